@@ -1,0 +1,1 @@
+// Lets a subsystem library build while it has no sources of its own yet.

@@ -1,0 +1,27 @@
+#include "tunnel/receipt/receipt_buffer.h"
+
+namespace nt {
+
+void ReceiptBuffer::add(std::string_view text) {
+    size_t start = 0;
+    for (;;) {
+        size_t pos = text.find("\r\n", start);
+        if (pos == std::string_view::npos) {
+            lines_.emplace_back(text.substr(start));
+            return;
+        }
+        lines_.emplace_back(text.substr(start, pos - start));
+        start = pos + 2;
+    }
+}
+
+std::string ReceiptBuffer::text() const {
+    std::string out;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        if (i) out += "\r\n";
+        out += lines_[i];
+    }
+    return out;
+}
+
+}  // namespace nt
