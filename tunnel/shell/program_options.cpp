@@ -1,0 +1,99 @@
+#include "tunnel/shell/program_options.h"
+
+#include <fstream>
+
+namespace nt {
+namespace {
+
+std::string trim(const std::string& s) {
+    const char* ws = " \t\r\n";
+    size_t b = s.find_first_not_of(ws);
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(ws) - b + 1);
+}
+
+char one_char(const ProgramOptions& o, const std::string& key, char fallback) {
+    if (!o.has(key)) return fallback;
+    const std::string v = o.get(key);
+    if (v.size() != 1) throw UsageError("setting \"" + key + "\": \"" + v + "\" must be exactly one character");
+    return v[0];
+}
+
+}  // namespace
+
+std::string ProgramOptions::get(const std::string& key, const std::string& fallback) const {
+    auto it = values.find(key);
+    return it == values.end() ? fallback : it->second;
+}
+
+ProgramOptions load_program_options(const std::string& ini_path, const std::vector<std::string>& args,
+                                    const std::set<std::string>& known, const std::set<std::string>& known_flags) {
+    ProgramOptions o;
+    std::ifstream ini(ini_path);
+    std::string line;
+    int number = 0;
+    while (ini && std::getline(ini, line)) {
+        ++number;
+        line = trim(line);
+        if (line.empty() || line[0] == '#' || line[0] == ';' || line[0] == '[') continue;
+        size_t eq = line.find('=');
+        if (eq == std::string::npos)
+            throw UsageError(ini_path + " line " + std::to_string(number) + ": \"" + line + "\" is not key=value");
+        std::string key = trim(line.substr(0, eq));
+        if (!known.count(key))
+            throw UsageError(ini_path + " line " + std::to_string(number) + ": unknown setting \"" + key + "\"");
+        o.values[key] = trim(line.substr(eq + 1));
+    }
+    for (const std::string& arg : args) {
+        if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
+            size_t eq = arg.find('=');
+            std::string key = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+            if (eq == std::string::npos) {
+                if (!known_flags.count(key)) throw UsageError("unknown option \"" + arg + "\"");
+                o.flags.insert(key);
+                continue;
+            }
+            if (!known.count(key)) throw UsageError("unknown option \"--" + key + "\"");
+            o.values[key] = arg.substr(eq + 1);
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            throw UsageError("unknown option \"" + arg + "\"");
+        } else {
+            o.positional.push_back(arg);
+        }
+    }
+    return o;
+}
+
+const std::set<std::string>& regional_option_keys() {
+    static const std::set<std::string> keys = {"code-page",      "decimal-separator", "thousands-separator",
+                                               "date-separator", "time-separator",    "month-names"};
+    return keys;
+}
+
+Regional regional_from_options(const ProgramOptions& o) {
+    Regional r = Regional::from_os_locale();
+    r.decimal_separator = one_char(o, "decimal-separator", r.decimal_separator);
+    r.thousands_separator = one_char(o, "thousands-separator", r.thousands_separator);
+    r.date_separator = one_char(o, "date-separator", r.date_separator);
+    r.time_separator = one_char(o, "time-separator", r.time_separator);
+    if (o.has("month-names")) {
+        std::vector<std::string> names;
+        std::string list = o.get("month-names"), item;
+        size_t start = 0;
+        for (;;) {
+            size_t comma = list.find(',', start);
+            names.push_back(trim(list.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
+            if (comma == std::string::npos) break;
+            start = comma + 1;
+        }
+        if (names.size() != 12)
+            throw UsageError("setting \"month-names\" needs twelve comma-separated names, got " +
+                             std::to_string(names.size()));
+        for (size_t i = 0; i < 12; ++i) r.month_names[i] = names[i];
+    }
+    if (r.decimal_separator == r.thousands_separator)
+        throw UsageError("the decimal and thousands separators must differ");
+    return r;
+}
+
+}  // namespace nt

@@ -1,0 +1,42 @@
+#pragma once
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tunnel/receipt/regional.h"
+
+namespace nt {
+
+// A command line or settings line the program cannot use.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The settings of norvane_tunnel.ini (key=value lines) overlaid by the
+// command line's --key=value options; the command line wins.
+struct ProgramOptions {
+    std::map<std::string, std::string> values;
+    std::vector<std::string> positional;  // arguments that are not options, in order
+    std::set<std::string> flags;          // --name options without a value
+
+    bool has(const std::string& key) const { return values.count(key) != 0; }
+    std::string get(const std::string& key, const std::string& fallback = "") const;
+};
+
+// Reads ini_path (a missing file is no error) and then args. Keys outside
+// `known` are a UsageError naming them; so is a bare --name outside
+// `known_flags`. "-" alone is positional.
+ProgramOptions load_program_options(const std::string& ini_path, const std::vector<std::string>& args,
+                                    const std::set<std::string>& known, const std::set<std::string>& known_flags);
+
+// The keys every mode understands for regional settings and the code page.
+const std::set<std::string>& regional_option_keys();
+
+// OS locale overlaid by decimal-separator, thousands-separator,
+// date-separator, time-separator and month-names (twelve, comma-separated).
+Regional regional_from_options(const ProgramOptions& options);
+
+}  // namespace nt
