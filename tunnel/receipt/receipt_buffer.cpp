@@ -15,13 +15,4 @@ void ReceiptBuffer::add(std::string_view text) {
     }
 }
 
-std::string ReceiptBuffer::text() const {
-    std::string out;
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        if (i) out += "\r\n";
-        out += lines_[i];
-    }
-    return out;
-}
-
 }  // namespace nt

@@ -13,8 +13,6 @@ public:
     void clear() { lines_.clear(); }
     const std::vector<std::string>& lines() const { return lines_; }
     size_t size() const { return lines_.size(); }
-    // All lines joined with CR LF (no CR LF after the last one).
-    std::string text() const;
 
 private:
     std::vector<std::string> lines_;
