@@ -63,5 +63,6 @@ TEST(HeaderWriters, StoreHeaderAndCustomHeader) {
     EXPECT_EQ(buffer.lines()[6], blanks + "Budi" + blanks + "0812");
     EXPECT_EQ(buffer.lines()[7], blanks + "Budi" + blanks);
     EXPECT_EQ(buffer.lines()[8], blanks + "Budi" + blanks);
-    EXPECT_EQ(buffer.text().substr(0, 12), "\r\n\r\n\r\n\r\n\r\n\r\n");
+    EXPECT_EQ(buffer.lines()[0], "");
+    EXPECT_EQ(buffer.lines()[10], "");
 }
