@@ -1,0 +1,38 @@
+#pragma once
+#include <QDialog>
+#include <functional>
+#include <string>
+
+#include "tunnel/shell/qt/shell_context.h"
+
+class QComboBox;
+class QLabel;
+
+namespace nt {
+
+class DrawerSettingsDialog;
+
+// "Tes Buka Laci Kasir" (Tf_buka_laci2): picks where the drawer kick command
+// goes and which bytes it holds, fires it, and with OK makes the command
+// kick the way the drawer opens after every print.
+class DrawerTesterDialog : public QDialog {
+    Q_OBJECT
+public:
+    DrawerTesterDialog(ShellContext& context, DrawerSettingsDialog& settings_dialog,
+                       std::function<std::string()> current_printer, QWidget* parent = nullptr);
+
+    void fire();     // Button3Click, "TES BUKA"
+    void confirm();  // Button1Click, "OK"
+
+    static QString hint_for(const QString& port);
+
+private:
+    ShellContext& context_;
+    DrawerSettingsDialog& settings_dialog_;
+    std::function<std::string()> current_printer_;
+    QComboBox* combo_box1_ = nullptr;
+    QComboBox* combo_box2_ = nullptr;
+    QLabel* label4_ = nullptr;
+};
+
+}  // namespace nt

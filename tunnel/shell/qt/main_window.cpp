@@ -1,0 +1,509 @@
+#include "tunnel/shell/qt/main_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "tunnel/receipt/codepage.h"
+#include "tunnel/receipt/template_names.h"
+#include "tunnel/shell/qt/drawer_settings_dialog.h"
+#include "tunnel/shell/qt/rollback_dialog.h"
+#include "tunnel/shell/qt/user_messages.h"
+#include "tunnel/shell/rollback.h"
+#include "tunnel/shell/station_settings.h"
+
+namespace nt {
+namespace {
+
+constexpr int kDesignedWidth = 708;
+constexpr int kDesignedHeight = 554;
+constexpr int kDefaultTemplateIndex = 20;  // "FAKTUR"
+
+QFont face(const QString& family, int pixels, bool bold) {
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+// "Lucida Console" where the system has it, else the system's fixed font.
+QFont receipt_font() {
+    QFont font(QStringLiteral("Lucida Console"));
+    font.setPixelSize(12);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    if (!QFontInfo(font).fixedPitch()) {
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setPixelSize(12);
+    }
+    return font;
+}
+
+QIcon tray_image() {
+    // A small receipt with a tear edge: the program has no picture file of its own.
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(255, 255, 255));
+    p.setPen(QPen(QColor(40, 40, 40), 2));
+    p.drawRect(7, 3, 18, 26);
+    p.setPen(QPen(QColor(0, 160, 0), 2));
+    for (int y = 9; y <= 21; y += 4) p.drawLine(10, y, 22, y);
+    return QIcon(pixmap);
+}
+
+template <class W>
+W* make(QWidget* parent, const char* name) {
+    auto* w = new W(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
+    auto* b = make<QPushButton>(parent, name);
+    b->setText(caption);
+    b->setGeometry(geometry);
+    return b;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& caption, QPoint at) {
+    auto* l = make<QLabel>(parent, name);
+    l->setText(caption);
+    l->move(at);
+    l->adjustSize();
+    return l;
+}
+
+}  // namespace
+
+template <class Handler>
+void MainWindow::guarded(Handler&& handler) {
+    run_guarded(*context_.messages, this, std::forward<Handler>(handler));
+}
+
+MainWindow::MainWindow(ShellContext& context, QWidget* parent) : QWidget(parent), context_(context) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Norvane Retail Printer Tunnel"));
+    resize(kDesignedWidth, kDesignedHeight);
+    build_controls();
+    build_tray();
+    build_timers();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(kDesignedWidth / 2, kDesignedHeight / 2));
+    }
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::build_controls() {
+    memo1_ = make<QPlainTextEdit>(this, "Memo1");
+    memo1_->setGeometry(8, 8, 688, 440);
+    memo1_->setReadOnly(true);
+    memo1_->setFont(receipt_font());
+    memo1_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo1_->hide();
+    anchored_.push_back({memo1_, memo1_->geometry(), false, false, true});
+
+    memo_string_ = make<QPlainTextEdit>(this, "MemoString");
+    memo_string_->setGeometry(48, 168, 590, 80);
+    memo_string_->hide();
+
+    panelkode_ = make<QFrame>(this, "panelkode");
+    panelkode_->setGeometry(128, 120, 256, 144);
+    panelkode_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panelkode_->setLineWidth(3);
+    auto* layout = new QVBoxLayout(panelkode_);
+    layout->setContentsMargins(3, 3, 3, 3);
+    layout->setSpacing(2);
+    auto* title = make<QLabel>(panelkode_, "panelkodeTitle");
+    title->setText(QStringLiteral("KODE OTORISASI"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setFont(face(QStringLiteral("Tahoma"), 13, true));
+    title->setAutoFillBackground(true);
+    title->setStyleSheet(QStringLiteral("background-color: white;"));
+    title->setFixedHeight(22);
+    kode_oto_ = make<QLineEdit>(panelkode_, "kode_oto");
+    kode_oto_->setReadOnly(true);
+    kode_oto_->setAlignment(Qt::AlignCenter);
+    kode_oto_->setFont(face(QStringLiteral("Tahoma"), 48, true));
+    kode_oto_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* copy = make<QPushButton>(panelkode_, "Button2");
+    copy->setText(QStringLiteral("COPY"));
+    layout->addWidget(title);
+    layout->addWidget(kode_oto_, 1);
+    layout->addWidget(copy);
+    connect(copy, &QPushButton::clicked, this, [this] { copyCode(); });
+    panelkode_->hide();
+
+    pkoneksi_ = make<QFrame>(this, "pkoneksi");
+    pkoneksi_->setGeometry(8, 449, 24, 24);
+    pkoneksi_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    pkoneksi_->setAutoFillBackground(true);
+    set_panel_colour(pkoneksi_, QColor(255, 0, 0));
+    anchored_.push_back({pkoneksi_, pkoneksi_->geometry(), false, true, false});
+
+    bkoneksi_ = button(this, "bkoneksi", QStringLiteral("Connect"), {31, 449, 75, 25});
+    connect(bkoneksi_, &QPushButton::clicked, this, [this] {
+        guarded([this] {
+            if (hooks_.start_link) hooks_.start_link();
+        });
+    });
+    anchored_.push_back({bkoneksi_, bkoneksi_->geometry(), false, true, false});
+
+    connect(button(this, "Button5", QStringLiteral("Cash Drawer"), {110, 449, 101, 25}), &QPushButton::clicked, this,
+            [this] { openDrawerSettings(); });
+    connect(button(this, "Button7", QStringLiteral("Logo"), {213, 449, 75, 25}), &QPushButton::clicked, this,
+            [this] { showLogoPanel(); });
+
+    check_box1_ = make<QCheckBox>(this, "CheckBox1");
+    check_box1_->setText(QStringLiteral("Suara Notifikasi"));
+    check_box1_->setChecked(true);
+    check_box1_->move(592, 449);
+    check_box1_->adjustSize();
+
+    edt_machine_ = make<QLabel>(this, "edtMachine");
+    edt_machine_->setGeometry(407, 477, 289, 15);
+    edt_machine_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    anchored_.push_back({edt_machine_, edt_machine_->geometry(), true, true, false});
+
+    label(this, "Label1", QStringLiteral("Kode Otorisasi"), {500, 504});
+    edit1_ = make<QLineEdit>(this, "Edit1");
+    edit1_->setGeometry(588, 496, 108, 27);
+    edit1_->setReadOnly(true);
+    edit1_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    edit1_->setFont(face(QStringLiteral("Tahoma"), 16, true));
+
+    check_box2_ = make<QCheckBox>(this, "CheckBox2");
+    check_box2_->setText(
+        QStringLiteral("Auto Rollback Kertas Setelah Print selesai dan Setelah menekan keyboard ENTER"));
+    check_box2_->setChecked(true);
+    check_box2_->move(11, 512);
+    check_box2_->adjustSize();
+
+    label(this, "Label4", QStringLiteral("v3"), {12, 532});
+
+    // Start-up problems (no machinetag, no logo) are written here, clear of the other controls.
+    note_ = make<QLabel>(this, "startupNote");
+    note_->setGeometry(294, 447, 294, 30);
+    note_->setWordWrap(true);
+    note_->setStyleSheet(QStringLiteral("color: rgb(180, 0, 0);"));
+    QFont note_font = note_->font();
+    note_font.setPixelSize(10);
+    note_->setFont(note_font);
+    note_->hide();
+
+    combo_box1_ = make<QComboBox>(this, "ComboBox1");
+    combo_box1_->move(11, 477);
+    combo_box1_->hide();
+    combo_box2_ = make<QComboBox>(this, "ComboBox2");
+    combo_box2_->move(219, 477);
+    for (std::string_view name : kTemplateNames)
+        combo_box2_->addItem(QString::fromUtf8(name.data(), static_cast<int>(name.size())));
+    combo_box2_->setCurrentIndex(kDefaultTemplateIndex);
+    combo_box2_->hide();
+
+    panel1_ = make<QFrame>(this, "Panel1");
+    panel1_->setGeometry(176, 280, 176, 168);
+    panel1_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel1_->setAutoFillBackground(true);
+    image1_ = make<QLabel>(panel1_, "Image1");
+    image1_->setGeometry(25, 4, 126, 128);
+    image1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    connect(button(panel1_, "Button8", QStringLiteral("load bmp"), {4, 138, 64, 26}), &QPushButton::clicked, this,
+            [this] { loadLogo(); });
+    auto* size_hint = label(panel1_, "Label3", QStringLiteral("128 x 128 px"), {0, 0});
+    size_hint->setGeometry(70, 138, 64, 26);
+    size_hint->setAlignment(Qt::AlignCenter);
+    QFont small = size_hint->font();
+    small.setPixelSize(10);
+    size_hint->setFont(small);
+    connect(button(panel1_, "Button9", QStringLiteral("OK"), {136, 138, 36, 26}), &QPushButton::clicked, this,
+            [this] { hideLogoPanel(); });
+    panel1_->hide();
+    open_picture_dialog_ = new QFileDialog(this);
+    open_picture_dialog_->setObjectName(QStringLiteral("OpenPictureDialog1"));
+    open_picture_dialog_->setNameFilter(QStringLiteral("BMP File (*.bmp)"));
+    open_picture_dialog_->setFileMode(QFileDialog::ExistingFile);
+
+    // Test controls the user never sees.
+    auto hidden = [this](const char* name, const QString& caption, std::function<void()> action) {
+        QPushButton* b = button(this, name, caption, {0, 0, 75, 25});
+        b->hide();
+        connect(b, &QPushButton::clicked, this, [this, action] { guarded(action); });
+    };
+    auto render = [this] {
+        if (hooks_.render_payload) hooks_.render_payload();
+    };
+    hidden("Button1", QStringLiteral("Print"), [this] { testPrint(); });
+    hidden("Button3", QStringLiteral("Print"), render);
+    hidden("Button10", QStringLiteral("tes"), render);
+    hidden("Button11", QStringLiteral("Button11"), render);
+    hidden("Button4", QStringLiteral("Print"), [this] {
+        if (hooks_.sample_request) hooks_.sample_request();
+    });
+    hidden("Button6", QStringLiteral("Button6"), [] {});
+}
+
+void MainWindow::build_tray() {
+    popup_ = new QMenu(this);
+    popup_->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction* show_form = popup_->addAction(QStringLiteral("Show Form"));
+    show_form->setObjectName(QStringLiteral("MenuItem2"));
+    QAction* close = popup_->addAction(QStringLiteral("Close"));
+    close->setObjectName(QStringLiteral("MenuItem1"));
+    connect(show_form, &QAction::triggered, this, [this] { restoreFromTray(); });
+    connect(close, &QAction::triggered, this, [this] { closeFromTray(); });
+
+    tray_ = new QSystemTrayIcon(tray_image(), this);
+    tray_->setObjectName(QStringLiteral("TrayIcon1"));
+    tray_->setToolTip(windowTitle());
+    tray_->setContextMenu(popup_);
+    tray_->show();
+}
+
+void MainWindow::build_timers() {
+    const int intervals[4] = {100, 20000, 1000, 1000};
+    for (int i = 0; i < 4; ++i) {
+        timers_[i] = new QTimer(this);
+        timers_[i]->setObjectName(QStringLiteral("Timer%1").arg(i + 1));
+        timers_[i]->setInterval(intervals[i]);
+    }
+    connect(timers_[0], &QTimer::timeout, this, [this] {
+        guarded([this] {
+            if (hooks_.dispatcher_tick) hooks_.dispatcher_tick();
+        });
+    });
+    connect(timers_[1], &QTimer::timeout, this, [this] {
+        guarded([this] {
+            if (hooks_.ping_tick) hooks_.ping_tick();
+        });
+    });
+    connect(timers_[2], &QTimer::timeout, this, [this] {
+        guarded([this] {
+            if (hooks_.watchdog_tick) hooks_.watchdog_tick();
+        });
+    });
+    connect(timers_[3], &QTimer::timeout, this, [this] {
+        guarded([this] {
+            if (rollback_dialog_) rollback_dialog_->reopen();
+            else timers_[3]->stop();
+        });
+    });
+    timers_[0]->start();
+    timers_[1]->start();
+}
+
+QTimer* MainWindow::timer(int number) const {
+    if (number < 1 || number > 4) throw std::out_of_range("no timer " + std::to_string(number));
+    return timers_[number - 1];
+}
+
+void MainWindow::set_panel_colour(QFrame* panel, const QColor& colour) {
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, colour);
+    panel->setPalette(palette);
+}
+
+MainWindow::LinkLook MainWindow::link_look() const {
+    if (bkoneksi_->text() == QLatin1String("Connected")) return LinkLook::Connected;
+    if (bkoneksi_->isEnabled()) return LinkLook::Disconnected;
+    return LinkLook::Connecting;
+}
+
+void MainWindow::show_connecting() {
+    timers_[2]->start();
+    bkoneksi_->setEnabled(false);
+}
+
+void MainWindow::show_link_state(bool connected) {
+    if (connected) {
+        bkoneksi_->setText(QStringLiteral("Connected"));
+        bkoneksi_->setEnabled(false);
+        set_panel_colour(pkoneksi_, QColor(0, 255, 0));
+    } else {
+        if (bkoneksi_->isEnabled()) return;
+        bkoneksi_->setText(QStringLiteral("Connect"));
+        bkoneksi_->setEnabled(true);
+        set_panel_colour(pkoneksi_, QColor(255, 0, 0));
+    }
+    timers_[2]->stop();
+}
+
+void MainWindow::show_pairing_code(const QString& code) {
+    panelkode_->show();
+    panelkode_->raise();
+    kode_oto_->setText(code);
+    memo1_->hide();
+}
+
+void MainWindow::show_linked(const QString& text) {
+    memo1_->show();
+    panelkode_->hide();
+    edit1_->setText(text);
+}
+
+QString MainWindow::station_id() const { return edt_machine_->text(); }
+void MainWindow::set_station_id(const QString& id) { edt_machine_->setText(id); }
+
+void MainWindow::set_printers(const std::vector<std::string>& printers) {
+    combo_box1_->clear();
+    for (const std::string& name : printers) combo_box1_->addItem(QString::fromStdString(name));
+    combo_box1_->setCurrentIndex(printers.empty() ? -1 : 0);
+}
+
+std::vector<std::string> MainWindow::printer_names() const {
+    std::vector<std::string> names;
+    for (int i = 0; i < combo_box1_->count(); ++i) names.push_back(combo_box1_->itemText(i).toStdString());
+    return names;
+}
+
+std::vector<std::string> MainWindow::template_names() const {
+    std::vector<std::string> names;
+    for (int i = 0; i < combo_box2_->count(); ++i) names.push_back(combo_box2_->itemText(i).toStdString());
+    return names;
+}
+
+std::string MainWindow::current_printer() const { return combo_box1_->currentText().toStdString(); }
+
+void MainWindow::select_job(const std::string& template_name, const std::string& printer) {
+    int t = combo_box2_->findText(QString::fromStdString(template_name), Qt::MatchExactly);
+    combo_box2_->setCurrentIndex(t);
+    if (t < 0) combo_box2_->setCurrentText(QString::fromStdString(template_name));
+    if (printer.empty()) return;  // the printer of the previous job stays
+    int p = combo_box1_->findText(QString::fromStdString(printer), Qt::MatchExactly);
+    if (p >= 0) combo_box1_->setCurrentIndex(p);
+}
+
+void MainWindow::show_receipt(const std::vector<std::string>& lines, const CodePage& code_page) {
+    QString text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i) text += QLatin1Char('\n');
+        text += QString::fromStdString(code_page.to_utf8(lines[i]));
+    }
+    memo1_->setPlainText(text);
+}
+
+void MainWindow::clear_receipt() { memo1_->clear(); }
+
+QString MainWindow::inbox() const { return memo_string_->toPlainText(); }
+void MainWindow::set_inbox(const QString& text) { memo_string_->setPlainText(text); }
+bool MainWindow::sound_enabled() const { return check_box1_->isChecked(); }
+bool MainWindow::auto_rollback() const { return check_box2_->isChecked(); }
+
+bool MainWindow::load_logo_preview() {
+    QPixmap picture;
+    if (!picture.load(QString::fromStdString(context_.settings.logo_path))) {
+        image1_->clear();
+        return false;
+    }
+    image1_->setPixmap(picture);
+    return true;
+}
+
+void MainWindow::add_note(const QString& note) {
+    QString text = note_->text();
+    note_->setText(text.isEmpty() ? note : text + QLatin1Char('\n') + note);
+    note_->setToolTip(note_->text());
+    note_->show();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    // Without a tray there would be no way back to a hidden window.
+    if (QSystemTrayIcon::isSystemTrayAvailable()) hide();
+    else showMinimized();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    const int dx = event->size().width() - kDesignedWidth;
+    const int dy = event->size().height() - kDesignedHeight;
+    for (const Anchored& a : anchored_) {
+        QRect r = a.designed;
+        if (a.stretch) r.setSize(QSize(std::max(0, r.width() + dx), std::max(0, r.height() + dy)));
+        if (a.right) r.moveLeft(r.left() + dx);
+        if (a.bottom) r.moveTop(r.top() + dy);
+        a.widget->setGeometry(r);
+    }
+    QWidget::resizeEvent(event);
+}
+
+void MainWindow::restoreFromTray() {
+    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    show();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::closeFromTray() {
+    guarded([this] {
+        if (hooks_.before_exit) hooks_.before_exit();
+    });
+    QCoreApplication::quit();
+}
+
+void MainWindow::testPrint() {
+    guarded([this] { context_.devices->print_raw(current_printer(), kTestPrintText); });
+}
+
+void MainWindow::copyCode() { QGuiApplication::clipboard()->setText(kode_oto_->text()); }
+
+void MainWindow::openDrawerSettings() {
+    guarded([this] {
+        DrawerSettingsDialog dialog(context_, [this] { return current_printer(); }, this);
+        dialog.exec();
+    });
+}
+
+void MainWindow::showLogoPanel() {
+    panel1_->show();
+    panel1_->raise();
+    memo1_->hide();
+}
+
+void MainWindow::loadLogo() {
+    guarded([this] {
+        QString file;
+        if (logo_chooser_) {
+            file = logo_chooser_();
+        } else if (open_picture_dialog_->exec() == QDialog::Accepted && !open_picture_dialog_->selectedFiles().isEmpty()) {
+            file = open_picture_dialog_->selectedFiles().first();
+        }
+        if (file.isEmpty()) return;
+        QPixmap picture;
+        if (!picture.load(file)) throw std::runtime_error("cannot load the picture " + file.toStdString());
+        image1_->setPixmap(picture);
+        context_.settings.logo_path = QFileInfo(file).absoluteFilePath().toStdString();
+        write_logo_path(context_.app_dir, context_.settings.logo_path);
+    });
+}
+
+void MainWindow::hideLogoPanel() {
+    panel1_->hide();
+    memo1_->show();
+}
+
+}  // namespace nt

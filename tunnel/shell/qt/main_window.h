@@ -1,0 +1,145 @@
+#pragma once
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tunnel/shell/qt/shell_context.h"
+
+class QCheckBox;
+class QComboBox;
+class QFileDialog;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QSystemTrayIcon;
+class QTimer;
+
+namespace nt {
+
+class CodePage;
+class RollbackDialog;
+
+// The program's one permanent window (TForm1): receipt view, connection and
+// pairing display, options, the hidden lists the link and the driver read,
+// the four timers and the tray icon. Main thread only.
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    // What the timers and buttons set going; filled in when the link and the
+    // print path are wired. An empty hook does nothing.
+    struct Hooks {
+        std::function<void()> dispatcher_tick;  // Timer1, 100 ms
+        std::function<void()> ping_tick;        // Timer2, 20 s
+        std::function<void()> watchdog_tick;    // Timer3, 1 s while connecting
+        std::function<void()> start_link;       // bkoneksi
+        std::function<void()> render_payload;   // the driver on the current print payload
+        std::function<void()> before_exit;      // tray "Close": queue "EXIT" when connected
+        std::function<void()> sample_request;   // hidden "Print" (sdfsdf)
+    };
+
+    explicit MainWindow(ShellContext& context, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    Hooks& hooks() { return hooks_; }
+    ShellContext& context() { return context_; }
+
+    // Connection display.
+    enum class LinkLook { Disconnected, Connecting, Connected };
+    LinkLook link_look() const;
+    void show_connecting();                 // StartLink's part: button off, watchdog on
+    void show_link_state(bool connected);   // ShowLinkState
+    // Pairing display.
+    void show_pairing_code(const QString& code);
+    void show_linked(const QString& text);
+
+    QString station_id() const;
+    void set_station_id(const QString& id);
+    void set_printers(const std::vector<std::string>& printers);
+    std::vector<std::string> printer_names() const;
+    std::vector<std::string> template_names() const;
+    std::string current_printer() const;
+    // The job's printer and template become the boxes' texts.
+    void select_job(const std::string& template_name, const std::string& printer);
+    void show_receipt(const std::vector<std::string>& lines, const CodePage& code_page);
+    void clear_receipt();
+
+    QString inbox() const;
+    void set_inbox(const QString& text);
+    bool sound_enabled() const;
+    bool auto_rollback() const;
+
+    // Loads the picture at LogoPath into the preview; false when it cannot.
+    bool load_logo_preview();
+    // A start-up problem the user should know of, shown at the window's foot.
+    void add_note(const QString& note);
+
+    // "load bmp" asks this for a file; by default the file-open dialog.
+    void set_logo_chooser(std::function<QString()> chooser) { logo_chooser_ = std::move(chooser); }
+    void set_rollback_dialog(RollbackDialog* dialog) { rollback_dialog_ = dialog; }
+    RollbackDialog* rollback_dialog() const { return rollback_dialog_; }
+
+    QTimer* timer(int number) const;  // Timer1 .. Timer4
+
+    // Handlers with their own names, public so the print path and tests reach them.
+    void restoreFromTray();   // MenuItem2Click
+    void closeFromTray();     // MenuItem1Click
+    void testPrint();         // Button1Click
+    void copyCode();          // Button2Click
+    void openDrawerSettings();  // Button5Click
+    void showLogoPanel();     // Button7Click
+    void loadLogo();          // Button8Click
+    void hideLogoPanel();     // Button9Click
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    template <class Handler>
+    void guarded(Handler&& handler);
+    void build_controls();
+    void build_tray();
+    void build_timers();
+    void set_panel_colour(QFrame* panel, const QColor& colour);
+
+    ShellContext& context_;
+    Hooks hooks_;
+    std::function<QString()> logo_chooser_;
+    RollbackDialog* rollback_dialog_ = nullptr;
+
+    QPlainTextEdit* memo1_ = nullptr;
+    QPlainTextEdit* memo_string_ = nullptr;
+    QFrame* panelkode_ = nullptr;
+    QLineEdit* kode_oto_ = nullptr;
+    QFrame* pkoneksi_ = nullptr;
+    QPushButton* bkoneksi_ = nullptr;
+    QCheckBox* check_box1_ = nullptr;
+    QCheckBox* check_box2_ = nullptr;
+    QLabel* edt_machine_ = nullptr;
+    QLineEdit* edit1_ = nullptr;
+    QLabel* note_ = nullptr;
+    QComboBox* combo_box1_ = nullptr;
+    QComboBox* combo_box2_ = nullptr;
+    QFrame* panel1_ = nullptr;
+    QLabel* image1_ = nullptr;
+    QFileDialog* open_picture_dialog_ = nullptr;
+    QSystemTrayIcon* tray_ = nullptr;
+    QMenu* popup_ = nullptr;
+    QTimer* timers_[4] = {};
+
+    struct Anchored {
+        QWidget* widget;
+        QRect designed;
+        bool right;
+        bool bottom;
+        bool stretch;  // follows all four edges
+    };
+    std::vector<Anchored> anchored_;
+};
+
+}  // namespace nt

@@ -1,0 +1,23 @@
+#pragma once
+#include <QString>
+#include <memory>
+
+class QSoundEffect;
+
+namespace nt {
+
+// "ding-printer.wav" from the program's folder, played asynchronously;
+// silent when the file or the sound device is missing.
+class NotificationSound {
+public:
+    explicit NotificationSound(const QString& app_dir);
+    ~NotificationSound();
+    void play();
+    const QString& path() const { return path_; }
+
+private:
+    QString path_;
+    std::unique_ptr<QSoundEffect> effect_;
+};
+
+}  // namespace nt

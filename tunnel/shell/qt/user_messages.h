@@ -1,0 +1,37 @@
+#pragma once
+#include <QString>
+#include <exception>
+#include <string>
+
+class QWidget;
+
+namespace nt {
+
+// Messages to the user. The program shows message boxes; tests record them.
+class UserMessages {
+public:
+    virtual ~UserMessages() = default;
+    virtual void error(QWidget* parent, const QString& text) = 0;
+    virtual void information(QWidget* parent, const QString& text) = 0;
+};
+
+class MessageBoxes : public UserMessages {
+public:
+    void error(QWidget* parent, const QString& text) override;
+    void information(QWidget* parent, const QString& text) override;
+};
+
+// Runs a handler; an error escaping it is shown with its own text and the
+// program goes on (exceptions must not cross Qt's event loop).
+template <class Handler>
+void run_guarded(UserMessages& messages, QWidget* parent, Handler&& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        messages.error(parent, QString::fromStdString(e.what()));
+    } catch (...) {
+        messages.error(parent, QStringLiteral("unknown error"));
+    }
+}
+
+}  // namespace nt

@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "tunnel/shell/station_settings.h"
+
+namespace nt {
+
+// What the windows and dialogs need from the printers and the drawer.
+class StationDevices {
+public:
+    virtual ~StationDevices() = default;
+    // One raw job holding exactly `bytes` on the named printer.
+    virtual void print_raw(const std::string& printer, std::string_view bytes) = 0;
+    // The drawer kick command of `settings` on its port (the printer for "DEFAULT").
+    virtual void open_cash_drawer(const StationSettings& settings, const std::string& printer) = 0;
+    // Starts the external opener named after a port option, without waiting.
+    virtual void run_drawer_program(const std::string& option) = 0;
+};
+
+}  // namespace nt
