@@ -1,0 +1,273 @@
+#include "tunnel/shell/qt/main_window.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "qt_fixture.h"
+#include "tunnel/receipt/codepage.h"
+
+using namespace nt;
+
+namespace {
+
+class MainWindowTest : public ShellTest {
+protected:
+    MainWindowTest() : window(context) {}
+    QColor colour(const char* name) { return child<QFrame>(window, name)->palette().color(QPalette::Window); }
+    MainWindow window;
+};
+
+}  // namespace
+
+TEST_F(MainWindowTest, StartsWithTheDesignedControlsAndLooks) {
+    EXPECT_EQ(window.windowTitle(), "Norvane Retail Printer Tunnel");
+    EXPECT_EQ(window.size(), QSize(708, 554));
+
+    struct Control {
+        const char* name;
+        QRect geometry;  // empty: only the position is fixed
+        bool visible;
+        const char* caption;
+    };
+    const Control controls[] = {
+        {"Memo1", {8, 8, 688, 440}, false, nullptr},
+        {"MemoString", {48, 168, 590, 80}, false, nullptr},
+        {"panelkode", {128, 120, 256, 144}, false, nullptr},
+        {"pkoneksi", {8, 449, 24, 24}, true, nullptr},
+        {"bkoneksi", {31, 449, 75, 25}, true, "Connect"},
+        {"Button5", {110, 449, 101, 25}, true, "Cash Drawer"},
+        {"Button7", {213, 449, 75, 25}, true, "Logo"},
+        {"CheckBox1", {592, 449, 0, 0}, true, "Suara Notifikasi"},
+        {"edtMachine", {407, 477, 289, 15}, true, ""},
+        {"Label1", {500, 504, 0, 0}, true, "Kode Otorisasi"},
+        {"Edit1", {588, 496, 108, 27}, true, ""},
+        {"CheckBox2", {11, 512, 0, 0}, true,
+         "Auto Rollback Kertas Setelah Print selesai dan Setelah menekan keyboard ENTER"},
+        {"Label4", {12, 532, 0, 0}, true, "v3"},
+        {"ComboBox1", {11, 477, 0, 0}, false, nullptr},
+        {"ComboBox2", {219, 477, 0, 0}, false, nullptr},
+        {"Panel1", {176, 280, 176, 168}, false, nullptr},
+        {"Button2", {}, true, "COPY"},
+        {"Button8", {}, true, "load bmp"},
+        {"Button9", {}, true, "OK"},
+        {"Label3", {}, true, "128 x 128 px"},
+        {"Button1", {}, false, "Print"},
+        {"Button3", {}, false, "Print"},
+        {"Button4", {}, false, "Print"},
+        {"Button6", {}, false, "Button6"},
+        {"Button10", {}, false, "tes"},
+        {"Button11", {}, false, "Button11"},
+    };
+    window.show();
+    for (const Control& c : controls) {
+        SCOPED_TRACE(c.name);
+        auto* w = child<QWidget>(window, c.name);
+        if (c.geometry.width() > 0) {
+            EXPECT_EQ(w->geometry(), c.geometry);
+        } else if (!c.geometry.isNull()) {
+            EXPECT_EQ(w->pos(), c.geometry.topLeft());
+        }
+        if (w->parentWidget() == &window) {
+            EXPECT_EQ(w->isVisible(), c.visible);
+        }
+        if (!c.caption) continue;
+        QString text;
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
+        else if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
+        else if (auto* e = qobject_cast<QLineEdit*>(w)) text = e->text();
+        EXPECT_EQ(text, QString::fromUtf8(c.caption));
+    }
+    EXPECT_EQ(child<QLineEdit>(window, "kode_oto")->font().pixelSize(), 48);
+    EXPECT_TRUE(child<QLineEdit>(window, "kode_oto")->isReadOnly());
+    EXPECT_TRUE(child<QPlainTextEdit>(window, "Memo1")->isReadOnly());
+    EXPECT_EQ(child<QPlainTextEdit>(window, "Memo1")->font().pixelSize(), 12);
+    EXPECT_EQ(colour("pkoneksi"), QColor(255, 0, 0));
+    EXPECT_TRUE(child<QCheckBox>(window, "CheckBox1")->isChecked());
+    EXPECT_TRUE(window.sound_enabled());
+    EXPECT_TRUE(window.auto_rollback());
+
+    auto* templates = child<QComboBox>(window, "ComboBox2");
+    EXPECT_EQ(templates->count(), 52);
+    EXPECT_EQ(templates->currentIndex(), 20);
+    EXPECT_EQ(templates->currentText(), "FAKTUR");
+
+    const int intervals[] = {100, 20000, 1000, 1000};
+    const bool active[] = {true, true, false, false};
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(window.timer(i)->interval(), intervals[i - 1]) << i;
+        EXPECT_EQ(window.timer(i)->isActive(), active[i - 1]) << i;
+    }
+    auto* menu = child<QMenu>(window, "PopupMenu1");
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[0]->objectName(), "MenuItem2");
+    EXPECT_EQ(menu->actions()[0]->text(), "Show Form");
+    EXPECT_EQ(menu->actions()[1]->objectName(), "MenuItem1");
+    EXPECT_EQ(menu->actions()[1]->text(), "Close");
+}
+
+TEST_F(MainWindowTest, LinkStateDisplay) {
+    auto* button = child<QPushButton>(window, "bkoneksi");
+    int started = 0;
+    window.hooks().start_link = [&] {
+        ++started;
+        window.show_connecting();
+    };
+    EXPECT_EQ(window.link_look(), MainWindow::LinkLook::Disconnected);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(window.link_look(), MainWindow::LinkLook::Connecting);
+    EXPECT_TRUE(window.timer(3)->isActive());
+    EXPECT_EQ(colour("pkoneksi"), QColor(255, 0, 0));
+
+    window.show_link_state(true);
+    EXPECT_EQ(window.link_look(), MainWindow::LinkLook::Connected);
+    EXPECT_EQ(button->text(), "Connected");
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(colour("pkoneksi"), QColor(0, 255, 0));
+    EXPECT_FALSE(window.timer(3)->isActive());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(started, 1);  // a disabled button starts nothing
+
+    window.show_link_state(false);
+    EXPECT_EQ(window.link_look(), MainWindow::LinkLook::Disconnected);
+    EXPECT_EQ(button->text(), "Connect");
+    EXPECT_EQ(colour("pkoneksi"), QColor(255, 0, 0));
+
+    // Disconnected again while already showing it: nothing changes (the watchdog stays as it is).
+    window.timer(3)->start();
+    window.show_link_state(false);
+    EXPECT_TRUE(window.timer(3)->isActive());
+}
+
+TEST_F(MainWindowTest, PairingPanelThenLinked) {
+    window.show();
+    auto* panel = child<QFrame>(window, "panelkode");
+    auto* memo = child<QPlainTextEdit>(window, "Memo1");
+    window.show_pairing_code("482913");
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(memo->isVisible());
+    EXPECT_EQ(child<QLineEdit>(window, "kode_oto")->text(), "482913");
+
+    QTest::mouseClick(child<QPushButton>(window, "Button2"), Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "482913");
+
+    window.show_linked("TOKO MAJU");
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(memo->isVisible());
+    EXPECT_EQ(child<QLineEdit>(window, "Edit1")->text(), "TOKO MAJU");
+    EXPECT_EQ(child<QLineEdit>(window, "kode_oto")->text(), "482913");
+
+    window.show_pairing_code("111");
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(memo->isVisible());
+}
+
+TEST_F(MainWindowTest, ClosingKeepsTheProgramAndShowFormBringsItBack) {
+    window.show();
+    window.set_inbox("waiting");
+    EXPECT_FALSE(window.close());  // the close is refused: the window only goes out of sight
+    EXPECT_TRUE(window.isHidden() || window.isMinimized());
+    window.restoreFromTray();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.isMinimized());
+    EXPECT_EQ(window.inbox(), "waiting");
+    EXPECT_TRUE(window.timer(1)->isActive());
+}
+
+TEST_F(MainWindowTest, TrayCloseRunsTheExitHookFirst) {
+    int exits = 0;
+    window.hooks().before_exit = [&] { ++exits; };
+    child<QMenu>(window, "PopupMenu1")->actions()[1]->trigger();
+    EXPECT_EQ(exits, 1);
+}
+
+TEST_F(MainWindowTest, ErrorEscapingATimerHandlerIsShownAndTheTimerGoesOn) {
+    int ticks = 0;
+    window.hooks().dispatcher_tick = [&] {
+        if (++ticks == 1) throw std::runtime_error("Printer \"KASIR 9\" is not installed");
+    };
+    QTest::qWait(350);
+    ASSERT_FALSE(messages.errors.empty());
+    EXPECT_EQ(messages.errors[0], "Printer \"KASIR 9\" is not installed");
+    EXPECT_EQ(messages.errors.size(), 1u);
+    EXPECT_GE(ticks, 2);
+    EXPECT_TRUE(window.timer(1)->isActive());
+}
+
+TEST_F(MainWindowTest, ReceiptViewShowsTheBufferDecodedFromItsCodePage) {
+    CodePage cp1252("CP1252");
+    window.show_receipt({"CAF\xC9 NO\xCBL", "TOTAL   12,500", ""}, cp1252);
+    EXPECT_EQ(child<QPlainTextEdit>(window, "Memo1")->toPlainText(),
+              QString::fromUtf8("CAF\xC3\x89 NO\xC3\x8BL\nTOTAL   12,500\n"));
+    window.clear_receipt();
+    EXPECT_EQ(child<QPlainTextEdit>(window, "Memo1")->toPlainText(), "");
+}
+
+TEST_F(MainWindowTest, JobSelectsTemplateAndPrinterAndAnEmptyPrinterKeepsTheLastOne) {
+    window.set_printers({"KASIR", "GUDANG"});
+    EXPECT_EQ(window.current_printer(), "KASIR");
+    EXPECT_EQ(window.printer_names(), (std::vector<std::string>{"KASIR", "GUDANG"}));
+    window.select_job("SMALL", "GUDANG");
+    EXPECT_EQ(child<QComboBox>(window, "ComboBox2")->currentText(), "SMALL");
+    EXPECT_EQ(window.current_printer(), "GUDANG");
+    window.select_job("FAKTUR2", "");
+    EXPECT_EQ(window.current_printer(), "GUDANG");
+
+    window.set_printers({});
+    EXPECT_EQ(window.current_printer(), "");
+    EXPECT_EQ(child<QComboBox>(window, "ComboBox1")->currentIndex(), -1);
+}
+
+TEST_F(MainWindowTest, HiddenTestPrintWritesTheDigitsOnTheCurrentPrinter) {
+    window.set_printers({"KASIR", "GUDANG"});
+    window.select_job("FAKTUR", "GUDANG");
+    QTest::mouseClick(child<QPushButton>(window, "Button1"), Qt::LeftButton);
+    ASSERT_EQ(devices.jobs.size(), 1u);
+    EXPECT_EQ(devices.jobs[0].printer, "GUDANG");
+    EXPECT_EQ(devices.jobs[0].bytes, "12345678901234567890123456789012\r\n");
+}
+
+TEST_F(MainWindowTest, LogoPanelLoadsABitmapOfAnySizeAndRemembersIt) {
+    window.show();
+    auto* panel = child<QFrame>(window, "Panel1");
+    auto* memo = child<QPlainTextEdit>(window, "Memo1");
+    QTest::mouseClick(child<QPushButton>(window, "Button7"), Qt::LeftButton);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(memo->isVisible());
+
+    QImage big(300, 300, QImage::Format_RGB32);
+    big.fill(Qt::red);
+    ASSERT_TRUE(big.save(QString::fromStdString(dir.file("big.bmp")), "BMP"));
+    context.settings.logo_path = dir.path() + "/tes.bmp";
+
+    window.set_logo_chooser([] { return QString(); });  // cancelled
+    QTest::mouseClick(child<QPushButton>(window, "Button8"), Qt::LeftButton);
+    EXPECT_EQ(context.settings.logo_path, dir.path() + "/tes.bmp");
+    EXPECT_FALSE(dir.exists("logo.ini"));
+
+    dir.write("broken.bmp", "not a picture");
+    window.set_logo_chooser([&] { return QString::fromStdString(dir.file("broken.bmp")); });
+    QTest::mouseClick(child<QPushButton>(window, "Button8"), Qt::LeftButton);
+    ASSERT_EQ(messages.errors.size(), 1u);
+    EXPECT_EQ(context.settings.logo_path, dir.path() + "/tes.bmp");
+    EXPECT_FALSE(dir.exists("logo.ini"));
+
+    window.set_logo_chooser([&] { return QString::fromStdString(dir.file("big.bmp")); });
+    QTest::mouseClick(child<QPushButton>(window, "Button8"), Qt::LeftButton);
+    EXPECT_EQ(context.settings.logo_path, dir.file("big.bmp"));
+    EXPECT_EQ(dir.read("logo.ini"), dir.file("big.bmp") + "\r\n");
+    EXPECT_EQ(child<QLabel>(window, "Image1")->pixmap().size(), QSize(300, 300));
+
+    QTest::mouseClick(child<QPushButton>(window, "Button9"), Qt::LeftButton);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(memo->isVisible());
+}

@@ -1,0 +1,87 @@
+#pragma once
+#include <QApplication>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "../shell/scratch_dir.h"
+#include "tunnel/shell/qt/shell_context.h"
+#include "tunnel/shell/qt/user_messages.h"
+
+// One application for the whole test program, on the offscreen platform.
+inline QApplication& test_application() {
+    static int argc = 1;
+    static char name[] = "test_shell_qt";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    return app;
+}
+
+struct FakeDevices : nt::StationDevices {
+    struct Job {
+        std::string printer;
+        std::string bytes;
+    };
+    std::vector<Job> jobs;
+    std::vector<nt::StationSettings> drawer_kicks;
+    std::vector<std::string> printers_at_kick;
+    std::vector<std::string> openers;
+    std::string fail_with;
+
+    void print_raw(const std::string& printer, std::string_view bytes) override {
+        if (!fail_with.empty()) throw std::runtime_error(fail_with);
+        jobs.push_back({printer, std::string(bytes)});
+    }
+    void open_cash_drawer(const nt::StationSettings& settings, const std::string& printer) override {
+        if (!fail_with.empty()) throw std::runtime_error(fail_with);
+        drawer_kicks.push_back(settings);
+        printers_at_kick.push_back(printer);
+    }
+    void run_drawer_program(const std::string& option) override { openers.push_back(option); }
+};
+
+struct RecordingMessages : nt::UserMessages {
+    std::vector<QString> errors, informations;
+    void error(QWidget*, const QString& text) override { errors.push_back(text); }
+    void information(QWidget*, const QString& text) override { informations.push_back(text); }
+};
+
+class ShellTest : public ::testing::Test {
+protected:
+    ShellTest() {
+        test_application();
+        context.app_dir = dir.path();
+        context.devices = &devices;
+        context.messages = &messages;
+    }
+    template <class W>
+    static W* child(QObject& parent, const char* name) {
+        W* w = parent.findChild<W*>(QString::fromLatin1(name));
+        if (!w) throw std::runtime_error(std::string("no child ") + name);
+        return w;
+    }
+    // Runs `action` once the next modal dialog's event loop is running.
+    static void when_modal(std::function<void()> action) { QTimer::singleShot(0, std::move(action)); }
+    // Runs `action` once `widget` is on screen (polled, so it may be shown later).
+    static void when_shown(QWidget& widget, std::function<void()> action) {
+        auto* poll = new QTimer(&widget);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, &widget, action = std::move(action)] {
+            if (!widget.isVisible()) return;
+            poll->stop();
+            poll->deleteLater();
+            action();
+        });
+        poll->start(5);
+    }
+
+    ScratchDir dir;
+    FakeDevices devices;
+    RecordingMessages messages;
+    nt::ShellContext context;
+};
