@@ -2,6 +2,8 @@
 // against parsing the same JSON alone.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "tunnel/receipt/raw_job.h"
@@ -9,23 +11,13 @@
 
 namespace {
 
+// The sample sale of examples/ with its item rows repeated to `rows`.
 std::string sale_with_rows(int rows) {
-    nlohmann::json items = nlohmann::json::array();
-    for (int i = 0; i < rows; ++i)
-        items.push_back({"899100" + std::to_string(i), "BARANG NOMOR " + std::to_string(i), "PCS", "2", "1500", "10",
-                         i % 2 ? "300" : "0", i % 2 ? "2700" : "3000", "", "1000", "1", "", "DISKON PERSEN"});
-    nlohmann::json job = {
-        {"transaksi", "cetaknota"}, {"jenis_nota", "STANDART (Template 1)"}, {"list_printer", "Kasir-1"},
-        {"kode", "PJ-0001"}, {"nama_toko", "TOKO MAJU"}, {"alamat_toko", "Jl. Merdeka 1\\nBlok B"},
-        {"nama_kota", "BANDUNG"}, {"tanggal", "2024-06-15"}, {"nama_pelanggan", "BUDI"},
-        {"alamat_pelanggan", "Jl. Mawar 2"}, {"nama_spg", "ANI"}, {"operator", "RINA"}, {"footer", "TERIMA KASIH"},
-        {"member", "True"}, {"jt", "0"}, {"ket_npwp", ""}, {"npwp", ""}, {"npwp2", ""}, {"npwp3", ""},
-        {"nonppkp", ""}, {"item", items}, {"disc_persen", "0"}, {"disc_rupiah", "1000"}, {"tax_rupiah", "500"},
-        {"subtotal", "61500"}, {"grandtotal", "61500"}, {"bayar", "100000"}, {"totaldpp", "0"},
-        {"totalsetelahongkir", "61500"}, {"mp_via1", "0"}, {"mp_via2", "0"}, {"dp", "0"}, {"totalpiutang", "0"},
-        {"totalsemua", "61500"}, {"ongkoskirim", "0"}, {"card_rupiah", "0"}, {"jumlah_bayar_kontribusi", "0"},
-        {"kembali", "38500"}, {"pembulatan", "0"}, {"multi_pay", "False"}, {"bayarkontribusianggota", "False"},
-    };
+    std::ifstream in(NT_SOURCE_DIR "/examples/sale.json");
+    nlohmann::json job = nlohmann::json::parse(in);
+    const nlohmann::json sample = job["item"];
+    job["item"] = nlohmann::json::array();
+    for (int i = 0; i < rows; ++i) job["item"].push_back(sample[static_cast<size_t>(i) % sample.size()]);
     return job.dump();
 }
 
