@@ -33,7 +33,8 @@ void footer12(RenderState& s, const PrintJob& job) {
     const Regional& rg = s.rg;
     s.buffer.add(rule(39));
     s.buffer.add(B(19) + "Total :" + R(13, footer_amount(job.grandtotal, rg, "grandtotal")));
-    s.buffer.add(L(8, format_general(s.total_qty, rg)) + "Qty        Bayar :" + R(13, footer_amount(job.bayar_amount, rg)));
+    s.buffer.add(L(8, format_general(s.total_qty, rg)) + "Qty        Bayar :" +
+                 R(13, footer_amount(job.bayar_amount, rg)));
     s.buffer.add(L(8, format_whole(s.jumlah_baris)) + "Item     Kembali :" + R(13, footer_amount(job.kembali, rg)));
     s.buffer.add(rule(39));
 }

@@ -63,7 +63,8 @@ void add_subtotal_lines(RenderState& state, const PrintJob& job, std::string_vie
     if (!is_nonzero(job.disc_rupiah, rg) && !is_nonzero(job.tax_rupiah, rg)) return;
     state.buffer.add(line(subtotal_label, footer_amount(job.subtotal, rg, "subtotal")));
     state.buffer.add(line(disc_label, footer_amount(job.disc_rupiah, rg, "disc_rupiah")));
-    if (is_positive(job.tax_rupiah, rg)) state.buffer.add(line(ppn_label, footer_amount(job.tax_rupiah, rg, "tax_rupiah")));
+    if (is_positive(job.tax_rupiah, rg))
+        state.buffer.add(line(ppn_label, footer_amount(job.tax_rupiah, rg, "tax_rupiah")));
 }
 
 std::string time_of_day(const PrintJob& job, const Regional& rg) {
