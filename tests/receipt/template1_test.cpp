@@ -142,3 +142,16 @@ TEST(Template1, CustomerNameIsCutToFillTheLine) {
     EXPECT_EQ(lines[5], "Cust. " + std::string(26, 'C'));
     EXPECT_EQ(lines[6], sp(32));
 }
+
+TEST(Template1, FooterAmountThatIsNotANumberFailsTheJob) {
+    auto job = base_job();
+    job["card_rupiah"] = "abc";
+    Context c;
+    try {
+        render_job(job.dump(), c.ctx);
+        FAIL();
+    } catch (const JobFailure& e) {
+        EXPECT_STREQ(e.what(), "job key \"card_rupiah\": \"abc\" is not a number");
+        EXPECT_EQ(e.lines.back(), std::string(32, '-'));  // the footer's first rule was written
+    }
+}

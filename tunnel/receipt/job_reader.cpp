@@ -46,6 +46,18 @@ constexpr const char* kColumnNames[13] = {"kode_barang",    "nama_barang",     "
                                           "keterangan_item", "harga_beli",     "konversi",  "merek",
                                           "jenis_diskon"};
 
+void derive_payment_terms(PrintJob& job, const Regional& rg) {
+    const std::string jt = bersihkan_angka(job.jt, rg);
+    job.tunai = jt == "0";
+    job.judul_faktur = job.tunai ? "FAKTUR PENJUALAN CASH" : "FAKTUR PENJUALAN KREDIT";
+    if (job.tunai) job.cara_bayar = "Cash";
+    else if (jt == "7") job.cara_bayar = "1 Minggu";
+    else if (jt == "14") job.cara_bayar = "2 Minggu";
+    else if (jt == "21") job.cara_bayar = "3 Minggu";
+    else if (jt == "30") job.cara_bayar = "1 Bulan";
+    else job.cara_bayar.clear();
+}
+
 }  // namespace
 
 JobReader::JobReader(const json& document, const Regional& rg, const CodePage& code_page)
@@ -70,7 +82,7 @@ std::optional<std::string> JobReader::to_text(const json& v) const {
 }
 
 std::string JobReader::display(const json& v) const {
-    return v.is_string() ? v.get<std::string>() : v.dump();
+    return v.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 std::optional<std::string> JobReader::text(std::string_view key) const {
@@ -108,7 +120,7 @@ bool JobReader::required_flag(std::string_view key) const {
 std::string JobReader::required_money(std::string_view key) const {
     const std::string t = required_text(key);
     auto value = Amount::parse(bersihkan_angka(t, rg_), rg_);
-    if (!value) throw JobError(key_name(key) + ": \"" + display(*find(key)) + "\" is not a number");
+    if (!value) throw JobError(key_name(key) + ": " + display(*find(key)) + " is not a number");
     return money_text(*value);
 }
 
@@ -149,7 +161,7 @@ PrintJobItem JobReader::read_row(const json& row, int number) const {
         const json& v = row[col];
         if (v.is_null()) return {};
         auto t = to_text(v);
-        if (!t) throw JobError(cell_name(col) + ": " + v.dump() + " is not a text");
+        if (!t) throw JobError(cell_name(col) + ": " + display(v) + " is not a text");
         return *t;
     };
     // A numeric cell: a JSON number, or a text that reads with "." or the
@@ -180,7 +192,7 @@ PrintJobItem JobReader::read_row(const json& row, int number) const {
     {
         const std::string persen = text_cell(5);
         auto value = Amount::parse(bersihkan_angka(persen, rg_), rg_);
-        if (!value) throw JobError(cell_name(5) + ": \"" + persen + "\" is not a number");
+        if (!value) throw JobError(cell_name(5) + ": " + display(row[5]) + " is not a number");
         item.diskon_persen = money_text(*value);
     }
     item.diskon_rupiah = money_text(number_cell(6));
@@ -245,6 +257,7 @@ bool read_job_head(const JobReader& r, PrintJob& job, const std::vector<std::str
     job.store.npwp2 = r.required_text("npwp2");
     job.npwp3 = r.required_text("npwp3");
     job.nonppkp = r.required_text("nonppkp");
+    derive_payment_terms(job, r.regional());
     return true;
 }
 

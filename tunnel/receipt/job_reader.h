@@ -36,6 +36,8 @@ public:
     // One row of 13 or more columns; `number` counts from 1.
     PrintJobItem read_row(const nlohmann::json& row, int number) const;
 
+    const Regional& regional() const { return rg_; }
+
     // Writes an Amount the way the sender's numbers become Money texts.
     std::string money_text(Amount value) const;
 
@@ -49,8 +51,7 @@ private:
     const CodePage& cp_;
 };
 
-// Reads "transaksi" to "nonppkp" and derives the payment terms, the store
-// address and the reading time. Returns false when "transaksi" is not "cetaknota".
+// Reads "transaksi" to "nonppkp" and derives the payment terms. Returns false when "transaksi" is not "cetaknota".
 bool read_job_head(const JobReader& reader, PrintJob& job, const std::vector<std::string>& installed_printers);
 // Reads "disc_persen" to "bayarkontribusianggota".
 void read_job_tail(const JobReader& reader, PrintJob& job);

@@ -9,18 +9,6 @@
 namespace nt {
 namespace {
 
-void derive_payment_terms(PrintJob& job, const Regional& rg) {
-    const std::string jt = bersihkan_angka(job.jt, rg);
-    job.tunai = jt == "0";
-    job.judul_faktur = job.tunai ? "FAKTUR PENJUALAN CASH" : "FAKTUR PENJUALAN KREDIT";
-    if (job.tunai) job.cara_bayar = "Cash";
-    else if (jt == "7") job.cara_bayar = "1 Minggu";
-    else if (jt == "14") job.cara_bayar = "2 Minggu";
-    else if (jt == "21") job.cara_bayar = "3 Minggu";
-    else if (jt == "30") job.cara_bayar = "1 Bulan";
-    else job.cara_bayar.clear();
-}
-
 // A quantity of zero cannot give a net unit price; every template's item
 // renderer works that price out first, so the row fails before any line.
 void check_net_unit_price(const PrintJobItem& item, const Regional& rg) { (void)net_unit_price(item, rg); }
@@ -44,7 +32,6 @@ std::optional<RenderedJob> render_job(std::string_view json_text, const RenderCo
         const JobReader reader(doc, rg, *ctx.code_page);
         if (!read_job_head(reader, job, ctx.installed_printers)) return std::nullopt;
         selected_template = job.jenis_nota;
-        derive_payment_terms(job, rg);
         job.waktu_cetak = ctx.reading_time;
         job.store.alamat_toko = process_store_address(job.store.alamat_toko);
         pecah_array_dengan_counter(job.store.alamat_toko, 0, state.buffer, state.alamat_baris);
