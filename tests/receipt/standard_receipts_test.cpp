@@ -411,7 +411,7 @@ TEST(StandardTemplate8, ZeroQuantityFailsTheJob) {
         render_job(job.dump(), c.ctx);
         FAIL() << "a row with qty 0 must fail the job";
     } catch (const JobFailure& e) {
-        EXPECT_NE(std::string(e.what()).find("qty"), std::string::npos) << e.what();
+        EXPECT_STREQ(e.what(), "item row 2: \"qty\" is zero");
         // Header and the first row stay for the window; the failing row wrote nothing.
         EXPECT_EQ(e.lines.back(), "SABUN MANDI" + sp(6) + "2  " + sp(4) + "1,500" + " :" + sp(4) + "3,000");
     }
@@ -461,5 +461,10 @@ TEST(StandardTemplate13, UnreadableReceivableFailsTheJob) {
     auto job = base_job("STANDART (Template 13)");
     job["totalpiutang"] = "banyak";
     Context c;
-    EXPECT_THROW(render_job(job.dump(), c.ctx), JobFailure);
+    try {
+        render_job(job.dump(), c.ctx);
+        FAIL() << "an unreadable receivable must fail the job";
+    } catch (const JobFailure& e) {
+        EXPECT_STREQ(e.what(), "job key \"totalpiutang\": \"banyak\" is not a number");
+    }
 }

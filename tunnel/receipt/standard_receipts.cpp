@@ -1,6 +1,7 @@
 // Till receipts "STANDART (Template 2)", "(Template 3)", "(Template 5)",
 // "(Template 7)" and "(Template 8)": the store header, a few labelled lines,
 // and no column-title line.
+#include "tunnel/receipt/job_error.h"
 #include "tunnel/receipt/layout.h"
 #include "tunnel/receipt/number_format.h"
 #include "tunnel/receipt/template_table.h"
@@ -33,7 +34,7 @@ void footer2(RenderState& s, const PrintJob& job) {
     s.buffer.add(rule(33));
     add_subtotal_lines(s, job, "Subtotal: ", "Disc.   : ", "PPN.    : ", joined);
     if (job.pembulatan != Amount()) s.buffer.add("Pembltn : " + footer_amount(job.pembulatan, rg));
-    s.buffer.add("Total   : " + footer_amount(job.grandtotal, rg, "grandtotal"));
+    s.buffer.add("Total   : " + footer_key_amount(job.grandtotal, rg, "grandtotal"));
     s.buffer.add("Bayar   : " + footer_amount(job.bayar_amount, rg));
     s.buffer.add(rule(33));
     s.buffer.add("Kembali : " + footer_amount(job.kembali, rg));
@@ -65,7 +66,7 @@ void footer3(RenderState& s, const PrintJob& job) {
                        [](std::string_view label, const std::string& a) { return R(27, label) + R(13, a); });
     if (job.pembulatan != Amount()) s.buffer.add(R(27, "PEMB.   : ") + R(13, footer_amount(job.pembulatan, rg)));
     s.buffer.add(L(10, "ITEM : " + format_general(s.total_qty, rg)) + R(17, "TOTAL   : ") +
-                 R(13, footer_amount(job.grandtotal, rg, "grandtotal")));
+                 R(13, footer_key_amount(job.grandtotal, rg, "grandtotal")));
     s.buffer.add(R(27, "TUNAI   : ") + R(13, footer_amount(job.bayar_amount, rg)));
     s.buffer.add(R(27, "KEMBALI : ") + R(13, footer_amount(job.kembali, rg)));
     s.buffer.add(rule(40));
@@ -94,10 +95,10 @@ void footer5(RenderState& s, const PrintJob& job) {
     s.buffer.add(rule(42));
     add_subtotal_lines(s, job, "Subtotal: ", "Disc.   : ", "PPN.    : ", label30);
     if (is_nonzero(job.card_rupiah, rg))
-        s.buffer.add(label30("Card.   : ", footer_amount(job.card_rupiah, rg, "card_rupiah")));
+        s.buffer.add(label30("Card.   : ", footer_key_amount(job.card_rupiah, rg, "card_rupiah")));
     // Unlike its siblings this one prints only a rounding above 0, as a plain number.
     if (job.pembulatan > Amount()) s.buffer.add(label30("Pemb.   : ", format_general(job.pembulatan, rg)));
-    s.buffer.add(label30("Total   : ", footer_amount(job.grandtotal, rg, "grandtotal")));
+    s.buffer.add(label30("Total   : ", footer_key_amount(job.grandtotal, rg, "grandtotal")));
     s.buffer.add(label30("Bayar   : ", footer_amount(job.bayar_amount, rg)));
     s.buffer.add(label30("Kmbl    : ", footer_amount(job.kembali, rg)));
     s.buffer.add(rule(42));
@@ -123,7 +124,7 @@ void item7(RenderState& s, const PrintJob&, const PrintJobItem& it) {
 void footer7(RenderState& s, const PrintJob& job) {
     const Regional& rg = s.rg;
     s.buffer.add("");
-    s.buffer.add(R(29, "Total   : ") + R(11, footer_amount(job.grandtotal, rg, "grandtotal")));
+    s.buffer.add(R(29, "Total   : ") + R(11, footer_key_amount(job.grandtotal, rg, "grandtotal")));
     s.buffer.add(R(29, "Tunai   : ") + R(11, footer_amount(job.bayar_amount, rg)));
     s.buffer.add(R(29, "Kembali : ") + R(11, footer_amount(job.kembali, rg)));
     s.buffer.add(rule(40));
@@ -153,16 +154,16 @@ void footer8(RenderState& s, const PrintJob& job) {
         s.buffer.add(B(17) + L(23, std::string(label) + R(12, amount)));
     };
     s.buffer.add(B(17) + rule(23));
-    boxed("HARGA JUAL:", footer_amount(job.grandtotal, rg, "grandtotal"));
+    boxed("HARGA JUAL:", footer_key_amount(job.grandtotal, rg, "grandtotal"));
     s.buffer.add(B(17) + rule(23));
     boxed("TUNAI     :", footer_amount(job.bayar_amount, rg));
-    const Amount saved = amount_of(job.disc_rupiah, rg, "disc_rupiah") + s.total_hemat;
+    const Amount saved = amount_of(job.disc_rupiah, rg, key_name("disc_rupiah")) + s.total_hemat;
     if (saved > Amount()) boxed("ANDA HEMAT:", footer_amount(saved, rg));
     boxed("KEMBALI   :", footer_amount(job.kembali, rg));
     s.buffer.add(B(10) + rule(30));
     if (is_positive(job.tax_rupiah, rg)) {
-        s.buffer.add(L(40, "+PPN :DPP = " + footer_amount(job.totaldpp, rg, "totaldpp") + " PPN (" +
-                               footer_amount(job.tax_rupiah, rg, "tax_rupiah") + ")"));
+        s.buffer.add(L(40, "+PPN :DPP = " + footer_key_amount(job.totaldpp, rg, "totaldpp") + " PPN (" +
+                               footer_key_amount(job.tax_rupiah, rg, "tax_rupiah") + ")"));
         s.buffer.add(B(10) + rule(30));
     }
     s.buffer.add(job.footer);

@@ -32,7 +32,7 @@ void item12(RenderState& s, const PrintJob&, const PrintJobItem& it) {
 void footer12(RenderState& s, const PrintJob& job) {
     const Regional& rg = s.rg;
     s.buffer.add(rule(39));
-    s.buffer.add(B(19) + "Total :" + R(13, footer_amount(job.grandtotal, rg, "grandtotal")));
+    s.buffer.add(B(19) + "Total :" + R(13, footer_key_amount(job.grandtotal, rg, "grandtotal")));
     s.buffer.add(L(8, format_general(s.total_qty, rg)) + "Qty        Bayar :" +
                  R(13, footer_amount(job.bayar_amount, rg)));
     s.buffer.add(L(8, format_whole(s.jumlah_baris)) + "Item     Kembali :" + R(13, footer_amount(job.kembali, rg)));
@@ -71,10 +71,10 @@ void footer13(RenderState& s, const PrintJob& job) {
     }
     s.buffer.add("");
     s.buffer.add(rule(42));
-    s.buffer.add("        Total Qty      Total :" + R(12, footer_amount(job.grandtotal, rg, "grandtotal")));
-    s.buffer.add("                      Kurang :" + R(12, footer_amount(job.totalpiutang, rg, "totalpiutang")));
+    s.buffer.add("        Total Qty      Total :" + R(12, footer_key_amount(job.grandtotal, rg, "grandtotal")));
+    s.buffer.add("                      Kurang :" + R(12, footer_key_amount(job.totalpiutang, rg, "totalpiutang")));
     s.buffer.add("                                ----------");
-    s.buffer.add("               Total Seluruh :" + R(12, footer_amount(job.grandtotal, rg, "grandtotal")));
+    s.buffer.add("               Total Seluruh :" + R(12, footer_key_amount(job.grandtotal, rg, "grandtotal")));
     s.buffer.add("                       Bayar :" + R(12, footer_amount(job.bayar_amount, rg)));
     s.buffer.add("                     Kembali :" + R(12, footer_amount(job.kembali, rg)));
 }

@@ -51,7 +51,7 @@ void footer4(RenderState& s, const PrintJob& job) {
                        "                         PPN :", label_then_amount<12>);
     if (job.pembulatan != Amount())
         s.buffer.add("                  Pembulatan :" + R(13, footer_amount(job.pembulatan, rg)));
-    s.buffer.add("        Total Qty      Total :" + R(12, footer_amount(job.grandtotal, rg, "grandtotal")));
+    s.buffer.add("        Total Qty      Total :" + R(12, footer_key_amount(job.grandtotal, rg, "grandtotal")));
     s.buffer.add(B(8) + L(9, format_general(s.total_qty, rg)) +
                  "      Bayar :" + R(12, footer_amount(job.bayar_amount, rg)));
     s.buffer.add("                                ----------");
@@ -73,7 +73,7 @@ void item6(RenderState& s, const PrintJob& job, const PrintJobItem& it) {
 void footer6(RenderState& s, const PrintJob& job) {
     const Regional& rg = s.rg;
     s.buffer.add(rule(39));
-    s.buffer.add("     Total Qty      Total :" + R(12, footer_amount(job.grandtotal, rg, "grandtotal")));
+    s.buffer.add("     Total Qty      Total :" + R(12, footer_key_amount(job.grandtotal, rg, "grandtotal")));
     s.buffer.add(B(5) + L(9, format_general(s.total_qty, rg)) +
                  "      Bayar :" + R(12, footer_amount(job.bayar_amount, rg)));
     s.buffer.add("                             ----------");
@@ -108,7 +108,7 @@ void footer10(RenderState& s, const PrintJob& job) {
                        "                                 PPN :", label_then_amount<13>);
     if (job.pembulatan != Amount())
         s.buffer.add("                          Pembulatan :" + R(13, footer_amount(job.pembulatan, rg)));
-    s.buffer.add("                Total Qty      Total :" + R(13, footer_amount(job.grandtotal, rg, "grandtotal")));
+    s.buffer.add("                Total Qty      Total :" + R(13, footer_key_amount(job.grandtotal, rg, "grandtotal")));
     s.buffer.add(B(16) + L(9, format_general(s.total_qty, rg)) + B(13) + "-------------");
     s.buffer.add(job.footer);
 }
@@ -131,7 +131,7 @@ void footer11(RenderState& s, const PrintJob& job) {
                        "                              PPN :", label_then_amount<13>);
     if (job.pembulatan != Amount())
         s.buffer.add("                       Pembulatan :" + R(13, footer_amount(job.pembulatan, rg)));
-    s.buffer.add("Total Item   Total Qty      Total :" + R(13, footer_amount(job.grandtotal, rg, "grandtotal")));
+    s.buffer.add("Total Item   Total Qty      Total :" + R(13, footer_key_amount(job.grandtotal, rg, "grandtotal")));
     s.buffer.add(L(5, format_whole(s.jumlah_baris)) + B(8) + L(9, format_general(s.total_qty, rg)) + B(13) +
                  "-------------");
     s.buffer.add("                             Bayar:" + R(13, footer_amount(job.bayar_amount, rg)));

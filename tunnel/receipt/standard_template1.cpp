@@ -58,9 +58,7 @@ void item(RenderState& s, const PrintJob& job, const PrintJobItem& it) {
 template <const Widths& W>
 void footer(RenderState& s, const PrintJob& job) {
     const Regional& rg = s.rg;
-    auto amount = [&](const std::string& text, const char* key) {
-        return footer_amount(text, rg, std::string("job key \"") + key + "\"");
-    };
+    auto amount = [&](const std::string& text, const char* key) { return footer_key_amount(text, rg, key); };
     s.buffer.add(rule(W.line));
     if (is_positive(job.jumlah_bayar_kontribusi, rg))
         s.buffer.add(L(20, "Kontribusi         : ") +

@@ -23,6 +23,10 @@ std::string footer_amount(std::string_view text, const Regional& rg, std::string
     return footer_amount(amount_of(text, rg, what), rg);
 }
 
+std::string footer_key_amount(std::string_view text, const Regional& rg, std::string_view key) {
+    return footer_amount(text, rg, key_name(key));
+}
+
 std::string footer_amount(Amount value, const Regional& rg) { return format_mask(value, "#.###,##", rg); }
 
 namespace {
@@ -61,10 +65,10 @@ void add_subtotal_lines(RenderState& state, const PrintJob& job, std::string_vie
                         std::string_view disc_label, std::string_view ppn_label, LabelledLine line) {
     const Regional& rg = state.rg;
     if (!is_nonzero(job.disc_rupiah, rg) && !is_nonzero(job.tax_rupiah, rg)) return;
-    state.buffer.add(line(subtotal_label, footer_amount(job.subtotal, rg, "subtotal")));
-    state.buffer.add(line(disc_label, footer_amount(job.disc_rupiah, rg, "disc_rupiah")));
+    state.buffer.add(line(subtotal_label, footer_key_amount(job.subtotal, rg, "subtotal")));
+    state.buffer.add(line(disc_label, footer_key_amount(job.disc_rupiah, rg, "disc_rupiah")));
     if (is_positive(job.tax_rupiah, rg))
-        state.buffer.add(line(ppn_label, footer_amount(job.tax_rupiah, rg, "tax_rupiah")));
+        state.buffer.add(line(ppn_label, footer_key_amount(job.tax_rupiah, rg, "tax_rupiah")));
 }
 
 std::string time_of_day(const PrintJob& job, const Regional& rg) {

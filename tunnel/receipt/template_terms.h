@@ -21,6 +21,9 @@ bool is_positive(std::string_view text, const Regional& rg);
 
 // An amount text re-read and written with "#.###,##", as footers print amounts.
 std::string footer_amount(std::string_view text, const Regional& rg, std::string_view what);
+// The amount text of a job key, as footers print it; a text that is not a
+// number fails the job naming the key.
+std::string footer_key_amount(std::string_view text, const Regional& rg, std::string_view key);
 // An Amount written with "#.###,##".
 std::string footer_amount(Amount value, const Regional& rg);
 
