@@ -44,7 +44,7 @@ async def main():
         count += 1
         number = count
         connections.append(ws)
-        emit(event="open", n=number, path=path or "")
+        emit(event="open", n=number, path=ws.path)
         if args.greet:
             await ws.send("SUKSES#KONEKSI")
         try:
