@@ -4,6 +4,11 @@
 #include <QThread>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
 namespace nt {
 namespace {
 
@@ -44,21 +49,70 @@ private:
 
 }  // namespace
 
-struct QtEventLoop::Waiter {
-    bool done = false;  // ran, or released by shutdown; guarded by the loop's mutex
+struct QtEventLoop::Posted {
+    Task task;
+    bool done = false;  // ran, or dropped by shutdown; guarded by the loop's mutex
     bool ran = false;
 };
 
-QtEventLoop::QtEventLoop() : started_(std::chrono::steady_clock::now()) {}
+QtEventLoop::QtEventLoop() : started_(std::chrono::steady_clock::now()) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("cannot create the event loop's wake pipe");
+    wake_read_ = fds[0];
+    wake_write_ = fds[1];
+    wake_ = std::make_unique<QSocketNotifier>(wake_read_, QSocketNotifier::Read);
+    QObject::connect(wake_.get(), &QSocketNotifier::activated, &context_, [this] { run_posted(); });
+}
 
-QtEventLoop::~QtEventLoop() { shutdown(); }
+QtEventLoop::~QtEventLoop() {
+    shutdown();
+    wake_.reset();
+    ::close(wake_read_);
+    ::close(wake_write_);
+}
+
+void QtEventLoop::enqueue(std::shared_ptr<Posted> item) {
+    // Called with the mutex held. One byte per empty-to-waiting change
+    // keeps the pipe from filling up.
+    const bool was_empty = queue_.empty();
+    queue_.push_back(std::move(item));
+    if (was_empty) {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t n = ::write(wake_write_, &byte, 1);
+    }
+}
+
+void QtEventLoop::run_posted() {
+    char drain[64];
+    while (::read(wake_read_, drain, sizeof drain) > 0) {
+    }
+    for (;;) {
+        std::shared_ptr<Posted> item;
+        {
+            std::lock_guard lock(mutex_);
+            if (queue_.empty()) return;
+            item = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        struct Release {
+            QtEventLoop& loop;
+            Posted& item;
+            ~Release() {
+                std::lock_guard lock(loop.mutex_);
+                item.done = true;
+                loop.finished_.notify_all();
+            }
+        } release{*this, *item};
+        item->ran = true;
+        item->task();
+    }
+}
 
 void QtEventLoop::post(Task task) {
-    {
-        std::lock_guard lock(mutex_);
-        if (shut_down_) return;
-    }
-    QMetaObject::invokeMethod(&context_, std::move(task), Qt::QueuedConnection);
+    auto item = std::make_shared<Posted>();
+    item->task = std::move(task);
+    std::lock_guard lock(mutex_);
+    if (!shut_down_) enqueue(std::move(item));
 }
 
 bool QtEventLoop::post_and_wait(Task task) {
@@ -66,36 +120,13 @@ bool QtEventLoop::post_and_wait(Task task) {
         task();
         return true;
     }
-    auto waiter = std::make_shared<Waiter>();
-    {
-        std::lock_guard lock(mutex_);
-        if (shut_down_) return false;
-        waiters_.insert(waiter);
-    }
-    QMetaObject::invokeMethod(
-        &context_,
-        [this, waiter, task = std::move(task)] {
-            {
-                std::lock_guard lock(mutex_);
-                if (waiter->done) return;  // released by shutdown: the poster's data is gone
-            }
-            struct Release {
-                QtEventLoop& loop;
-                Waiter& waiter;
-                ~Release() {
-                    std::lock_guard lock(loop.mutex_);
-                    waiter.done = true;
-                    loop.finished_.notify_all();
-                }
-            } release{*this, *waiter};
-            waiter->ran = true;
-            task();
-        },
-        Qt::QueuedConnection);
+    auto item = std::make_shared<Posted>();
+    item->task = std::move(task);
     std::unique_lock lock(mutex_);
-    finished_.wait(lock, [&] { return waiter->done; });
-    waiters_.erase(waiter);
-    return waiter->ran;
+    if (shut_down_) return false;
+    enqueue(item);
+    finished_.wait(lock, [&] { return item->done; });
+    return item->ran;
 }
 
 std::unique_ptr<RepeatingTimer> QtEventLoop::make_timer(std::chrono::milliseconds interval, Task on_fire) {
@@ -109,7 +140,8 @@ std::chrono::milliseconds QtEventLoop::now() const {
 void QtEventLoop::shutdown() {
     std::lock_guard lock(mutex_);
     shut_down_ = true;
-    for (const auto& waiter : waiters_) waiter->done = true;
+    for (const auto& item : queue_) item->done = true;
+    queue_.clear();
     finished_.notify_all();
 }
 
