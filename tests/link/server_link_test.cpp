@@ -1,0 +1,284 @@
+// The link's state, timers and dispatcher on the virtual clock, against an
+// in-memory server. Real threads run the links; each wait is bounded.
+#include <gtest/gtest.h>
+
+#include "fake_transport.h"
+#include "recording_view.h"
+#include "tunnel/link/manual_event_loop.h"
+#include "tunnel/link/messages.h"
+#include "tunnel/link/server_link.h"
+
+using namespace nt;
+using namespace nt::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+const std::string kRequest1 = "CETAK_NOTA#T1###=>{\"nota\":1}";
+const std::string kRequest2 = "CETAK_NOTA#T2###=>{\"nota\":2}";
+
+class ServerLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        link_ = std::make_unique<ServerLink>(loop_, transport_, view_, printer_,
+                                             LinkIdentity{"RIV-EZERODIM1", {"Kasir"}, {"STRUK", "FAKTUR"}});
+        link_->start();
+    }
+    void TearDown() override { link_.reset(); }
+
+    bool until(const std::function<bool()>& done) { return loop_.run_until(done, 5s); }
+
+    // Runs the first tick and waits for the connection it opens.
+    std::shared_ptr<FakePeer> open_link() {
+        const size_t before = transport_.peer_count();
+        loop_.advance(100ms);
+        EXPECT_EQ(link_->state(), LinkState::Connecting);
+        EXPECT_TRUE(until([&] { return transport_.peer_count() > before; }));
+        return transport_.peer(before);
+    }
+
+    // The server's text has been handed to the Inbox.
+    void server_says(FakePeer& peer, const std::string& text) {
+        const size_t before = link_->inbox_size();
+        peer.server_send(text);
+        ASSERT_TRUE(until([&] { return link_->inbox_size() > before; })) << text;
+    }
+
+    std::shared_ptr<FakePeer> connected_link() {
+        auto peer = open_link();
+        server_says(*peer, "LINKED#Toko Maju");
+        loop_.advance(100ms);
+        EXPECT_EQ(link_->state(), LinkState::Connected);
+        return peer;
+    }
+
+    bool closed_and_shown(FakePeer& peer) {
+        return until([&] { return peer.client_closed() && link_->state() == LinkState::Disconnected; });
+    }
+
+    ManualEventLoop loop_;
+    FakeTransport transport_;
+    RecordingView view_;
+    RecordingPrinter printer_;
+    std::unique_ptr<ServerLink> link_;
+};
+
+TEST_F(ServerLinkTest, FirstTickStartsALinkAndLeavesTheInbox) {
+    link_->receive("KODE_OTO#1234");
+    loop_.advance(99ms);
+    EXPECT_EQ(link_->state(), LinkState::Disconnected);
+    auto peer = open_link();
+    ASSERT_TRUE(peer);
+    EXPECT_EQ(link_->inbox_size(), 1u);
+    EXPECT_TRUE(view_.pairing_codes.empty());
+    EXPECT_TRUE(link_->watchdog_active());
+    EXPECT_EQ(view_.states, (std::vector{LinkState::Connecting}));
+}
+
+TEST_F(ServerLinkTest, LoginAnswersEveryGreeting) {
+    auto peer = open_link();
+    peer->server_send("SUKSES#KONEKSI");
+    peer->server_send("SUKSES#KONEKSI");
+    ASSERT_TRUE(peer->wait_sent(2));
+    const std::string login = "LOGIN#RIV-EZERODIM1#P#Kasir#JN#STRUK;FAKTUR";
+    EXPECT_EQ(peer->sent(), (std::vector{login, login}));
+    EXPECT_EQ(link_->inbox_size(), 0u);
+}
+
+TEST_F(ServerLinkTest, PairingAndLinkedMessagesConnectAndShow) {
+    auto peer = open_link();
+    server_says(*peer, "KODE_OTO#AB12");
+    loop_.advance(100ms);
+    EXPECT_EQ(link_->state(), LinkState::Connected);
+    EXPECT_FALSE(link_->watchdog_active());
+    EXPECT_EQ(view_.pairing_codes, (std::vector<std::string>{"AB12"}));
+
+    server_says(*peer, "LINKED#Toko Maju");
+    server_says(*peer, "halo");  // matches nothing: dropped
+    server_says(*peer, "KODE_OTO#");
+    loop_.advance(100ms);
+    EXPECT_EQ(view_.linked_texts, (std::vector<std::string>{"Toko Maju"}));
+    EXPECT_EQ(view_.pairing_codes, (std::vector<std::string>{"AB12", ""}));
+    EXPECT_EQ(link_->state(), LinkState::Connected);
+    EXPECT_EQ(link_->inbox_size(), 0u);
+    EXPECT_TRUE(printer_.documents.empty());
+}
+
+TEST_F(ServerLinkTest, WatchdogClosesALinkThatNeverPairsAfterTenTicks) {
+    auto peer = open_link();  // at 100 ms; the watchdog ticks from 1100 ms on
+    loop_.advance(9000ms);
+    EXPECT_TRUE(link_->watchdog_active());
+    EXPECT_FALSE(peer->client_closed());
+    EXPECT_EQ(link_->state(), LinkState::Connecting);
+
+    loop_.advance(1000ms);  // tenth tick
+    ASSERT_TRUE(closed_and_shown(*peer));
+    EXPECT_FALSE(link_->watchdog_active());
+    auto next = open_link();
+    EXPECT_EQ(transport_.attempts(), 2);
+    EXPECT_TRUE(view_.errors.empty());
+}
+
+TEST_F(ServerLinkTest, TwoPingsWithoutPongDropTheLinkWithinATick) {
+    auto peer = connected_link();
+    loop_.advance(20000ms - loop_.now());  // first ping tick
+    ASSERT_TRUE(peer->wait_sent(1));
+    EXPECT_EQ(peer->sent().back(), "PING");
+    EXPECT_EQ(link_->pending_pings(), 1);
+
+    loop_.advance(20000ms);
+    ASSERT_TRUE(peer->wait_sent(2));
+    ASSERT_TRUE(until([&] { return link_->pending_pings() == 2; }));
+    EXPECT_FALSE(peer->client_closed());
+
+    // A message that arrives in the dropping tick waits for the next link.
+    server_says(*peer, kRequest1);
+    loop_.advance(100ms);
+    ASSERT_TRUE(closed_and_shown(*peer));
+    EXPECT_EQ(link_->pending_pings(), 0);
+    EXPECT_EQ(link_->inbox_size(), 1u);
+    EXPECT_TRUE(printer_.documents.empty());
+
+    auto next = open_link();
+    loop_.advance(100ms);
+    EXPECT_EQ(printer_.documents, (std::vector<std::string>{"{\"nota\":1}"}));
+    ASSERT_TRUE(next->wait_sent(1));
+    EXPECT_EQ(next->sent(), (std::vector<std::string>{"CETAK_NOTA_SUKSES"}));
+}
+
+TEST_F(ServerLinkTest, PongResetsThePingCount) {
+    auto peer = connected_link();
+    loop_.advance(20000ms - loop_.now());
+    ASSERT_TRUE(peer->wait_sent(1));
+    peer->server_send("PONG");
+    ASSERT_TRUE(until([&] { return link_->pending_pings() == 0; }));
+    loop_.advance(20000ms);
+    ASSERT_TRUE(peer->wait_sent(2));
+    ASSERT_TRUE(until([&] { return link_->pending_pings() == 1; }));
+    loop_.advance(500ms);
+    EXPECT_FALSE(peer->client_closed());
+    EXPECT_EQ(link_->state(), LinkState::Connected);
+    EXPECT_EQ(link_->inbox_size(), 0u);  // "PONG" never reaches the Inbox
+}
+
+TEST_F(ServerLinkTest, NoReconnectThenCloseKeepsTheStateAndStartsNothing) {
+    auto peer = connected_link();
+    peer->server_send("JANGAN_KONEK_LAGI");
+    peer->server_close();
+    ASSERT_TRUE(until([&] { return peer->receive_ended(); }));  // its closing has been handled
+    loop_.advance(1000ms);
+    loop_.advance(20000ms);  // a ping is queued but nothing takes it
+    EXPECT_EQ(link_->state(), LinkState::Connected);
+    EXPECT_EQ(transport_.attempts(), 1);
+    EXPECT_TRUE(peer->sent().empty());
+}
+
+TEST_F(ServerLinkTest, ServerClosingLeadsToANewLinkOnTheNextTick) {
+    auto peer = connected_link();
+    peer->server_close();
+    ASSERT_TRUE(closed_and_shown(*peer));
+    auto next = open_link();
+    EXPECT_EQ(transport_.attempts(), 2);
+    EXPECT_EQ(view_.states, (std::vector{LinkState::Connecting, LinkState::Connected, LinkState::Disconnected,
+                                         LinkState::Connecting}));
+}
+
+TEST_F(ServerLinkTest, RefusedConnectionsAreRetriedEveryTickWithoutAMessage) {
+    transport_.refuse(true);
+    for (int i = 1; i <= 4; ++i) {
+        loop_.advance(100ms);
+        ASSERT_TRUE(until([&] { return link_->state() == LinkState::Disconnected; }));
+        EXPECT_EQ(transport_.attempts(), i);
+    }
+    EXPECT_TRUE(view_.errors.empty());
+    EXPECT_EQ(view_.states.size(), 8u);  // Connecting, Disconnected, four times
+}
+
+TEST_F(ServerLinkTest, TwoPrintRequestsInOneTickAreBothAcknowledgedAndPrinted) {
+    auto peer = connected_link();
+    server_says(*peer, kRequest1);
+    server_says(*peer, kRequest2);
+    loop_.advance(100ms);
+    EXPECT_EQ(printer_.documents, (std::vector<std::string>{"{\"nota\":1}", "{\"nota\":2}"}));
+    EXPECT_EQ(link_->print_payload(), "{\"nota\":2}");
+    EXPECT_EQ(view_.sounds, 2);
+    ASSERT_TRUE(peer->wait_sent(2));
+    EXPECT_EQ(peer->count_sent("CETAK_NOTA_SUKSES"), 2u);
+}
+
+TEST_F(ServerLinkTest, NestedTicksDuringALongPrintHandleLaterMessages) {
+    auto peer = connected_link();
+    std::vector<std::string> printed_inside;
+    printer_.on_print = [&](const std::string& document) {
+        if (document != "{\"nota\":1}") return;
+        // A modal dialog while the first receipt prints: the loop runs on.
+        server_says(*peer, kRequest2);
+        server_says(*peer, "KODE_OTO#99");
+        loop_.advance(100ms);
+        printed_inside = printer_.documents;
+    };
+    server_says(*peer, kRequest1);
+    loop_.advance(100ms);
+    EXPECT_EQ(printed_inside, (std::vector<std::string>{"{\"nota\":1}", "{\"nota\":2}"}));
+    EXPECT_EQ(printer_.documents, printed_inside);
+    EXPECT_EQ(view_.pairing_codes, (std::vector<std::string>{"99"}));
+    ASSERT_TRUE(peer->wait_sent(2));
+    EXPECT_EQ(peer->count_sent("CETAK_NOTA_SUKSES"), 2u);
+}
+
+TEST_F(ServerLinkTest, FailedPrintIsShownAcknowledgedAndTheLinkGoesOn) {
+    auto peer = connected_link();
+    view_.sound_fails = true;
+    printer_.on_print = [](const std::string& document) {
+        if (document == "{\"nota\":1}") throw std::runtime_error("printer \"Kasir 2\" does not exist");
+    };
+    server_says(*peer, kRequest1);
+    server_says(*peer, kRequest2);
+    loop_.advance(100ms);
+    EXPECT_EQ(view_.errors, (std::vector<std::string>{"printer \"Kasir 2\" does not exist"}));
+    EXPECT_EQ(printer_.documents.size(), 2u);
+    ASSERT_TRUE(peer->wait_sent(2));
+    EXPECT_EQ(peer->count_sent("CETAK_NOTA_SUKSES"), 2u);
+}
+
+TEST_F(ServerLinkTest, SoundOnlyWhenSwitchedOn) {
+    auto peer = connected_link();
+    link_->set_notification_sound(false);
+    server_says(*peer, kRequest1);
+    loop_.advance(100ms);
+    EXPECT_EQ(view_.sounds, 0);
+    EXPECT_EQ(printer_.documents.size(), 1u);
+}
+
+TEST_F(ServerLinkTest, ExitOkeRequestsTheEndWithoutClosingTheLink) {
+    auto peer = connected_link();
+    server_says(*peer, " EXIT_OKE\r\n");
+    loop_.advance(100ms);
+    EXPECT_EQ(view_.end_requests, 1);
+    EXPECT_FALSE(peer->client_closed());
+}
+
+TEST_F(ServerLinkTest, ExitIsSentOnlyWhenConnected) {
+    EXPECT_FALSE(link_->queue_exit());
+    auto peer = connected_link();
+    EXPECT_TRUE(link_->queue_exit());
+    EXPECT_TRUE(link_->wait_outbox_sent(5s));
+    ASSERT_TRUE(peer->wait_sent(1));
+    EXPECT_EQ(peer->sent(), (std::vector<std::string>{"EXIT"}));
+}
+
+TEST_F(ServerLinkTest, AcknowledgementMeetingABrokenConnectionIsLostAndTheLinkDropped) {
+    auto peer = connected_link();
+    peer->break_sending();
+    server_says(*peer, kRequest1);
+    loop_.advance(100ms);
+    ASSERT_TRUE(closed_and_shown(*peer));
+    EXPECT_EQ(printer_.documents.size(), 1u);
+    auto next = open_link();
+    server_says(*next, "LINKED#Toko Maju");
+    loop_.advance(100ms);
+    EXPECT_TRUE(link_->wait_outbox_sent(1s));
+    EXPECT_TRUE(next->sent().empty());  // not repeated on the next connection
+}
+
+}  // namespace

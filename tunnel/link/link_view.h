@@ -1,0 +1,45 @@
+#pragma once
+#include <string>
+
+namespace nt {
+
+enum class LinkState { Disconnected, Connecting, Connected };
+
+// What the server link shows or asks of the program's front end (the Qt
+// window, or the console in headless mode). Main thread only.
+class LinkView {
+public:
+    virtual ~LinkView() = default;
+
+    // Disconnected: "Connect" enabled, red. Connecting: "Connect" disabled,
+    // red. Connected: "Connected" disabled, lime.
+    virtual void show_link_state(LinkState state) = 0;
+
+    // Pairing panel shown with code, receipt view hidden.
+    virtual void show_pairing_code(const std::string& code) = 0;
+
+    // Pairing panel hidden, receipt view shown, link_text beside
+    // "Kode Otorisasi".
+    virtual void show_linked(const std::string& link_text) = 0;
+
+    // Starts "ding-printer.wav" without waiting; silence when it cannot.
+    virtual void play_notification_sound() = 0;
+
+    // An error of a print job, for the user to read; the program goes on.
+    virtual void show_error(const std::string& message) = 0;
+
+    // The server asked the program to end: stop the event loop after the
+    // current event.
+    virtual void end_program() = 0;
+};
+
+// Renders and prints one print request's JSON document. May run a nested
+// event loop (a modal dialog). Throws with a message for the user when the
+// job fails.
+class PrintHandler {
+public:
+    virtual ~PrintHandler() = default;
+    virtual void print(const std::string& document) = 0;
+};
+
+}  // namespace nt

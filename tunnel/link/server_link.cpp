@@ -1,0 +1,151 @@
+#include "tunnel/link/server_link.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "tunnel/link/messages.h"
+
+namespace nt {
+
+ServerLink::ServerLink(EventLoop& loop, Transport& transport, LinkView& view, PrintHandler& printer,
+                       LinkIdentity identity)
+    : loop_(loop), transport_(transport), view_(view), printer_(printer), identity_(std::move(identity)) {
+    dispatch_timer_ = loop_.make_timer(kDispatchInterval, [this] { dispatch_tick(); });
+    ping_timer_ = loop_.make_timer(kPingInterval, [this] { ping_tick(); });
+    watchdog_ = loop_.make_timer(kWatchdogInterval, [this] { watchdog_tick(); });
+}
+
+ServerLink::~ServerLink() {
+    dispatch_timer_->stop();
+    ping_timer_->stop();
+    watchdog_->stop();
+    for (auto& link : links_) link->request_stop();
+    loop_.shutdown();
+    links_.clear();
+}
+
+void ServerLink::start() {
+    dispatch_timer_->start();
+    ping_timer_->start();
+}
+
+void ServerLink::start_link() {
+    watchdog_->start();
+    connect_ticks_ = 0;
+    state_ = LinkState::Connecting;
+    view_.show_link_state(state_);
+    const uint64_t id = next_link_id_++;
+    links_.push_back(
+        std::make_unique<SimpleChat>(id, identity_, loop_, transport_, shared_, static_cast<LinkOwner&>(*this)));
+    current_ = links_.back().get();
+    shared_.outbox.set_taker(id);
+    current_->start();
+}
+
+void ServerLink::show_link_state(bool connected) {
+    if (connected) {
+        state_ = LinkState::Connected;
+    } else {
+        if (state_ == LinkState::Disconnected) return;
+        state_ = LinkState::Disconnected;
+        shared_.pending_pings = 0;
+    }
+    connect_ticks_ = 0;
+    watchdog_->stop();
+    view_.show_link_state(state_);
+}
+
+void ServerLink::link_closed(SimpleChat& link) {
+    // A link that is no longer current has been replaced already; its
+    // closing must not turn the new link's state back.
+    if (&link != current_) return;
+    if (!link.no_reconnect()) show_link_state(false);
+}
+
+void ServerLink::receive(std::string text) { inbox_.push_back(std::move(text)); }
+
+bool ServerLink::queue_exit() {
+    if (state_ != LinkState::Connected) return false;
+    shared_.outbox.put(std::string(msg::kExit));
+    return true;
+}
+
+void ServerLink::reap_finished_links() {
+    std::erase_if(links_, [this](const std::unique_ptr<SimpleChat>& link) {
+        return link.get() != current_ && link->finished();
+    });
+}
+
+void ServerLink::dispatch_tick() {
+    reap_finished_links();
+    if (state_ == LinkState::Disconnected) {
+        start_link();
+        return;
+    }
+    if (shared_.pending_pings > 1) {
+        // The server stopped answering; queued texts stay for the next link.
+        shared_.pending_pings = 0;
+        if (current_) current_->request_stop();
+        return;
+    }
+    // Every waiting text, oldest first. Each leaves the Inbox before it is
+    // acted on, so a nested tick (a modal dialog while printing) goes on
+    // with the next one and nothing is handled twice.
+    while (!inbox_.empty()) {
+        std::string text = std::move(inbox_.front());
+        inbox_.pop_front();
+        if (!handle(text)) return;
+    }
+}
+
+bool ServerLink::handle(const std::string& text) {
+    switch (classify_inbox_text(text)) {
+    case InboxText::Pairing:
+        view_.show_pairing_code(extract_field(text));
+        show_link_state(true);
+        return true;
+    case InboxText::Exit:
+        view_.end_program();
+        return false;
+    case InboxText::Linked:
+        view_.show_linked(extract_field(text));
+        show_link_state(true);
+        return true;
+    case InboxText::PrintRequest: {
+        if (notification_sound_) {
+            try {
+                view_.play_notification_sound();
+            } catch (const std::exception&) {
+                // silence is all a sound fault may cause
+            }
+        }
+        print_payload_ = extract_print_document(text);
+        shared_.outbox.put(std::string(msg::kPrintAck));
+        // A copy: a nested tick may take the next request while this one prints.
+        const std::string document = print_payload_;
+        try {
+            printer_.print(document);
+        } catch (const std::exception& e) {
+            view_.show_error(e.what());
+        }
+        return true;
+    }
+    case InboxText::Ignored:
+        return true;
+    }
+    return true;
+}
+
+void ServerLink::ping_tick() {
+    if (state_ == LinkState::Connected) shared_.outbox.put_if_empty(std::string(msg::kPing));
+}
+
+void ServerLink::watchdog_tick() {
+    if (state_ != LinkState::Connecting) return;
+    if (++connect_ticks_ >= kWatchdogTicks) {
+        if (current_) current_->request_stop();
+        watchdog_->stop();
+    }
+}
+
+}  // namespace nt

@@ -1,0 +1,91 @@
+#include "tunnel/link/simple_chat.h"
+
+#include "tunnel/link/messages.h"
+
+namespace nt {
+
+SimpleChat::SimpleChat(uint64_t id, LinkIdentity identity, EventLoop& loop, Transport& transport, LinkShared& shared,
+                       LinkOwner& owner)
+    : id_(id), identity_(std::move(identity)), loop_(loop), transport_(transport), shared_(shared), owner_(owner) {}
+
+SimpleChat::~SimpleChat() {
+    request_stop();
+    if (thread_.joinable()) thread_.join();
+    connection_.reset();  // waits for the receive thread
+}
+
+void SimpleChat::start() { thread_ = std::thread([this] { run(); }); }
+
+void SimpleChat::request_stop() {
+    stop_ = true;
+    shared_.outbox.wake();
+}
+
+bool SimpleChat::finished() const { return run_done_ && (!connection_ || !connection_->receiving()); }
+
+void SimpleChat::report_closed() {
+    loop_.post_and_wait([this] {
+        if (closed_reported_) return;
+        closed_reported_ = true;
+        owner_.link_closed(*this);
+    });
+}
+
+void SimpleChat::run() {
+    try {
+        connection_ = transport_.connect(stop_);
+        // Reset before any "PONG" can arrive on this connection.
+        shared_.pending_pings = 0;
+        connection_->start([this](std::string text) { on_text(std::move(text)); }, [this] { on_closed(); });
+    } catch (const std::exception&) {
+        // An unreachable or refusing server shows only as the link state.
+        report_closed();
+        request_stop();
+        connection_.reset();
+        run_done_ = true;
+        return;
+    }
+
+    while (auto text = shared_.outbox.take(id_, stop_)) {
+        if (*text == msg::kPing) ++shared_.pending_pings;
+        try {
+            connection_->send_text(*text);
+        } catch (const std::exception&) {
+            report_closed();
+            request_stop();
+        }
+    }
+    connection_->close();
+    run_done_ = true;
+}
+
+void SimpleChat::on_text(std::string text) {
+    switch (classify_link_text(text)) {
+    case LinkText::Greeting:
+        try {
+            connection_->send_text(build_login_message(identity_.station_id, identity_.printers, identity_.templates));
+        } catch (const std::exception&) {
+            connection_->close();
+        }
+        break;
+    case LinkText::NoReconnect:
+        no_reconnect_ = true;
+        break;
+    case LinkText::Pong:
+        shared_.pending_pings = 0;
+        break;
+    case LinkText::ToInbox:
+        // Waits until the main thread has taken it; later messages wait in
+        // the connection meanwhile.
+        loop_.post_and_wait([this, &text] { owner_.text_received(std::move(text)); });
+        break;
+    }
+}
+
+void SimpleChat::on_closed() {
+    // Stop first, so this link takes no further text that could only be lost.
+    request_stop();
+    report_closed();
+}
+
+}  // namespace nt

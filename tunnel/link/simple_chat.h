@@ -1,0 +1,83 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tunnel/link/event_loop.h"
+#include "tunnel/link/outbox.h"
+#include "tunnel/link/transport.h"
+
+namespace nt {
+
+class SimpleChat;
+
+// State every link of the program shares with the main thread.
+struct LinkShared {
+    Outbox outbox;
+    std::atomic<int32_t> pending_pings{0};  // "PING" texts sent since the last "PONG"
+};
+
+// What the login message is made of; copied into each link at its start.
+struct LinkIdentity {
+    std::string station_id;
+    std::vector<std::string> printers;
+    std::vector<std::string> templates;
+};
+
+// The owner of the links; both calls arrive on the main thread.
+class LinkOwner {
+public:
+    virtual ~LinkOwner() = default;
+    // The link's connection failed or closed; at most once per link.
+    virtual void link_closed(SimpleChat& link) = 0;
+    // A server text for the dispatcher.
+    virtual void text_received(std::string text) = 0;
+};
+
+// One connection attempt: its thread connects and then runs the send loop
+// of that connection. Never reused; a new attempt is a new object.
+class SimpleChat {
+public:
+    SimpleChat(uint64_t id, LinkIdentity identity, EventLoop& loop, Transport& transport, LinkShared& shared,
+               LinkOwner& owner);
+    // Stops the link and waits for its threads. Do not destroy a link on
+    // the main thread while its threads may still wait for the main thread
+    // (see finished() and EventLoop::shutdown()).
+    ~SimpleChat();
+    SimpleChat(const SimpleChat&) = delete;
+    SimpleChat& operator=(const SimpleChat&) = delete;
+
+    void start();
+    // The send loop ends at its next turn and closes the connection.
+    void request_stop();
+
+    uint64_t id() const { return id_; }
+    bool no_reconnect() const { return no_reconnect_; }
+    // The link's thread and its connection's receive thread have ended.
+    bool finished() const;
+
+private:
+    void run();
+    void on_text(std::string text);
+    void on_closed();
+    void report_closed();  // closed handling on the main thread, waiting for it
+
+    const uint64_t id_;
+    const LinkIdentity identity_;
+    EventLoop& loop_;
+    Transport& transport_;
+    LinkShared& shared_;
+    LinkOwner& owner_;
+
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> no_reconnect_{false};
+    std::atomic<bool> run_done_{false};
+    bool closed_reported_ = false;  // main thread only
+    std::unique_ptr<Connection> connection_;  // written by the link thread before run_done_
+    std::thread thread_;
+};
+
+}  // namespace nt

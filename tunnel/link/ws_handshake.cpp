@@ -1,0 +1,110 @@
+#include "tunnel/link/ws_handshake.h"
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <charconv>
+#include <stdexcept>
+#include <vector>
+
+namespace nt {
+namespace {
+
+std::string base64(const unsigned char* data, size_t size) {
+    std::string out(4 * ((size + 2) / 3), '\0');
+    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data, static_cast<int>(size));
+    out.resize(static_cast<size_t>(n));
+    return out;
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+bool equals_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+std::string_view without_padding(std::string_view s) {
+    while (!s.empty() && s.back() == '=') s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace
+
+std::string make_ws_key() {
+    unsigned char bytes[16];
+    if (RAND_bytes(bytes, sizeof bytes) != 1) throw std::runtime_error("no random bytes for the WebSocket key");
+    return base64(bytes, sizeof bytes);
+}
+
+std::string ws_accept_for(std::string_view key) {
+    const std::string input = std::string(key) + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (EVP_Digest(input.data(), input.size(), digest, &size, EVP_sha1(), nullptr) != 1)
+        throw std::runtime_error("SHA-1 is not available");
+    return base64(digest, size);
+}
+
+std::string build_handshake_request(const WsEndpoint& endpoint, std::string_view key) {
+    const bool ipv6 = endpoint.host.find(':') != std::string::npos;
+    const std::string host = ipv6 ? "[" + endpoint.host + "]" : endpoint.host;
+    return "GET " + endpoint.path + " HTTP/1.1\r\n" + "Host: " + host + ":" + std::to_string(endpoint.port) +
+           "\r\n" + "Connection: Upgrade\r\n" + "Upgrade: websocket\r\n" + "Sec-WebSocket-Key: " + std::string(key) +
+           "\r\n" + "Sec-WebSocket-Version: 13\r\n" + "\r\n";
+}
+
+HandshakeVerdict judge_handshake_answer(std::string_view head, std::string_view key) {
+    HandshakeVerdict verdict;
+    std::optional<std::string_view> connection, upgrade, accept;
+    bool first = true;
+    std::string status_line;
+    while (!head.empty()) {
+        const size_t end = head.find('\n');
+        std::string_view line = head.substr(0, end);
+        head = end == std::string_view::npos ? std::string_view() : head.substr(end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (first) {
+            status_line = std::string(line);
+            first = false;
+            continue;
+        }
+        const size_t colon = line.find(':');
+        if (colon == std::string_view::npos) continue;
+        const std::string_view name = trim(line.substr(0, colon));
+        const std::string_view value = trim(line.substr(colon + 1));
+        if (equals_ignoring_case(name, "Connection")) connection = value;
+        else if (equals_ignoring_case(name, "Upgrade")) upgrade = value;
+        else if (equals_ignoring_case(name, "Sec-WebSocket-Accept")) accept = value;
+        else if (equals_ignoring_case(name, "Content-Length")) {
+            size_t n = 0;
+            auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+            if (ec == std::errc() && p == value.data() + value.size()) verdict.content_length = n;
+        }
+    }
+    const std::string_view status = status_line;
+    if (!status.starts_with("HTTP/1.1 ")) {
+        verdict.reason = "not an HTTP/1.1 answer: " + status_line;
+    } else if (status.substr(9, 3) != "101" || (status.size() > 12 && status[12] != ' ')) {
+        verdict.reason = "server answered " + std::string(status.substr(9)) + " instead of 101";
+    } else if (!connection || !equals_ignoring_case(*connection, "upgrade")) {
+        verdict.reason = "Connection header is not \"upgrade\"";
+    } else if (!upgrade || *upgrade != "websocket") {
+        verdict.reason = "Upgrade header is not \"websocket\"";
+    } else if (!accept || without_padding(*accept) != without_padding(ws_accept_for(key))) {
+        verdict.reason = "Sec-WebSocket-Accept does not match the key";
+    } else {
+        verdict.accepted = true;
+    }
+    return verdict;
+}
+
+}  // namespace nt
