@@ -27,11 +27,7 @@ class CupsSpoolerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         cupsd = std::make_unique<test::PrivateCupsd>();
-        if (!cupsd->failure().empty()) {
-            // On CI the scheduler must run; elsewhere a missing one only skips.
-            if (std::getenv("CI")) FAIL() << cupsd->failure();
-            GTEST_SKIP() << "no private CUPS scheduler here: " << cupsd->failure();
-        }
+        NT_REQUIRE_CUPSD(*cupsd);
         setenv("CUPS_SERVER", cupsd->socket_path().c_str(), 1);
         cupsSetServer(nullptr);  // forget a server chosen earlier: CUPS_SERVER decides
         cupsd->add_raw_queue("receipt", receipt_printer.port());
@@ -114,6 +110,21 @@ TEST_F(CupsSpoolerTest, DrawerJobsThatSendNothingLeaveNoJobBehind) {
     open_cash_drawer(settings, spooler);
     auto jobs = receipt_printer.wait_for_jobs(1);
     EXPECT_EQ(jobs, std::vector<std::string>{"\x07"});
+}
+
+// A spooler without queues is no error: the list is just empty (the
+// program then offers no printer). One that does not answer is.
+TEST(CupsSpooler, EmptySpoolerListsNothingAndAnUnreachableOneIsAnError) {
+    test::PrivateCupsd cupsd;
+    NT_REQUIRE_CUPSD(cupsd);
+    CupsSpooler spooler;
+    setenv("CUPS_SERVER", cupsd.socket_path().c_str(), 1);
+    cupsSetServer(nullptr);
+    EXPECT_EQ(spooler.printers(), std::vector<std::string>{});
+
+    setenv("CUPS_SERVER", "/nonexistent/cups.sock", 1);
+    cupsSetServer(nullptr);
+    EXPECT_THROW(spooler.printers(), PrinterError);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "tests/devices/temp_dir.h"
@@ -36,3 +37,13 @@ private:
 };
 
 }  // namespace nt::test
+
+// Ends the test unless the scheduler runs: on CI it must run (a failure),
+// elsewhere a machine without CUPS only skips.
+#define NT_REQUIRE_CUPSD(cupsd)                                                      \
+    do {                                                                             \
+        if (!(cupsd).failure().empty()) {                                            \
+            if (std::getenv("CI")) FAIL() << (cupsd).failure();                      \
+            GTEST_SKIP() << "no private CUPS scheduler here: " << (cupsd).failure(); \
+        }                                                                            \
+    } while (false)
