@@ -64,9 +64,15 @@ ProgramOptions load_program_options(const std::string& ini_path, const std::vect
     return o;
 }
 
-const std::set<std::string>& regional_option_keys() {
-    static const std::set<std::string> keys = {"code-page",      "decimal-separator", "thousands-separator",
-                                               "date-separator", "time-separator",    "month-names"};
+const std::set<std::string>& program_setting_keys() {
+    static const std::set<std::string> keys = {"at",
+                                               "code-page",
+                                               "decimal-separator",
+                                               "thousands-separator",
+                                               "date-separator",
+                                               "time-separator",
+                                               "month-names",
+                                               "server"};
     return keys;
 }
 
@@ -78,7 +84,7 @@ Regional regional_from_options(const ProgramOptions& o) {
     r.time_separator = one_char(o, "time-separator", r.time_separator);
     if (o.has("month-names")) {
         std::vector<std::string> names;
-        std::string list = o.get("month-names"), item;
+        const std::string list = o.get("month-names");
         size_t start = 0;
         for (;;) {
             size_t comma = list.find(',', start);

@@ -32,8 +32,8 @@ struct ProgramOptions {
 ProgramOptions load_program_options(const std::string& ini_path, const std::vector<std::string>& args,
                                     const std::set<std::string>& known, const std::set<std::string>& known_flags);
 
-// The keys every mode understands for regional settings and the code page.
-const std::set<std::string>& regional_option_keys();
+// Every setting of norvane_tunnel.ini; each may also be given as --key=value.
+const std::set<std::string>& program_setting_keys();
 
 // OS locale overlaid by decimal-separator, thousands-separator,
 // date-separator, time-separator and month-names (twelve, comma-separated).

@@ -1,12 +1,94 @@
 #include "tunnel/shell/render_command.h"
 
-#include <ostream>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "tunnel/receipt/raw_job.h"
+#include "tunnel/receipt/render.h"
+#include "tunnel/shell/app_dir.h"
+#include "tunnel/shell/program_options.h"
 
 namespace nt {
+namespace {
 
-int run_render_command(const std::vector<std::string>&, std::ostream&, std::ostream& err) {
-    err << "render: not available yet\n";
-    return 2;
+constexpr const char* kUsage =
+    "usage: norvane_tunnel render [OPTIONS] FILE\n"
+    "\n"
+    "Renders one print document (the JSON of a print request) and writes the\n"
+    "exact bytes of its printer job to standard output: ESC @, every receipt\n"
+    "line followed by CR LF (two feed lines included), GS V 1. For the logo\n"
+    "template the plain text the image library receives is written instead.\n"
+    "FILE is a path, or - for standard input.\n"
+    "\n"
+    "Options (each also a key=value line of norvane_tunnel.ini beside the\n"
+    "program; the command line wins):\n"
+    "  --at=\"YYYY-MM-DD HH:MM:SS\"   the job's reading time (default: now)\n"
+    "  --code-page=NAME              printer code page (default CP1252)\n"
+    "  --decimal-separator=C         default from the system locale, else .\n"
+    "  --thousands-separator=C       default from the system locale, else ,\n"
+    "  --date-separator=C            default from the system locale, else /\n"
+    "  --time-separator=C            default from the system locale, else :\n"
+    "  --month-names=N1,...,N12      full month names (default from the locale)\n"
+    "  --help                        this text\n"
+    "\n"
+    "Exit status: 0 printed (or nothing to print: \"transaksi\" is not\n"
+    "\"cetaknota\"), 1 the job failed (the reason on standard error), 2 usage.\n"
+    "\n"
+    "Example:\n"
+    "  norvane_tunnel render --at=\"2024-06-15 10:30:00\" sale.json | xxd\n";
+
+std::string read_input(const std::string& path) {
+    if (path == "-") {
+        std::ostringstream ss;
+        ss << std::cin.rdbuf();
+        return ss.str();
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw JobError("cannot read \"" + path + "\"");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+int run_render_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    ProgramOptions options;
+    try {
+        options = load_program_options(app_dir() + "/norvane_tunnel.ini", args, program_setting_keys(), {"help"});
+        if (options.flags.count("help")) {
+            out << kUsage;
+            return 0;
+        }
+        if (options.positional.size() != 1)
+            throw UsageError(options.positional.empty() ? "no FILE given" : "more than one FILE given");
+    } catch (const UsageError& e) {
+        err << "render: " << e.what() << "\n\n" << kUsage;
+        return 2;
+    }
+    try {
+        Regional rg = regional_from_options(options);
+        const CodePage code_page(options.get("code-page", "CP1252"));
+        for (auto& month : rg.month_names) month = code_page.from_utf8(month);
+        RenderContext ctx{rg, &code_page, LocalTime::now(), {}};
+        if (options.has("at")) ctx.reading_time = LocalTime::parse(options.get("at"));
+        const std::string json = read_input(options.positional[0]);
+        auto job = render_job(json, ctx);
+        if (!job) return 0;
+        const std::string bytes = printer_output(std::move(job->lines), job->template_name);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        return 0;
+    } catch (const UsageError& e) {
+        err << "render: " << e.what() << "\n";
+        return 2;
+    } catch (const std::invalid_argument& e) {
+        err << "render: --at: " << e.what() << "\n";
+        return 2;
+    } catch (const std::exception& e) {
+        err << "render: " << e.what() << "\n";
+        return 1;
+    }
 }
 
 }  // namespace nt

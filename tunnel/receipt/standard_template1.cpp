@@ -1,0 +1,104 @@
+// Till receipt "STANDART (Template 1)" (32 columns), its alias "STANDART",
+// and the 40-column twin "STANDART (Template 9)".
+#include "tunnel/receipt/layout.h"
+#include "tunnel/receipt/number_format.h"
+#include "tunnel/receipt/template_table.h"
+#include "tunnel/receipt/template_terms.h"
+
+namespace nt {
+namespace {
+
+// Column widths of the two sizes of the layout.
+struct Widths {
+    int line;         // 32 / 40
+    int tanggal;      // R() of the date on the "NO" line
+    int spg;          // L() of the "SPG" field
+    int opr;          // L() of the "OPR" line (41 on the wide one)
+    int qty;          // L() of qty + satuan
+    int amount;       // R() of price, line amount and discount
+    int disc_label;   // L() of "DISC."
+    int label;        // R() of footer labels
+    int kontribusi;   // R() of the contribution amount
+    bool savings;     // the savings account lines
+};
+
+constexpr Widths kNarrow{32, 10, 15, 32, 6, 10, 5, 11, 12, true};
+constexpr Widths kWide{40, 18, 23, 41, 10, 12, 9, 19, 20, false};
+
+template <const Widths& W>
+void header(RenderState& s, const PrintJob& job) {
+    const Regional& rg = s.rg;
+    cetaknamatokomem1(s.buffer, job.store);
+    s.buffer.add("NO : " + L(17, job.kode) + R(W.tanggal, job.tanggal));
+    if (!job.tgljt.empty()) s.buffer.add(job.tgljt);
+    if (!job.nama_pelanggan.empty()) {
+        s.buffer.add(L(W.line, "Cust. " + job.nama_pelanggan));
+        s.buffer.add(L(W.line, job.alamat_pelanggan));
+    }
+    s.buffer.add(L(W.spg, "SPG : " + job.nama_spg) + R(17, time_of_day(job, rg)));
+    s.buffer.add(L(W.opr, "OPR : " + job.operator_));
+    if (job.trx_vcr) {
+        s.buffer.add("Pembayaran via voucher");
+        s.buffer.add("Sisa Saldo Voucher : " + format_mask(job.sisa_saldo_voucher, "#,###.##", rg));
+    }
+    s.buffer.add(rule(W.line));
+}
+
+template <const Widths& W>
+void item(RenderState& s, const PrintJob& job, const PrintJobItem& it) {
+    const Regional& rg = s.rg;
+    s.buffer.add(L(W.line, it.nama_barang));
+    s.buffer.add(B(2) + L(W.qty, it.qty + it.satuan) + B(1) + R(W.amount, it.harga) + B(3) +
+                 R(W.amount, line_amount(it, rg)));
+    if (add_row_saving(s, it))
+        s.buffer.add(" **" + L(W.disc_label, "DISC.") + B(1) + B(W.amount) + B(3) +
+                     R(W.amount, discount_text(job, it, rg)));
+}
+
+template <const Widths& W>
+void footer(RenderState& s, const PrintJob& job) {
+    const Regional& rg = s.rg;
+    auto amount = [&](const std::string& text, const char* key) {
+        return footer_amount(text, rg, std::string("job key \"") + key + "\"");
+    };
+    s.buffer.add(rule(W.line));
+    if (is_positive(job.jumlah_bayar_kontribusi, rg))
+        s.buffer.add(L(20, "Kontribusi         : ") +
+                     R(W.kontribusi, amount(job.jumlah_bayar_kontribusi, "jumlah_bayar_kontribusi")));
+    if (is_nonzero(job.disc_rupiah, rg) || is_nonzero(job.tax_rupiah, rg)) {
+        s.buffer.add(B(6) + B(3) + R(W.label, "Subtotal: ") + R(12, amount(job.subtotal, "subtotal")));
+        s.buffer.add(B(6) + B(3) + R(W.label, "Disc.   : ") + R(12, amount(job.disc_rupiah, "disc_rupiah")));
+        if (is_positive(job.tax_rupiah, rg))
+            s.buffer.add(B(6) + B(3) + R(W.label, "PPN.    : ") + R(12, amount(job.tax_rupiah, "tax_rupiah")));
+    }
+    if (is_nonzero(job.card_rupiah, rg))
+        s.buffer.add(B(6) + B(3) + R(W.label, "Card.   : ") + R(12, amount(job.card_rupiah, "card_rupiah")));
+    if (job.pembulatan > Amount())
+        s.buffer.add(B(6) + B(3) + R(11, "Pemb.   : ") + R(12, format_general(job.pembulatan, rg)));
+    s.buffer.add("ITEM :" + R(3, format_general(s.total_qty, rg)) + R(W.label, "Total   : ") +
+                 R(12, amount(job.grandtotal, "grandtotal")));
+    s.buffer.add("@ITEM:" + R(3, format_whole(s.jumlah_baris)) + R(W.label, "Bayar   : ") +
+                 R(12, footer_amount(job.bayar_amount, rg)));
+    s.buffer.add(B(1) + B(8) + R(W.label, "Kembali : ") + R(12, footer_amount(job.kembali, rg)));
+    s.buffer.add(rule(W.line));
+    if (W.savings && job.jum_tambah_tab_pelanggan > Amount()) {
+        s.buffer.add("Saldo Awal(Tabungan) : " + R(8, footer_amount(job.jum_awal_tab_pelanggan, rg)));
+        s.buffer.add("Tambahan(Tabungan)   : " + R(8, footer_amount(job.jum_tambah_tab_pelanggan, rg)));
+        s.buffer.add("Saldo Akhir(Tabungan): " + R(8, footer_amount(job.jum_akhir_tab_pelanggan, rg)));
+        s.buffer.add(rule(32));
+    }
+    if (job.member) s.buffer.add("Member : " + job.nama_pelanggan);
+    s.buffer.add(job.footer);
+    for (int i = 0; i < 5; ++i) s.buffer.add("");
+}
+
+}  // namespace
+
+void add_standard_template1_family(TemplateTable& table) {
+    const TemplateLayout narrow{header<kNarrow>, item<kNarrow>, footer<kNarrow>};
+    table["STANDART (Template 1)"] = narrow;
+    table["STANDART"] = narrow;
+    table["STANDART (Template 9)"] = TemplateLayout{header<kWide>, item<kWide>, footer<kWide>};
+}
+
+}  // namespace nt

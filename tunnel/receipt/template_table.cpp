@@ -1,0 +1,20 @@
+#include "tunnel/receipt/template_table.h"
+
+namespace nt {
+
+const TemplateTable& template_table() {
+    static const TemplateTable table = [] {
+        TemplateTable t;
+        add_standard_template1_family(t);
+        return t;
+    }();
+    return table;
+}
+
+const TemplateLayout* find_template(std::string_view name) {
+    const TemplateTable& table = template_table();
+    auto it = table.find(name);
+    return it == table.end() ? nullptr : &it->second;
+}
+
+}  // namespace nt

@@ -1,0 +1,58 @@
+#include "tunnel/receipt/template_terms.h"
+
+#include "tunnel/receipt/job_error.h"
+#include "tunnel/receipt/layout.h"
+#include "tunnel/receipt/number_format.h"
+
+namespace nt {
+
+Amount amount_of(std::string_view text, const Regional& rg, std::string_view what) {
+    auto value = Amount::parse(bersihkan_angka(text, rg), rg);
+    if (!value) throw JobError(std::string(what) + ": \"" + std::string(text) + "\" is not a number");
+    return *value;
+}
+
+bool is_nonzero(std::string_view text, const Regional& rg) { return bersihkan_angka(text, rg) != "0"; }
+
+bool is_positive(std::string_view text, const Regional& rg) {
+    auto value = Amount::parse(bersihkan_angka(text, rg), rg);
+    return value && *value > Amount();
+}
+
+std::string footer_amount(std::string_view text, const Regional& rg, std::string_view what) {
+    return footer_amount(amount_of(text, rg, what), rg);
+}
+
+std::string footer_amount(Amount value, const Regional& rg) { return format_mask(value, "#.###,##", rg); }
+
+namespace {
+Amount gross(const PrintJobItem& item, const Regional& rg) {
+    return amount_of(item.qty, rg, "item row " + item.nomor + " qty") *
+           amount_of(item.harga, rg, "item row " + item.nomor + " harga");
+}
+}  // namespace
+
+std::string line_amount(const PrintJobItem& item, const Regional& rg) {
+    return format_mask(gross(item, rg), "#,###.##", rg);
+}
+
+Amount row_saving(const PrintJobItem& item, const Regional& rg) {
+    return gross(item, rg) - amount_of(item.subtotal_item, rg, "item row " + item.nomor + " subtotal");
+}
+
+std::string discount_text(const PrintJob& job, const PrintJobItem& item, const Regional& rg) {
+    if (job.member && item.jenis_diskon != "DISKON RUPIAH") return item.diskon_persen + "%";
+    return "-" + format_mask(row_saving(item, rg), "#,###.##", rg);
+}
+
+bool add_row_saving(RenderState& state, const PrintJobItem& item) {
+    if (!is_nonzero(item.diskon_rupiah, state.rg)) return false;
+    state.total_hemat += row_saving(item, state.rg);
+    return true;
+}
+
+std::string time_of_day(const PrintJob& job, const Regional& rg) {
+    return format_datetime(job.waktu_cetak, "hh:mm:ss", rg);
+}
+
+}  // namespace nt
