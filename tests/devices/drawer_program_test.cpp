@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -11,16 +12,23 @@
 namespace nt {
 namespace {
 
-// An opener that writes its $0, its argument count and $1 (one per line)
-// to <name>.ran beside it, once it has fully run.
+// Descriptor number the test holds open (inheritable) while an opener runs.
+constexpr int kTestDescriptor = 50;
+
+// An opener that writes its $0, its argument count, $1 and whether it got
+// the test's descriptor (one per line) to <name>.ran beside it, once it has
+// fully run.
 void make_opener(const std::string& path, bool executable) {
     std::ofstream(path) << "#!/bin/sh\n"
-                           "printf '%s\\n' \"$0\" \"$#\" \"$1\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.ran\"\n";
+                           "if [ -e /proc/$$/fd/50 ]; then fd=inherited; else fd=closed; fi\n"
+                           "printf '%s\\n' \"$0\" \"$#\" \"$1\" \"$fd\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.ran\"\n";
     if (executable) chmod(path.c_str(), 0755);
 }
 
 class DrawerProgram : public ::testing::Test {
 protected:
+    void SetUp() override { ASSERT_EQ(dup2(STDERR_FILENO, kTestDescriptor), kTestDescriptor); }
+    void TearDown() override { close(kTestDescriptor); }
     std::optional<std::string> wait_for_run(const std::string& opener) {
         std::optional<std::string> ran;
         test::eventually([&] { return (ran = test::file_content(opener + ".ran")).has_value(); });
@@ -35,7 +43,7 @@ TEST_F(DrawerProgram, ScriptOfTheOptionRunsWithItsOwnPathAsTheOneParameter) {
     make_opener(script, false);  // run through /bin/sh, so no execute bit needed
     settings.drawer_program_port = "OPEN";
     EXPECT_TRUE(run_drawer_program(settings, app_dir.path()));
-    EXPECT_EQ(wait_for_run(script), script + "\n1\n" + script + "\n");
+    EXPECT_EQ(wait_for_run(script), script + "\n1\n" + script + "\nclosed\n");
 }
 
 TEST_F(DrawerProgram, TillkickIsStartedItselfWithItsOwnPath) {
@@ -43,7 +51,7 @@ TEST_F(DrawerProgram, TillkickIsStartedItselfWithItsOwnPath) {
     make_opener(tillkick, true);
     settings.drawer_program_port = "TILLKICK";
     EXPECT_TRUE(run_drawer_program(settings, app_dir.path()));
-    EXPECT_EQ(wait_for_run(tillkick), tillkick + "\n1\n" + tillkick + "\n");
+    EXPECT_EQ(wait_for_run(tillkick), tillkick + "\n1\n" + tillkick + "\nclosed\n");
 }
 
 TEST_F(DrawerProgram, EndedOpenersLeaveNoZombies) {

@@ -18,6 +18,9 @@ bool start_detached(const std::string& program, const std::vector<std::string>& 
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    // The opener gets no descriptor of ours (the server link, a print job),
+    // so none stays open for as long as it runs.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     if (hidden) {
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
