@@ -62,12 +62,12 @@ TEST(DrawerCommand, DevicePortNames) {
 class OpenCashDrawerOnPrinter : public ::testing::Test {
 protected:
     void SetUp() override { spooler.select("receipt"); }
-    MemorySpooler spooler{{"receipt"}};
+    MemorySpooler spooler{{"receipt", "kitchen"}};
     DeviceSettings settings;
-    void open(const char* port, const char* command) {
+    void open(const char* port, const char* command, const std::string& printer = "") {
         settings.drawer_command_port = port;
         settings.drawer_command = command;
-        open_cash_drawer(settings, spooler);
+        open_cash_drawer(settings, spooler, printer);
     }
 };
 
@@ -82,6 +82,14 @@ TEST_F(OpenCashDrawerOnPrinter, DefaultPortSendsExactlyTheCommandAsOneJob) {
     ASSERT_EQ(spooler.jobs().size(), 2u);
     EXPECT_EQ(spooler.jobs()[1].bytes, "");
     EXPECT_EQ(spooler.jobs()[1].state, State::Ended);
+}
+
+TEST_F(OpenCashDrawerOnPrinter, DefaultPortUsesTheNamedPrinter) {
+    open("DEFAULT", "7", "kitchen");
+    ASSERT_EQ(spooler.jobs().size(), 1u);
+    EXPECT_EQ(spooler.jobs()[0].printer, "kitchen");
+    EXPECT_THROW(open("DEFAULT", "7", "Front Desk"), PrinterError);
+    EXPECT_EQ(spooler.jobs().size(), 1u);
 }
 
 TEST_F(OpenCashDrawerOnPrinter, ValueOutsideAByteAbortsTheJob) {
@@ -108,7 +116,7 @@ TEST(OpenCashDrawer, DefaultPortWithoutPrinterIsAnError) {
     DeviceSettings settings;
     settings.drawer_command_port = "DEFAULT";
     settings.drawer_command = kKick;
-    EXPECT_THROW(open_cash_drawer(settings, spooler), PrinterError);
+    EXPECT_THROW(open_cash_drawer(settings, spooler, ""), PrinterError);
 }
 
 // The far end of a serial line, as a FIFO read by the test.
@@ -129,7 +137,7 @@ protected:
     void open(const std::string& port, const char* command) {
         settings.drawer_command_port = port;
         settings.drawer_command = command;
-        open_cash_drawer(settings, spooler);
+        open_cash_drawer(settings, spooler, "");
     }
     test::TempDir dir;
     std::string fifo = dir / "ttyS0";

@@ -62,7 +62,7 @@ TEST_F(CupsSpoolerTest, ReceiptsAndTheDrawerKickReachThePrinterByteForByte) {
     print("CONT. FORM 1/2 A4", {"<small>Caf\xE9</small>"});
     settings.drawer_command_port = "DEFAULT";
     settings.drawer_command = "27,112,0,48,251";
-    open_cash_drawer(settings, spooler);
+    open_cash_drawer(settings, spooler, "receipt");
 
     auto jobs = receipt_printer.wait_for_jobs(4);
     ASSERT_EQ(jobs.size(), 4u) << cupsd->log_tail();
@@ -101,13 +101,13 @@ TEST_F(CupsSpoolerTest, UnknownPrinterFailsBeforeAnythingIsSent) {
 TEST_F(CupsSpoolerTest, DrawerJobsThatSendNothingLeaveNoJobBehind) {
     settings.drawer_command_port = "DEFAULT";
     settings.drawer_command = "27,112,0,48,251,";
-    EXPECT_NO_THROW(open_cash_drawer(settings, spooler));
+    EXPECT_NO_THROW(open_cash_drawer(settings, spooler, ""));
     settings.drawer_command = "27,300";
-    EXPECT_THROW(open_cash_drawer(settings, spooler), DrawerCommandError);
+    EXPECT_THROW(open_cash_drawer(settings, spooler, ""), DrawerCommandError);
     EXPECT_EQ(active_jobs(), 0);
 
     settings.drawer_command = "7";
-    open_cash_drawer(settings, spooler);
+    open_cash_drawer(settings, spooler, "");
     auto jobs = receipt_printer.wait_for_jobs(1);
     EXPECT_EQ(jobs, std::vector<std::string>{"\x07"});
 }

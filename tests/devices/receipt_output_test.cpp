@@ -178,6 +178,23 @@ TEST_F(ImageLibraryRoute, PrintCycleRunsEightyThreeTimesThenEightyOneAcrossAllTe
     EXPECT_EQ(cycles, (std::vector<int32_t>{80, 80, 80, 81, 81}));
 }
 
+// The logo job's printer is not printed on, but it is the printer of the
+// request, so the drawer kick of the "DEFAULT" port goes there.
+TEST_F(ImageLibraryRoute, DrawerKickGoesToThePrinterOfTheLogoJob) {
+    settings.drawer_command_enabled = true;
+    settings.drawer_command_port = "DEFAULT";
+    settings.drawer_command = "7";
+    RenderedJob j = logo_job();
+    j.printer = "kitchen";
+    output.output_receipt(j, view);
+    j.printer = "Front Desk";  // not installed: the kick fails, silently
+    EXPECT_NO_THROW(output.output_receipt(j, view));
+    ASSERT_EQ(spooler.jobs().size(), 1u);
+    EXPECT_EQ(spooler.jobs()[0].printer, "kitchen");
+    EXPECT_EQ(spooler.jobs()[0].bytes, "\x07");
+    EXPECT_EQ(calls().size(), 2u);
+}
+
 TEST_F(ImageLibraryRoute, MissingLibraryPrintsNothingButRollbackAndDrawerStillRun) {
     std::filesystem::remove(app_dir / "LibImage2.so");
     settings.logo_path = app_dir / "deleted.bmp";

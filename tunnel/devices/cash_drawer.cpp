@@ -120,11 +120,12 @@ void write_to_device_port(std::string_view port, std::string_view bytes, bool wi
     close(fd);
 }
 
-void open_cash_drawer(const DeviceSettings& settings, PrinterSpooler& spooler) {
+void open_cash_drawer(const DeviceSettings& settings, PrinterSpooler& spooler, const std::string& printer) {
     DrawerCommand command = parse_drawer_command(settings.drawer_command);
     const std::string& port = settings.drawer_command_port;
     if (port == kDrawerPortNone) return;
     if (port == kDrawerPortPrinter) {
+        spooler.select(printer);
         RawJob job(spooler);
         std::string bytes = command.bytes();  // an out-of-range value aborts the job
         job.write(bytes);

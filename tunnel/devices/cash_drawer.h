@@ -47,10 +47,10 @@ std::string device_port_path(std::string_view port);
 void write_to_device_port(std::string_view port, std::string_view bytes, bool with_line_end);
 
 // Sends the drawer command of the settings to its port: a raw job of
-// exactly the command bytes on the current printer ("DEFAULT"), nothing
-// ("Def TMU"), or the device. A malformed command throws before anything
-// is sent; on "DEFAULT" a printer error or an out-of-range value throws,
-// the job then aborted.
-void open_cash_drawer(const DeviceSettings& settings, PrinterSpooler& spooler);
+// exactly the command bytes on `printer` ("DEFAULT"; "" keeps the current
+// printer), nothing ("Def TMU"), or the device. A malformed command throws
+// before anything is sent; on "DEFAULT" a printer error or an out-of-range
+// value throws, the job then aborted.
+void open_cash_drawer(const DeviceSettings& settings, PrinterSpooler& spooler, const std::string& printer);
 
 }  // namespace nt

@@ -38,7 +38,7 @@ void ReceiptOutput::output_receipt(RenderedJob& job, OutputView& view) {
         raw.write(raw_job_bytes(job.lines));
         raw.end();
     }
-    open_drawer();
+    open_drawer(job.printer);
 }
 
 void ReceiptOutput::print_with_image_library(const RenderedJob& job, OutputView& view) {
@@ -63,11 +63,11 @@ void ReceiptOutput::print_with_image_library(const RenderedJob& job, OutputView&
     }
 }
 
-void ReceiptOutput::open_drawer() noexcept {
+void ReceiptOutput::open_drawer(const std::string& printer) noexcept {
     // One guard for both: a drawer that fails never fails the sale.
     try {
         if (settings_.drawer_program_enabled) run_drawer_program(settings_, app_dir_);
-        if (settings_.drawer_command_enabled) open_cash_drawer(settings_, spooler_);
+        if (settings_.drawer_command_enabled) open_cash_drawer(settings_, spooler_, printer);
     } catch (...) {
     }
 }

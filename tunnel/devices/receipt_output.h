@@ -29,16 +29,17 @@ public:
     ReceiptOutput(PrinterSpooler& spooler, DeviceSettings& settings, std::string app_dir);
 
     // Appends the feed lines to job.lines (they stay, as the window shows
-    // them), selects job.printer ("" keeps the previous one) and prints.
-    // Printer errors leave by exception before the drawer step; drawer
-    // errors are ignored.
+    // them) and prints on job.printer ("" keeps the previous one), which
+    // also gets the drawer command of the "DEFAULT" port, whatever the
+    // route. Printer errors leave by exception before the drawer step;
+    // drawer errors are ignored.
     void output_receipt(RenderedJob& job, OutputView& view);
 
     PrintCycle& print_cycle() { return cycle_; }
 
 private:
     void print_with_image_library(const RenderedJob& job, OutputView& view);
-    void open_drawer() noexcept;
+    void open_drawer(const std::string& printer) noexcept;
 
     PrinterSpooler& spooler_;
     DeviceSettings& settings_;
