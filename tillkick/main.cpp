@@ -33,6 +33,10 @@ void* look_up(void* library, const char* name, const char* label) {
     return entry;
 }
 
+void trace_drawer(const char* step, int32_t drawer, int32_t result) {
+    std::printf(" %s(%ld) = %ld \n", step, static_cast<long>(drawer), static_cast<long>(result));
+}
+
 void report_missing(const char* name) {
     std::fprintf(stderr, "TILLKICK: %s has no entry %s; that step is skipped\n", kLibrary, name);
 }
@@ -61,9 +65,9 @@ int main() {
     if (open_cr) std::printf(" OpenUSBcr = %ld \n", static_cast<long>(open_cr()));
     for (int32_t drawer = 0; drawer <= 7; ++drawer) {
         // Every drawer is kicked, whatever the states say.
-        if (drawer_state) std::printf(" st1(%ld) = %ld \n", static_cast<long>(drawer), static_cast<long>(drawer_state(drawer)));
-        if (drawer_open) std::printf(" ocr(%ld) = %ld \n", static_cast<long>(drawer), static_cast<long>(drawer_open(drawer)));
-        if (drawer_state) std::printf(" st2(%ld) = %ld \n", static_cast<long>(drawer), static_cast<long>(drawer_state(drawer)));
+        if (drawer_state) trace_drawer("st1", drawer, drawer_state(drawer));
+        if (drawer_open) trace_drawer("ocr", drawer, drawer_open(drawer));
+        if (drawer_state) trace_drawer("st2", drawer, drawer_state(drawer));
     }
     if (close_cr) std::printf(" CloseUSBcr = %ld \n", static_cast<long>(close_cr()));
 

@@ -32,8 +32,10 @@ TEST(Machinetag, IsStableOnThisMachineAndHidesTheMachineId) {
     std::ifstream id_file("/etc/machine-id");
     std::string machine_id;
     if (!(id_file >> machine_id)) GTEST_SKIP() << "this machine has no /etc/machine-id";
-    auto first = nt::test::run_program({kMachinetag}, {{"MACHINETAG_ID_FILE", std::nullopt}, {"MACHINETAG_KEY", std::nullopt}});
-    auto second = nt::test::run_program({kMachinetag}, {{"MACHINETAG_ID_FILE", std::nullopt}, {"MACHINETAG_KEY", std::nullopt}});
+    const std::map<std::string, std::optional<std::string>> as_installed = {{"MACHINETAG_ID_FILE", std::nullopt},
+                                                                            {"MACHINETAG_KEY", std::nullopt}};
+    auto first = nt::test::run_program({kMachinetag}, as_installed);
+    auto second = nt::test::run_program({kMachinetag}, as_installed);
     ASSERT_EQ(first.exit_code, 0) << first.err;
     EXPECT_EQ(first.out, second.out);
     EXPECT_EQ(first.out.size(), 32u);
