@@ -1,6 +1,7 @@
 #pragma once
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace nt {
 
@@ -10,5 +11,8 @@ class JobError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// How messages name a key of the print document: job key "kembali".
+inline std::string key_name(std::string_view key) { return "job key \"" + std::string(key) + "\""; }
 
 }  // namespace nt

@@ -12,8 +12,6 @@ namespace {
 
 using json = nlohmann::json;
 
-std::string key_name(std::string_view key) { return "job key \"" + std::string(key) + "\""; }
-
 std::string upper(std::string s) {
     for (char& c : s)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

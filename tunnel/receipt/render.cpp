@@ -11,11 +11,7 @@ namespace {
 
 // A quantity of zero cannot give a net unit price; every template's item
 // renderer works that price out first, so the row fails before any line.
-void check_net_unit_price(const PrintJobItem& item, const Regional& rg) {
-    const Amount qty = amount_of(item.qty, rg, "item row " + item.nomor + " qty");
-    if (qty == Amount()) throw JobError("item row " + item.nomor + ": \"qty\" is zero");
-    (void)(amount_of(item.subtotal_item, rg, "item row " + item.nomor + " subtotal") / qty);
-}
+void check_net_unit_price(const PrintJobItem& item, const Regional& rg) { (void)net_unit_price(item, rg); }
 
 }  // namespace
 

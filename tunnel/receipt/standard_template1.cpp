@@ -58,19 +58,14 @@ void item(RenderState& s, const PrintJob& job, const PrintJobItem& it) {
 template <const Widths& W>
 void footer(RenderState& s, const PrintJob& job) {
     const Regional& rg = s.rg;
-    auto amount = [&](const std::string& text, const char* key) {
-        return footer_amount(text, rg, std::string("job key \"") + key + "\"");
-    };
+    auto amount = [&](const std::string& text, const char* key) { return footer_key_amount(text, rg, key); };
     s.buffer.add(rule(W.line));
     if (is_positive(job.jumlah_bayar_kontribusi, rg))
         s.buffer.add(L(20, "Kontribusi         : ") +
                      R(W.kontribusi, amount(job.jumlah_bayar_kontribusi, "jumlah_bayar_kontribusi")));
-    if (is_nonzero(job.disc_rupiah, rg) || is_nonzero(job.tax_rupiah, rg)) {
-        s.buffer.add(B(6) + B(3) + R(W.label, "Subtotal: ") + R(12, amount(job.subtotal, "subtotal")));
-        s.buffer.add(B(6) + B(3) + R(W.label, "Disc.   : ") + R(12, amount(job.disc_rupiah, "disc_rupiah")));
-        if (is_positive(job.tax_rupiah, rg))
-            s.buffer.add(B(6) + B(3) + R(W.label, "PPN.    : ") + R(12, amount(job.tax_rupiah, "tax_rupiah")));
-    }
+    add_subtotal_lines(s, job, "Subtotal: ", "Disc.   : ", "PPN.    : ", [](std::string_view label, const std::string& a) {
+        return B(6) + B(3) + R(W.label, label) + R(12, a);
+    });
     if (is_nonzero(job.card_rupiah, rg))
         s.buffer.add(B(6) + B(3) + R(W.label, "Card.   : ") + R(12, amount(job.card_rupiah, "card_rupiah")));
     if (job.pembulatan > Amount())

@@ -6,6 +6,9 @@ const TemplateTable& template_table() {
     static const TemplateTable table = [] {
         TemplateTable t;
         add_standard_template1_family(t);
+        add_standard_receipts_family(t);
+        add_titled_receipts_family(t);
+        add_bare_header_receipts_family(t);
         return t;
     }();
     return table;

@@ -23,6 +23,10 @@ std::string footer_amount(std::string_view text, const Regional& rg, std::string
     return footer_amount(amount_of(text, rg, what), rg);
 }
 
+std::string footer_key_amount(std::string_view text, const Regional& rg, std::string_view key) {
+    return footer_amount(text, rg, key_name(key));
+}
+
 std::string footer_amount(Amount value, const Regional& rg) { return format_mask(value, "#.###,##", rg); }
 
 namespace {
@@ -49,6 +53,22 @@ bool add_row_saving(RenderState& state, const PrintJobItem& item) {
     if (!is_nonzero(item.diskon_rupiah, state.rg)) return false;
     state.total_hemat += row_saving(item, state.rg);
     return true;
+}
+
+Amount net_unit_price(const PrintJobItem& item, const Regional& rg) {
+    const Amount qty = amount_of(item.qty, rg, "item row " + item.nomor + " qty");
+    if (qty == Amount()) throw JobError("item row " + item.nomor + ": \"qty\" is zero");
+    return amount_of(item.subtotal_item, rg, "item row " + item.nomor + " subtotal") / qty;
+}
+
+void add_subtotal_lines(RenderState& state, const PrintJob& job, std::string_view subtotal_label,
+                        std::string_view disc_label, std::string_view ppn_label, LabelledLine line) {
+    const Regional& rg = state.rg;
+    if (!is_nonzero(job.disc_rupiah, rg) && !is_nonzero(job.tax_rupiah, rg)) return;
+    state.buffer.add(line(subtotal_label, footer_key_amount(job.subtotal, rg, "subtotal")));
+    state.buffer.add(line(disc_label, footer_key_amount(job.disc_rupiah, rg, "disc_rupiah")));
+    if (is_positive(job.tax_rupiah, rg))
+        state.buffer.add(line(ppn_label, footer_key_amount(job.tax_rupiah, rg, "tax_rupiah")));
 }
 
 std::string time_of_day(const PrintJob& job, const Regional& rg) {

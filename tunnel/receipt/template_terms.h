@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "tunnel/receipt/amount.h"
+#include "tunnel/receipt/layout.h"
 #include "tunnel/receipt/print_job.h"
 #include "tunnel/receipt/render_state.h"
 
@@ -20,6 +21,9 @@ bool is_positive(std::string_view text, const Regional& rg);
 
 // An amount text re-read and written with "#.###,##", as footers print amounts.
 std::string footer_amount(std::string_view text, const Regional& rg, std::string_view what);
+// The amount text of a job key, as footers print it; a text that is not a
+// number fails the job naming the key.
+std::string footer_key_amount(std::string_view text, const Regional& rg, std::string_view key);
 // An Amount written with "#.###,##".
 std::string footer_amount(Amount value, const Regional& rg);
 
@@ -32,6 +36,20 @@ std::string discount_text(const PrintJob& job, const PrintJobItem& item, const R
 // Adds the row's saving to total_hemat when its diskon_rupiah is non-zero;
 // returns whether it did (the row then gets its discount line).
 bool add_row_saving(RenderState& state, const PrintJobItem& item);
+// subtotal_item divided by qty; throws JobError naming the row when qty is zero.
+Amount net_unit_price(const PrintJobItem& item, const Regional& rg);
+
+// Joins a footer label and its amount into one line.
+using LabelledLine = std::string (*)(std::string_view label, const std::string& amount);
+// The Subtotal and Disc. lines, and the PPN line when "tax_rupiah" is positive,
+// written only when "disc_rupiah" or "tax_rupiah" is non-zero.
+void add_subtotal_lines(RenderState& state, const PrintJob& job, std::string_view subtotal_label,
+                        std::string_view disc_label, std::string_view ppn_label, LabelledLine line);
+// A label that carries its own indent, then the amount right-aligned in N columns.
+template <int N>
+std::string label_then_amount(std::string_view label, const std::string& amount) {
+    return std::string(label) + R(N, amount);
+}
 
 // n copies of c: the rules between receipt sections.
 inline std::string rule(int n, char c = '-') { return std::string(n > 0 ? static_cast<size_t>(n) : 0, c); }
