@@ -1,5 +1,5 @@
 #include <iostream>
-#include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -7,8 +7,17 @@
 #include "tunnel/shell/program_options.h"
 #include "tunnel/shell/render_command.h"
 #ifdef NT_GUI
+#include "tunnel/shell/qt/headless_program.h"
 #include "tunnel/shell/qt/tray_program.h"
 #endif
+
+namespace {
+constexpr const char* kUsage =
+    "usage: norvane_tunnel [--headless] [--key=value ...]   the tray program (headless: no windows)\n"
+    "       norvane_tunnel render [OPTIONS] FILE            one job's printer bytes on standard output\n"
+    "Every key=value line of norvane_tunnel.ini beside the program may also be given as --key=value\n"
+    "(for example --server=ws://192.168.1.20:9002/); the command line wins.\n";
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -17,19 +26,24 @@ int main(int argc, char** argv) {
         return nt::run_render_command(args, std::cout, std::cerr);
     }
     try {
-        std::set<std::string> keys = nt::regional_option_keys();
-        keys.insert("server");
-        nt::ProgramOptions options =
-            nt::load_program_options(nt::app_dir() + "/norvane_tunnel.ini", args, keys, {"headless"});
+        nt::ProgramOptions options = nt::load_program_options(nt::app_dir() + "/norvane_tunnel.ini", args,
+                                                              nt::program_setting_keys(), {"headless"});
+        if (!options.positional.empty()) throw nt::UsageError("unexpected argument \"" + options.positional[0] + "\"");
 #ifdef NT_GUI
+        if (options.flags.count("headless")) return nt::run_headless_program(options, argc, argv);
         return nt::run_tray_program(options, argc, argv);
 #else
         std::cerr << "norvane_tunnel was built without its windows (NT_GUI=OFF)\n";
         return 2;
 #endif
     } catch (const nt::UsageError& e) {
-        std::cerr << "norvane_tunnel: " << e.what() << "\n"
-                  << "usage: norvane_tunnel [--headless] [--key=value ...] | norvane_tunnel render [OPTIONS] FILE\n";
+        std::cerr << "norvane_tunnel: " << e.what() << "\n" << kUsage;
         return 2;
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "norvane_tunnel: " << e.what() << "\n";
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "norvane_tunnel: " << e.what() << "\n";
+        return 1;
     }
 }

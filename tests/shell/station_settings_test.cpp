@@ -9,8 +9,8 @@ using namespace nt;
 
 namespace {
 
-StationSettings loaded_drawer(const ScratchDir& dir) {
-    StationSettings s;
+DeviceSettings loaded_drawer(const ScratchDir& dir) {
+    DeviceSettings s;
     s.pole_display_enabled = true;  // kept when the defaults are written
     s.pole_display_port = "COM9";
     s.pole_display_template = "Template 2";
@@ -22,7 +22,7 @@ StationSettings loaded_drawer(const ScratchDir& dir) {
 
 TEST(DrawerSettingsFile, MissingFileGetsTwoDefaultLinesAndTheNextStartReadsThem) {
     ScratchDir dir;
-    StationSettings first = loaded_drawer(dir);
+    DeviceSettings first = loaded_drawer(dir);
     EXPECT_EQ(dir.read("setting_drawer.ini"), "True\r\nOPEN\r\n");
     EXPECT_TRUE(first.drawer_program_enabled);
     EXPECT_EQ(first.drawer_program_port, "OPEN");
@@ -31,7 +31,7 @@ TEST(DrawerSettingsFile, MissingFileGetsTwoDefaultLinesAndTheNextStartReadsThem)
     EXPECT_TRUE(first.pole_display_enabled);
     EXPECT_EQ(first.pole_display_port, "COM9");
 
-    StationSettings next;
+    DeviceSettings next;
     load_drawer_settings(dir.path(), next, Regional{});
     EXPECT_TRUE(next.drawer_program_enabled);
     EXPECT_EQ(next.drawer_program_port, "OPEN");
@@ -54,7 +54,7 @@ TEST(DrawerSettingsFile, FirstLineDecidesBetweenReadingAndDefaults) {
         ScratchDir dir;
         const std::string content = std::string(c.first_line) + "\r\nRJ11\r\nTrue\r\nCOM3\r\nTemplate 3\r\n40\r\n";
         dir.write("setting_drawer.ini", content);
-        StationSettings s = loaded_drawer(dir);
+        DeviceSettings s = loaded_drawer(dir);
         EXPECT_EQ(s.drawer_program_enabled, c.enabled) << c.first_line;
         if (c.replaced) {
             EXPECT_EQ(dir.read("setting_drawer.ini"), "True\r\nOPEN\r\n") << c.first_line;
@@ -73,7 +73,7 @@ TEST(DrawerSettingsFile, FirstLineDecidesBetweenReadingAndDefaults) {
 TEST(DrawerSettingsFile, BadLaterLinesTakeTheirFallbacksWithoutDefaults) {
     ScratchDir dir;
     dir.write("setting_drawer.ini", "False\nELPT2\nmaybe\n");
-    StationSettings s = loaded_drawer(dir);
+    DeviceSettings s = loaded_drawer(dir);
     EXPECT_FALSE(s.drawer_program_enabled);
     EXPECT_EQ(s.drawer_program_port, "ELPT2");
     EXPECT_FALSE(s.pole_display_enabled);
@@ -89,14 +89,14 @@ TEST(DrawerCommandFile, MissingOrBadFileIsRewrittenButStaysOffForThisRun) {
     for (const char* content : {static_cast<const char*>(nullptr), "on\r\nCOM1\r\n27,120,1\r\n"}) {
         ScratchDir dir;
         if (content) dir.write("setting_drawer2.ini", content);
-        StationSettings s;
+        DeviceSettings s;
         load_drawer_command_settings(dir.path(), s);
         EXPECT_EQ(dir.read("setting_drawer2.ini"), "True\r\nDEFAULT\r\n27,112,0,48,251\r\n");
         EXPECT_FALSE(s.drawer_command_enabled);
         EXPECT_EQ(s.drawer_command_port, "DEFAULT");
         EXPECT_EQ(s.drawer_command, "27,112,0,48,251");
 
-        StationSettings after_restart;
+        DeviceSettings after_restart;
         load_drawer_command_settings(dir.path(), after_restart);
         EXPECT_TRUE(after_restart.drawer_command_enabled);
     }
@@ -105,7 +105,7 @@ TEST(DrawerCommandFile, MissingOrBadFileIsRewrittenButStaysOffForThisRun) {
 TEST(DrawerCommandFile, ValidFileIsReadAsItIs) {
     ScratchDir dir;
     dir.write("setting_drawer2.ini", "False\r\nCOM2\r\n27,120,1\r\n");
-    StationSettings s;
+    DeviceSettings s;
     load_drawer_command_settings(dir.path(), s);
     EXPECT_FALSE(s.drawer_command_enabled);
     EXPECT_EQ(s.drawer_command_port, "COM2");
@@ -114,7 +114,7 @@ TEST(DrawerCommandFile, ValidFileIsReadAsItIs) {
 
 TEST(LogoFile, StoredPathIsUsedOnlyWhenTheFileExists) {
     ScratchDir dir;
-    StationSettings s;
+    DeviceSettings s;
     load_logo_path(dir.path(), s);
     EXPECT_EQ(s.logo_path, dir.path() + "/tes.bmp");
 
@@ -130,7 +130,7 @@ TEST(LogoFile, StoredPathIsUsedOnlyWhenTheFileExists) {
 }
 
 TEST(SettingsFilesAtStartUp, UnwritableFolderIsNotedAndDefaultsStillApply) {
-    StationSettings s;
+    DeviceSettings s;
     StartupNotes notes;
     load_settings_files("/nonexistent/folder", s, Regional{}, notes);
     EXPECT_EQ(notes.size(), 2u);  // the two files with default content

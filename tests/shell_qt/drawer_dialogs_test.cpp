@@ -46,7 +46,7 @@ protected:
 
 TEST_F(DrawerDialogTest, SettingsDialogLoadsTheFileIntoItsControls) {
     dir.write("setting_drawer.ini", "True\r\nRJ11\r\nFalse\r\nCOM7\r\nTemplate 3\r\n32\r\n");
-    context.settings.pole_display_template = "Template 2";
+    settings.pole_display_template = "Template 2";
     auto dialog = open_settings();
     EXPECT_EQ(dialog->windowTitle(), "Pengaturan Cash Drawer dan Pole Display");
     EXPECT_EQ(dialog->size(), QSize(640, 418));
@@ -91,7 +91,7 @@ TEST_F(DrawerDialogTest, LengthBoxTakesOnlyDigitsAndBackspace) {
 TEST_F(DrawerDialogTest, OwnSaveWritesBothFilesAndSwitchesTheCommandKickOff) {
     dir.write("setting_drawer2.ini", "True\r\nCOM2\r\n27,120,1\r\n");
     auto dialog = open_settings();
-    EXPECT_TRUE(context.settings.drawer_command_enabled);  // reloaded on opening
+    EXPECT_TRUE(settings.drawer_command_enabled);  // reloaded on opening
     auto* save = child<QPushButton>(*dialog, "Button1");
     EXPECT_FALSE(save->isEnabled());
     QTest::mouseClick(child<QCheckBox>(*dialog, "CheckBox1"), Qt::LeftButton);
@@ -109,7 +109,7 @@ TEST_F(DrawerDialogTest, OwnSaveWritesBothFilesAndSwitchesTheCommandKickOff) {
     ASSERT_EQ(messages.informations.size(), 1u);
     EXPECT_EQ(messages.informations[0], "Pengaturan Telah Disimpan");
     EXPECT_FALSE(save->isEnabled());
-    const StationSettings& s = context.settings;
+    const DeviceSettings& s = settings;
     EXPECT_TRUE(s.drawer_program_enabled);
     EXPECT_EQ(s.drawer_program_port, "TILLKICK");
     EXPECT_TRUE(s.pole_display_enabled);
@@ -125,13 +125,13 @@ TEST_F(DrawerDialogTest, OwnSaveWritesBothFilesAndSwitchesTheCommandKickOff) {
 TEST_F(DrawerDialogTest, SavingAnOpenerWithoutPortIsRefused) {
     dir.write("setting_drawer.ini", "True\r\nnone of them\r\n");
     auto dialog = open_settings();
-    const StationSettings before = context.settings;
+    const DeviceSettings before = settings;
     QTest::mouseClick(child<QPushButton>(*dialog, "Button1"), Qt::LeftButton);
     ASSERT_EQ(messages.informations.size(), 1u);
     EXPECT_NE(messages.informations[0], "Pengaturan Telah Disimpan");
     EXPECT_EQ(dir.read("setting_drawer.ini"), "True\r\nnone of them\r\n");
     EXPECT_FALSE(dir.exists("setting_drawer2.ini"));
-    EXPECT_EQ(context.settings.drawer_program_port, before.drawer_program_port);
+    EXPECT_EQ(settings.drawer_program_port, before.drawer_program_port);
     EXPECT_TRUE(child<QPushButton>(*dialog, "Button1")->isEnabled());
 }
 
@@ -145,9 +145,9 @@ TEST_F(DrawerDialogTest, TestOpenerStartsTheChosenOptionAndEnablesSave) {
 }
 
 TEST_F(DrawerDialogTest, TesterOpenedWithoutItsFileCreatesItAndShowsEmptyBoxes) {
-    auto settings = open_settings();
+    auto drawer_dialog = open_settings();
     ASSERT_FALSE(dir.exists("setting_drawer2.ini"));  // creating the settings dialog left it alone
-    with_tester(*settings, [&](DrawerTesterDialog& tester) {
+    with_tester(*drawer_dialog, [&](DrawerTesterDialog& tester) {
         EXPECT_EQ(tester.windowTitle(), "Tes Buka Laci Kasir");
         EXPECT_EQ(tester.size(), QSize(636, 213));
         auto* ports = child<QComboBox>(tester, "ComboBox1");
@@ -168,12 +168,12 @@ TEST_F(DrawerDialogTest, TesterOpenedWithoutItsFileCreatesItAndShowsEmptyBoxes) 
         EXPECT_EQ(child<QLabel>(tester, "Label4")->text(), "...");
     });
     EXPECT_EQ(dir.read("setting_drawer2.ini"), "True\r\nDEFAULT\r\n27,112,0,48,251\r\n");
-    EXPECT_FALSE(context.settings.drawer_command_enabled);
+    EXPECT_FALSE(settings.drawer_command_enabled);
 }
 
 TEST_F(DrawerDialogTest, TesterHintFollowsThePortText) {
-    auto settings = open_settings();
-    with_tester(*settings, [&](DrawerTesterDialog& tester) {
+    auto drawer_dialog = open_settings();
+    with_tester(*drawer_dialog, [&](DrawerTesterDialog& tester) {
         auto* ports = child<QComboBox>(tester, "ComboBox1");
         auto* hint = child<QLabel>(tester, "Label4");
         ports->setCurrentIndex(1);
@@ -189,8 +189,8 @@ TEST_F(DrawerDialogTest, TesterHintFollowsThePortText) {
 
 TEST_F(DrawerDialogTest, TesterFireUsesTheBoxesInMemoryOnlyAndCancelKeepsThem) {
     dir.write("setting_drawer2.ini", "False\r\nCOM1\r\n27,120,1\r\n");
-    auto settings = open_settings();
-    with_tester(*settings, [&](DrawerTesterDialog& tester) {
+    auto drawer_dialog = open_settings();
+    with_tester(*drawer_dialog, [&](DrawerTesterDialog& tester) {
         EXPECT_EQ(child<QComboBox>(tester, "ComboBox1")->currentText(), "COM1");
         EXPECT_EQ(child<QComboBox>(tester, "ComboBox2")->currentText(), "27,120,1");
         child<QComboBox>(tester, "ComboBox1")->setCurrentIndex(0);
@@ -203,17 +203,17 @@ TEST_F(DrawerDialogTest, TesterFireUsesTheBoxesInMemoryOnlyAndCancelKeepsThem) {
     EXPECT_EQ(devices.drawer_kicks[0].drawer_command_port, "DEFAULT");
     EXPECT_EQ(devices.drawer_kicks[0].drawer_command, "27,112,0,48,251");
     EXPECT_EQ(devices.printers_at_kick[0], "KASIR");
-    EXPECT_EQ(context.settings.drawer_command_port, "DEFAULT");
-    EXPECT_EQ(context.settings.drawer_command, "27,112,0,48,251");
-    EXPECT_FALSE(context.settings.drawer_command_enabled);
+    EXPECT_EQ(settings.drawer_command_port, "DEFAULT");
+    EXPECT_EQ(settings.drawer_command, "27,112,0,48,251");
+    EXPECT_FALSE(settings.drawer_command_enabled);
     EXPECT_EQ(dir.read("setting_drawer2.ini"), "False\r\nCOM1\r\n27,120,1\r\n");
-    EXPECT_TRUE(settings->isVisible());
+    EXPECT_TRUE(drawer_dialog->isVisible());
 }
 
 TEST_F(DrawerDialogTest, TesterFireErrorReachesTheUser) {
-    auto settings = open_settings();
+    auto drawer_dialog = open_settings();
     devices.fail_with = "drawer command \"27,x\": field 2 is not a number";
-    with_tester(*settings, [&](DrawerTesterDialog& tester) {
+    with_tester(*drawer_dialog, [&](DrawerTesterDialog& tester) {
         QTest::mouseClick(child<QPushButton>(tester, "Button3"), Qt::LeftButton);
     });
     ASSERT_EQ(messages.errors.size(), 1u);
@@ -223,21 +223,21 @@ TEST_F(DrawerDialogTest, TesterFireErrorReachesTheUser) {
 TEST_F(DrawerDialogTest, TesterOkMakesTheCommandKickTheOnlyWayAndClosesBothDialogs) {
     dir.write("setting_drawer.ini", "True\r\nECOM2\r\nTrue\r\nCOM5\r\nTemplate 1\r\n20\r\n");
     dir.write("setting_drawer2.ini", "False\r\n\r\n\r\n");
-    context.settings.drawer_program_enabled = true;
-    context.settings.pole_display_template = "Template 1";
-    auto settings = open_settings();
-    with_tester(*settings, [&](DrawerTesterDialog& tester) {
+    settings.drawer_program_enabled = true;
+    settings.pole_display_template = "Template 1";
+    auto drawer_dialog = open_settings();
+    with_tester(*drawer_dialog, [&](DrawerTesterDialog& tester) {
         child<QComboBox>(tester, "ComboBox1")->setEditText("LPT2");
         child<QComboBox>(tester, "ComboBox2")->setEditText("");
         QTest::mouseClick(child<QPushButton>(tester, "Button1"), Qt::LeftButton);
         EXPECT_FALSE(tester.isVisible());
     });
-    EXPECT_FALSE(settings->isVisible());
+    EXPECT_FALSE(drawer_dialog->isVisible());
     EXPECT_EQ(dir.read("setting_drawer2.ini"), "True\r\nLPT2\r\n\r\n");
     EXPECT_EQ(dir.read("setting_drawer.ini"), "False\r\nECOM2\r\nTrue\r\nCOM5\r\nTemplate 1\r\n20\r\n");
     ASSERT_EQ(messages.informations.size(), 1u);
     EXPECT_EQ(messages.informations[0], "Data telah disimpan");
-    const StationSettings& s = context.settings;
+    const DeviceSettings& s = settings;
     EXPECT_FALSE(s.drawer_program_enabled);
     EXPECT_TRUE(s.drawer_command_enabled);
     EXPECT_EQ(s.drawer_command_port, "LPT2");

@@ -100,12 +100,8 @@ TEST_F(MainWindowTest, StartsWithTheDesignedControlsAndLooks) {
     EXPECT_EQ(templates->currentIndex(), 20);
     EXPECT_EQ(templates->currentText(), "FAKTUR");
 
-    const int intervals[] = {100, 20000, 1000, 1000};
-    const bool active[] = {true, true, false, false};
-    for (int i = 1; i <= 4; ++i) {
-        EXPECT_EQ(window.timer(i)->interval(), intervals[i - 1]) << i;
-        EXPECT_EQ(window.timer(i)->isActive(), active[i - 1]) << i;
-    }
+    EXPECT_EQ(window.reopen_timer()->interval(), 1000);
+    EXPECT_FALSE(window.reopen_timer()->isActive());
     auto* menu = child<QMenu>(window, "PopupMenu1");
     ASSERT_EQ(menu->actions().size(), 2);
     EXPECT_EQ(menu->actions()[0]->objectName(), "MenuItem2");
@@ -119,33 +115,29 @@ TEST_F(MainWindowTest, LinkStateDisplay) {
     int started = 0;
     window.hooks().start_link = [&] {
         ++started;
-        window.show_connecting();
+        window.show_link_state(LinkState::Connecting);
     };
-    EXPECT_EQ(window.link_look(), MainWindow::LinkLook::Disconnected);
+    EXPECT_EQ(window.shown_link_state(), LinkState::Disconnected);
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(started, 1);
-    EXPECT_EQ(window.link_look(), MainWindow::LinkLook::Connecting);
-    EXPECT_TRUE(window.timer(3)->isActive());
+    EXPECT_EQ(window.shown_link_state(), LinkState::Connecting);
+    EXPECT_EQ(button->text(), "Connect");
+    EXPECT_FALSE(button->isEnabled());
     EXPECT_EQ(colour("pkoneksi"), QColor(255, 0, 0));
 
-    window.show_link_state(true);
-    EXPECT_EQ(window.link_look(), MainWindow::LinkLook::Connected);
+    window.show_link_state(LinkState::Connected);
+    EXPECT_EQ(window.shown_link_state(), LinkState::Connected);
     EXPECT_EQ(button->text(), "Connected");
     EXPECT_FALSE(button->isEnabled());
     EXPECT_EQ(colour("pkoneksi"), QColor(0, 255, 0));
-    EXPECT_FALSE(window.timer(3)->isActive());
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(started, 1);  // a disabled button starts nothing
 
-    window.show_link_state(false);
-    EXPECT_EQ(window.link_look(), MainWindow::LinkLook::Disconnected);
+    window.show_link_state(LinkState::Disconnected);
+    EXPECT_EQ(window.shown_link_state(), LinkState::Disconnected);
     EXPECT_EQ(button->text(), "Connect");
+    EXPECT_TRUE(button->isEnabled());
     EXPECT_EQ(colour("pkoneksi"), QColor(255, 0, 0));
-
-    // Disconnected again while already showing it: nothing changes (the watchdog stays as it is).
-    window.timer(3)->start();
-    window.show_link_state(false);
-    EXPECT_TRUE(window.timer(3)->isActive());
 }
 
 TEST_F(MainWindowTest, PairingPanelThenLinked) {
@@ -180,7 +172,6 @@ TEST_F(MainWindowTest, ClosingKeepsTheProgramAndShowFormBringsItBack) {
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(window.isMinimized());
     EXPECT_EQ(window.inbox(), "waiting");
-    EXPECT_TRUE(window.timer(1)->isActive());
 }
 
 TEST_F(MainWindowTest, TrayCloseRunsTheExitHookFirst) {
@@ -190,17 +181,24 @@ TEST_F(MainWindowTest, TrayCloseRunsTheExitHookFirst) {
     EXPECT_EQ(exits, 1);
 }
 
-TEST_F(MainWindowTest, ErrorEscapingATimerHandlerIsShownAndTheTimerGoesOn) {
-    int ticks = 0;
-    window.hooks().dispatcher_tick = [&] {
-        if (++ticks == 1) throw std::runtime_error("Printer \"KASIR 9\" is not installed");
-    };
-    QTest::qWait(350);
-    ASSERT_FALSE(messages.errors.empty());
+TEST_F(MainWindowTest, ErrorsEscapingHandlersAreShownAndTheWindowGoesOn) {
+    window.hooks().render_payload = [] { throw std::runtime_error("Printer \"KASIR 9\" is not installed"); };
+    QTest::mouseClick(child<QPushButton>(window, "Button3"), Qt::LeftButton);
+    window.show_error("jumlah kolom baris 2 salah");
+    ASSERT_EQ(messages.errors.size(), 2u);
     EXPECT_EQ(messages.errors[0], "Printer \"KASIR 9\" is not installed");
-    EXPECT_EQ(messages.errors.size(), 1u);
-    EXPECT_GE(ticks, 2);
-    EXPECT_TRUE(window.timer(1)->isActive());
+    EXPECT_EQ(messages.errors[1], "jumlah kolom baris 2 salah");
+    QTest::mouseClick(child<QPushButton>(window, "Button3"), Qt::LeftButton);
+    EXPECT_EQ(messages.errors.size(), 3u);
+}
+
+TEST_F(MainWindowTest, SoundSwitchReachesTheLink) {
+    std::vector<bool> switched;
+    window.hooks().sound_switched = [&](bool on) { switched.push_back(on); };
+    QTest::mouseClick(child<QCheckBox>(window, "CheckBox1"), Qt::LeftButton);
+    QTest::mouseClick(child<QCheckBox>(window, "CheckBox1"), Qt::LeftButton);
+    EXPECT_EQ(switched, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(window.sound_enabled());
 }
 
 TEST_F(MainWindowTest, ReceiptViewShowsTheBufferDecodedFromItsCodePage) {
@@ -216,10 +214,10 @@ TEST_F(MainWindowTest, JobSelectsTemplateAndPrinterAndAnEmptyPrinterKeepsTheLast
     window.set_printers({"KASIR", "GUDANG"});
     EXPECT_EQ(window.current_printer(), "KASIR");
     EXPECT_EQ(window.printer_names(), (std::vector<std::string>{"KASIR", "GUDANG"}));
-    window.select_job("SMALL", "GUDANG");
+    window.show_job_selection("SMALL", "GUDANG");
     EXPECT_EQ(child<QComboBox>(window, "ComboBox2")->currentText(), "SMALL");
     EXPECT_EQ(window.current_printer(), "GUDANG");
-    window.select_job("FAKTUR2", "");
+    window.show_job_selection("FAKTUR2", "");
     EXPECT_EQ(window.current_printer(), "GUDANG");
 
     window.set_printers({});
@@ -229,7 +227,7 @@ TEST_F(MainWindowTest, JobSelectsTemplateAndPrinterAndAnEmptyPrinterKeepsTheLast
 
 TEST_F(MainWindowTest, HiddenTestPrintWritesTheDigitsOnTheCurrentPrinter) {
     window.set_printers({"KASIR", "GUDANG"});
-    window.select_job("FAKTUR", "GUDANG");
+    window.show_job_selection("FAKTUR", "GUDANG");
     QTest::mouseClick(child<QPushButton>(window, "Button1"), Qt::LeftButton);
     ASSERT_EQ(devices.jobs.size(), 1u);
     EXPECT_EQ(devices.jobs[0].printer, "GUDANG");
@@ -247,23 +245,23 @@ TEST_F(MainWindowTest, LogoPanelLoadsABitmapOfAnySizeAndRemembersIt) {
     QImage big(300, 300, QImage::Format_RGB32);
     big.fill(Qt::red);
     ASSERT_TRUE(big.save(QString::fromStdString(dir.file("big.bmp")), "BMP"));
-    context.settings.logo_path = dir.path() + "/tes.bmp";
+    settings.logo_path = dir.path() + "/tes.bmp";
 
     window.set_logo_chooser([] { return QString(); });  // cancelled
     QTest::mouseClick(child<QPushButton>(window, "Button8"), Qt::LeftButton);
-    EXPECT_EQ(context.settings.logo_path, dir.path() + "/tes.bmp");
+    EXPECT_EQ(settings.logo_path, dir.path() + "/tes.bmp");
     EXPECT_FALSE(dir.exists("logo.ini"));
 
     dir.write("broken.bmp", "not a picture");
     window.set_logo_chooser([&] { return QString::fromStdString(dir.file("broken.bmp")); });
     QTest::mouseClick(child<QPushButton>(window, "Button8"), Qt::LeftButton);
     ASSERT_EQ(messages.errors.size(), 1u);
-    EXPECT_EQ(context.settings.logo_path, dir.path() + "/tes.bmp");
+    EXPECT_EQ(settings.logo_path, dir.path() + "/tes.bmp");
     EXPECT_FALSE(dir.exists("logo.ini"));
 
     window.set_logo_chooser([&] { return QString::fromStdString(dir.file("big.bmp")); });
     QTest::mouseClick(child<QPushButton>(window, "Button8"), Qt::LeftButton);
-    EXPECT_EQ(context.settings.logo_path, dir.file("big.bmp"));
+    EXPECT_EQ(settings.logo_path, dir.file("big.bmp"));
     EXPECT_EQ(dir.read("logo.ini"), dir.file("big.bmp") + "\r\n");
     EXPECT_EQ(child<QLabel>(window, "Image1")->pixmap().size(), QSize(300, 300));
 

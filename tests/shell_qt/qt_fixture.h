@@ -29,7 +29,7 @@ struct FakeDevices : nt::StationDevices {
         std::string bytes;
     };
     std::vector<Job> jobs;
-    std::vector<nt::StationSettings> drawer_kicks;
+    std::vector<nt::DeviceSettings> drawer_kicks;
     std::vector<std::string> printers_at_kick;
     std::vector<std::string> openers;
     std::string fail_with;
@@ -38,7 +38,7 @@ struct FakeDevices : nt::StationDevices {
         if (!fail_with.empty()) throw std::runtime_error(fail_with);
         jobs.push_back({printer, std::string(bytes)});
     }
-    void open_cash_drawer(const nt::StationSettings& settings, const std::string& printer) override {
+    void open_cash_drawer(const nt::DeviceSettings& settings, const std::string& printer) override {
         if (!fail_with.empty()) throw std::runtime_error(fail_with);
         drawer_kicks.push_back(settings);
         printers_at_kick.push_back(printer);
@@ -58,6 +58,7 @@ protected:
         test_application();
         context.app_dir = dir.path();
         context.devices = &devices;
+        context.settings = &settings;
         context.messages = &messages;
     }
     template <class W>
@@ -82,6 +83,7 @@ protected:
 
     ScratchDir dir;
     FakeDevices devices;
+    nt::DeviceSettings settings;
     RecordingMessages messages;
     nt::ShellContext context;
 };

@@ -20,7 +20,7 @@ protected:
     RollbackDialogTest() : window(context), dialog(window) {
         window.set_rollback_dialog(&dialog);
         window.set_printers({"KASIR", "FORM"});
-        window.select_job("FAKTUR CONT FORM EPSON LX DENGAN LOGO", "FORM");
+        window.show_job_selection("FAKTUR CONT FORM EPSON LX DENGAN LOGO", "FORM");
         window.show();
     }
     MainWindow window;
@@ -93,12 +93,12 @@ TEST_F(RollbackDialogTest, ASecondFormWhileOpenClosesTheDialogAndReopensItASecon
     // The first modal run ends through the close timer; Timer4 then reopens it.
     dialog.show_after_print();
     EXPECT_FALSE(dialog.shown());
-    EXPECT_TRUE(window.timer(4)->isActive());
+    EXPECT_TRUE(window.reopen_timer()->isActive());
     when_shown(dialog, [&] {
         reopened_after_pause = clock.elapsed() >= 900;
         dialog.close();
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.timer(4)->isActive() && !dialog.shown(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.reopen_timer()->isActive() && !dialog.shown(); }, 3000));
     EXPECT_EQ(shows, 1);
     EXPECT_TRUE(reopened_after_pause);
     EXPECT_TRUE(devices.jobs.empty());

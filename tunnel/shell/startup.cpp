@@ -15,7 +15,7 @@ std::string read_station_id(const std::string& app_dir, StartupNotes& notes) {
     }
 }
 
-void load_settings_files(const std::string& app_dir, StationSettings& settings, const Regional& regional,
+void load_settings_files(const std::string& app_dir, DeviceSettings& settings, const Regional& regional,
                          StartupNotes& notes) {
     auto step = [&notes](auto&& load) {
         try {

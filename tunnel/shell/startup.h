@@ -15,7 +15,7 @@ std::string read_station_id(const std::string& app_dir, StartupNotes& notes);
 
 // The three settings files, in start-up order (defaults written where needed).
 // A file that cannot be written is noted; the values in memory still apply.
-void load_settings_files(const std::string& app_dir, StationSettings& settings, const Regional& regional,
+void load_settings_files(const std::string& app_dir, DeviceSettings& settings, const Regional& regional,
                          StartupNotes& notes);
 
 }  // namespace nt

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "tunnel/shell/station_settings.h"
+#include "tunnel/devices/device_settings.h"
 
 namespace nt {
 
@@ -13,7 +13,7 @@ public:
     // One raw job holding exactly `bytes` on the named printer.
     virtual void print_raw(const std::string& printer, std::string_view bytes) = 0;
     // The drawer kick command of `settings` on its port (the printer for "DEFAULT").
-    virtual void open_cash_drawer(const StationSettings& settings, const std::string& printer) = 0;
+    virtual void open_cash_drawer(const DeviceSettings& settings, const std::string& printer) = 0;
     // Starts the external opener named after a port option, without waiting.
     virtual void run_drawer_program(const std::string& option) = 0;
 };

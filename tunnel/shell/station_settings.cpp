@@ -3,13 +3,14 @@
 #include <filesystem>
 
 #include "tunnel/receipt/layout.h"
+#include "tunnel/devices/cash_drawer.h"
 #include "tunnel/shell/settings_files.h"
 
 namespace nt {
 
 std::string settings_path(const std::string& dir, std::string_view file) { return dir + "/" + std::string(file); }
 
-void load_drawer_settings(const std::string& dir, StationSettings& s, const Regional& regional) {
+void load_drawer_settings(const std::string& dir, DeviceSettings& s, const Regional& regional) {
     const std::string path = settings_path(dir, kDrawerSettingsFile);
     auto lines = read_settings_lines(path);
     std::optional<bool> program_enabled;
@@ -30,21 +31,21 @@ void load_drawer_settings(const std::string& dir, StationSettings& s, const Regi
     s.pole_display_length = bersihkan_angka(settings_line(*lines, 6), regional);
 }
 
-void load_logo_path(const std::string& dir, StationSettings& s) {
+void load_logo_path(const std::string& dir, DeviceSettings& s) {
     if (auto lines = read_settings_lines(settings_path(dir, kLogoFile))) s.logo_path = settings_line(*lines, 1);
     std::error_code ec;
     if (s.logo_path.empty() || !std::filesystem::is_regular_file(s.logo_path, ec)) s.logo_path = dir + "/tes.bmp";
 }
 
-void load_drawer_command_settings(const std::string& dir, StationSettings& s) {
+void load_drawer_command_settings(const std::string& dir, DeviceSettings& s) {
     const std::string path = settings_path(dir, kDrawerCommandFile);
     auto lines = read_settings_lines(path);
     std::optional<bool> enabled;
     if (lines) enabled = parse_settings_bool(settings_line(*lines, 1));
     if (!enabled) {
-        s.drawer_command_port = kDefaultDrawerCommandPort;
+        s.drawer_command_port = std::string(kDrawerPortPrinter);
         s.drawer_command = kDefaultDrawerCommand;
-        write_settings_lines(path, {"True", kDefaultDrawerCommandPort, kDefaultDrawerCommand});
+        write_settings_lines(path, {"True", std::string(kDrawerPortPrinter), kDefaultDrawerCommand});
         // The written file switches the command kick on from the next start only.
         s.drawer_command_enabled = false;
         return;

@@ -1,33 +1,19 @@
 #pragma once
 #include <string>
 
+#include "tunnel/devices/device_settings.h"
 #include "tunnel/receipt/regional.h"
 
 namespace nt {
 
-// The drawer, pole display and logo values held for the whole run.
-struct StationSettings {
-    bool drawer_program_enabled = false;
-    std::string drawer_program_port;
-    bool pole_display_enabled = false;
-    std::string pole_display_port;
-    std::string pole_display_template;
-    std::string pole_display_length;  // digits, after bersihkan_angka
-    std::string logo_path;
-    bool drawer_command_enabled = false;
-    std::string drawer_command_port;
-    std::string drawer_command;
-};
-
-inline constexpr const char* kDefaultDrawerCommandPort = "DEFAULT";
 inline constexpr const char* kDefaultDrawerCommand = "27,112,0,48,251";
 
 // Start-up reading of the three files in `dir`, in this order; a file that
 // cannot be read (or whose first line is no Boolean) is replaced by its
 // default content without a word.
-void load_drawer_settings(const std::string& dir, StationSettings& settings, const Regional& regional);
-void load_logo_path(const std::string& dir, StationSettings& settings);
-void load_drawer_command_settings(const std::string& dir, StationSettings& settings);
+void load_drawer_settings(const std::string& dir, DeviceSettings& settings, const Regional& regional);
+void load_logo_path(const std::string& dir, DeviceSettings& settings);
+void load_drawer_command_settings(const std::string& dir, DeviceSettings& settings);
 
 // What the dialogs write.
 void write_drawer_settings(const std::string& dir, bool program_enabled, const std::string& program_port,

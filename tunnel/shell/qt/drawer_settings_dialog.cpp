@@ -16,6 +16,7 @@
 #include "tunnel/shell/qt/drawer_tester_dialog.h"
 #include "tunnel/shell/qt/user_messages.h"
 #include "tunnel/shell/settings_files.h"
+#include "tunnel/shell/station_settings.h"
 
 namespace nt {
 namespace {
@@ -108,7 +109,7 @@ DrawerSettingsDialog::DrawerSettingsDialog(ShellContext& context, std::function<
 
 void DrawerSettingsDialog::load() {
     // The command kick settings are read again, so a hand-edited file counts from now on.
-    StationSettings& s = context_.settings;
+    DeviceSettings& s = *context_.settings;
     auto command = read_settings_lines(settings_path(context_.app_dir, kDrawerCommandFile));
     std::optional<bool> command_enabled;
     if (command) {
@@ -140,7 +141,7 @@ void DrawerSettingsDialog::load() {
 }
 
 void DrawerSettingsDialog::showEvent(QShowEvent* event) {
-    combo_box2_->setEditText(QString::fromStdString(context_.settings.pole_display_template));
+    combo_box2_->setEditText(QString::fromStdString(context_.settings->pole_display_template));
     QDialog::showEvent(event);
 }
 
@@ -182,7 +183,7 @@ bool DrawerSettingsDialog::save(SaveFrom from) {
     const std::string length = edit1_->text().toStdString();
     write_drawer_settings(context_.app_dir, check_box1_->isChecked(), port, check_box2_->isChecked(), pole_port,
                           pole_template, length);
-    StationSettings& s = context_.settings;
+    DeviceSettings& s = *context_.settings;
     if (from == SaveFrom::OwnButton) {
         context_.messages->information(this, QStringLiteral("Pengaturan Telah Disimpan"));
         s.drawer_command_enabled = false;

@@ -8,7 +8,9 @@
 
 #include "tunnel/shell/qt/drawer_settings_dialog.h"
 #include "tunnel/shell/qt/user_messages.h"
+#include "tunnel/devices/cash_drawer.h"
 #include "tunnel/shell/settings_files.h"
+#include "tunnel/shell/station_settings.h"
 
 namespace nt {
 namespace {
@@ -79,7 +81,7 @@ DrawerTesterDialog::DrawerTesterDialog(ShellContext& context, DrawerSettingsDial
         combo_box1_->setEditText(QString::fromStdString(settings_line(*lines, 2)));
         combo_box2_->setEditText(QString::fromStdString(settings_line(*lines, 3)));
     } else {
-        write_drawer_command_settings(context_.app_dir, true, kDefaultDrawerCommandPort, kDefaultDrawerCommand);
+        write_drawer_command_settings(context_.app_dir, true, std::string(kDrawerPortPrinter), kDefaultDrawerCommand);
     }
 
     connect(combo_box1_, &QComboBox::editTextChanged, this, [this](const QString& port) { label4_->setText(hint_for(port)); });
@@ -89,7 +91,7 @@ DrawerTesterDialog::DrawerTesterDialog(ShellContext& context, DrawerSettingsDial
 }
 
 void DrawerTesterDialog::fire() {
-    StationSettings& s = context_.settings;
+    DeviceSettings& s = *context_.settings;
     s.drawer_command = combo_box2_->currentText().toStdString();
     s.drawer_command_port = combo_box1_->currentText().toStdString();
     context_.devices->open_cash_drawer(s, current_printer_());
@@ -101,7 +103,7 @@ void DrawerTesterDialog::confirm() {
     write_drawer_command_settings(context_.app_dir, true, port, command);
     settings_dialog_.clear_drawer_program();
     settings_dialog_.save(DrawerSettingsDialog::SaveFrom::Tester);
-    StationSettings& s = context_.settings;
+    DeviceSettings& s = *context_.settings;
     s.drawer_command_enabled = true;
     s.drawer_command_port = port;
     s.drawer_command = command;

@@ -103,13 +103,22 @@ void MainWindow::guarded(Handler&& handler) {
     run_guarded(*context_.messages, this, std::forward<Handler>(handler));
 }
 
-MainWindow::MainWindow(ShellContext& context, QWidget* parent) : QWidget(parent), context_(context) {
+MainWindow::MainWindow(ShellContext& context, QWidget* parent)
+    : QWidget(parent), context_(context), sound_(QString::fromStdString(context.app_dir)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Norvane Retail Printer Tunnel"));
     resize(kDesignedWidth, kDesignedHeight);
     build_controls();
     build_tray();
-    build_timers();
+    timer4_ = new QTimer(this);
+    timer4_->setObjectName(QStringLiteral("Timer4"));
+    timer4_->setInterval(1000);
+    connect(timer4_, &QTimer::timeout, this, [this] {
+        guarded([this] {
+            if (rollback_dialog_) rollback_dialog_->reopen();
+            else timer4_->stop();
+        });
+    });
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect area = screen->availableGeometry();
         move(area.center() - QPoint(kDesignedWidth / 2, kDesignedHeight / 2));
@@ -184,6 +193,9 @@ void MainWindow::build_controls() {
     check_box1_->setChecked(true);
     check_box1_->move(592, 449);
     check_box1_->adjustSize();
+    connect(check_box1_, &QCheckBox::toggled, this, [this](bool on) {
+        if (hooks_.sound_switched) hooks_.sound_switched(on);
+    });
 
     edt_machine_ = make<QLabel>(this, "edtMachine");
     edt_machine_->setGeometry(407, 477, 289, 15);
@@ -285,85 +297,46 @@ void MainWindow::build_tray() {
     tray_->show();
 }
 
-void MainWindow::build_timers() {
-    const int intervals[4] = {100, 20000, 1000, 1000};
-    for (int i = 0; i < 4; ++i) {
-        timers_[i] = new QTimer(this);
-        timers_[i]->setObjectName(QStringLiteral("Timer%1").arg(i + 1));
-        timers_[i]->setInterval(intervals[i]);
-    }
-    connect(timers_[0], &QTimer::timeout, this, [this] {
-        guarded([this] {
-            if (hooks_.dispatcher_tick) hooks_.dispatcher_tick();
-        });
-    });
-    connect(timers_[1], &QTimer::timeout, this, [this] {
-        guarded([this] {
-            if (hooks_.ping_tick) hooks_.ping_tick();
-        });
-    });
-    connect(timers_[2], &QTimer::timeout, this, [this] {
-        guarded([this] {
-            if (hooks_.watchdog_tick) hooks_.watchdog_tick();
-        });
-    });
-    connect(timers_[3], &QTimer::timeout, this, [this] {
-        guarded([this] {
-            if (rollback_dialog_) rollback_dialog_->reopen();
-            else timers_[3]->stop();
-        });
-    });
-    timers_[0]->start();
-    timers_[1]->start();
-}
-
-QTimer* MainWindow::timer(int number) const {
-    if (number < 1 || number > 4) throw std::out_of_range("no timer " + std::to_string(number));
-    return timers_[number - 1];
-}
-
 void MainWindow::set_panel_colour(QFrame* panel, const QColor& colour) {
     QPalette palette = panel->palette();
     palette.setColor(QPalette::Window, colour);
     panel->setPalette(palette);
 }
 
-MainWindow::LinkLook MainWindow::link_look() const {
-    if (bkoneksi_->text() == QLatin1String("Connected")) return LinkLook::Connected;
-    if (bkoneksi_->isEnabled()) return LinkLook::Disconnected;
-    return LinkLook::Connecting;
+LinkState MainWindow::shown_link_state() const {
+    if (bkoneksi_->text() == QLatin1String("Connected")) return LinkState::Connected;
+    return bkoneksi_->isEnabled() ? LinkState::Disconnected : LinkState::Connecting;
 }
 
-void MainWindow::show_connecting() {
-    timers_[2]->start();
-    bkoneksi_->setEnabled(false);
+void MainWindow::show_link_state(LinkState state) {
+    bkoneksi_->setText(state == LinkState::Connected ? QStringLiteral("Connected") : QStringLiteral("Connect"));
+    bkoneksi_->setEnabled(state == LinkState::Disconnected);
+    set_panel_colour(pkoneksi_, state == LinkState::Connected ? QColor(0, 255, 0) : QColor(255, 0, 0));
 }
 
-void MainWindow::show_link_state(bool connected) {
-    if (connected) {
-        bkoneksi_->setText(QStringLiteral("Connected"));
-        bkoneksi_->setEnabled(false);
-        set_panel_colour(pkoneksi_, QColor(0, 255, 0));
-    } else {
-        if (bkoneksi_->isEnabled()) return;
-        bkoneksi_->setText(QStringLiteral("Connect"));
-        bkoneksi_->setEnabled(true);
-        set_panel_colour(pkoneksi_, QColor(255, 0, 0));
-    }
-    timers_[2]->stop();
-}
-
-void MainWindow::show_pairing_code(const QString& code) {
+void MainWindow::show_pairing_code(const std::string& code) {
     panelkode_->show();
     panelkode_->raise();
-    kode_oto_->setText(code);
+    kode_oto_->setText(QString::fromStdString(code));
     memo1_->hide();
 }
 
-void MainWindow::show_linked(const QString& text) {
+void MainWindow::show_linked(const std::string& link_text) {
     memo1_->show();
     panelkode_->hide();
-    edit1_->setText(text);
+    edit1_->setText(QString::fromStdString(link_text));
+}
+
+void MainWindow::play_notification_sound() { sound_.play(); }
+
+void MainWindow::show_error(const std::string& message) {
+    context_.messages->error(this, QString::fromStdString(message));
+}
+
+void MainWindow::end_program() { QCoreApplication::quit(); }
+
+void MainWindow::paper_rollback() {
+    if (rollback_dialog_) rollback_dialog_->show_after_print();
 }
 
 QString MainWindow::station_id() const { return edt_machine_->text(); }
@@ -389,7 +362,7 @@ std::vector<std::string> MainWindow::template_names() const {
 
 std::string MainWindow::current_printer() const { return combo_box1_->currentText().toStdString(); }
 
-void MainWindow::select_job(const std::string& template_name, const std::string& printer) {
+void MainWindow::show_job_selection(const std::string& template_name, const std::string& printer) {
     int t = combo_box2_->findText(QString::fromStdString(template_name), Qt::MatchExactly);
     combo_box2_->setCurrentIndex(t);
     if (t < 0) combo_box2_->setCurrentText(QString::fromStdString(template_name));
@@ -416,7 +389,7 @@ bool MainWindow::auto_rollback() const { return check_box2_->isChecked(); }
 
 bool MainWindow::load_logo_preview() {
     QPixmap picture;
-    if (!picture.load(QString::fromStdString(context_.settings.logo_path))) {
+    if (!picture.load(QString::fromStdString(context_.settings->logo_path))) {
         image1_->clear();
         return false;
     }
@@ -496,8 +469,8 @@ void MainWindow::loadLogo() {
         QPixmap picture;
         if (!picture.load(file)) throw std::runtime_error("cannot load the picture " + file.toStdString());
         image1_->setPixmap(picture);
-        context_.settings.logo_path = QFileInfo(file).absoluteFilePath().toStdString();
-        write_logo_path(context_.app_dir, context_.settings.logo_path);
+        context_.settings->logo_path = QFileInfo(file).absoluteFilePath().toStdString();
+        write_logo_path(context_.app_dir, context_.settings->logo_path);
     });
 }
 

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "tunnel/link/link_view.h"
+#include "tunnel/shell/qt/notification_sound.h"
 #include "tunnel/shell/qt/shell_context.h"
+#include "tunnel/shell/station_printer.h"
 
 class QCheckBox;
 class QComboBox;
@@ -26,20 +29,20 @@ class RollbackDialog;
 
 // The program's one permanent window (TForm1): receipt view, connection and
 // pairing display, options, the hidden lists the link and the driver read,
-// the four timers and the tray icon. Main thread only.
-class MainWindow : public QWidget {
+// and the tray icon. The dispatcher, ping and watchdog timers belong to the
+// server link; the window keeps the rollback dialog's reopening timer.
+// Main thread only.
+class MainWindow : public QWidget, public LinkView, public ReceiptView {
     Q_OBJECT
 public:
-    // What the timers and buttons set going; filled in when the link and the
-    // print path are wired. An empty hook does nothing.
+    // What the buttons set going, filled in when the link and the print
+    // path are wired. An empty hook does nothing.
     struct Hooks {
-        std::function<void()> dispatcher_tick;  // Timer1, 100 ms
-        std::function<void()> ping_tick;        // Timer2, 20 s
-        std::function<void()> watchdog_tick;    // Timer3, 1 s while connecting
-        std::function<void()> start_link;       // bkoneksi
-        std::function<void()> render_payload;   // the driver on the current print payload
-        std::function<void()> before_exit;      // tray "Close": queue "EXIT" when connected
-        std::function<void()> sample_request;   // hidden "Print" (sdfsdf)
+        std::function<void()> start_link;            // bkoneksi
+        std::function<void()> render_payload;        // the driver on the current print payload
+        std::function<void()> before_exit;           // tray "Close": queue "EXIT" when connected
+        std::function<void()> sample_request;        // hidden "Print" (sdfsdf)
+        std::function<void(bool)> sound_switched;    // "Suara Notifikasi"
     };
 
     explicit MainWindow(ShellContext& context, QWidget* parent = nullptr);
@@ -48,14 +51,21 @@ public:
     Hooks& hooks() { return hooks_; }
     ShellContext& context() { return context_; }
 
-    // Connection display.
-    enum class LinkLook { Disconnected, Connecting, Connected };
-    LinkLook link_look() const;
-    void show_connecting();                 // StartLink's part: button off, watchdog on
-    void show_link_state(bool connected);   // ShowLinkState
-    // Pairing display.
-    void show_pairing_code(const QString& code);
-    void show_linked(const QString& text);
+    // LinkView.
+    void show_link_state(LinkState state) override;
+    void show_pairing_code(const std::string& code) override;
+    void show_linked(const std::string& link_text) override;
+    void play_notification_sound() override;
+    void show_error(const std::string& message) override;
+    void end_program() override;
+    // The state as the window shows it.
+    LinkState shown_link_state() const;
+
+    // ReceiptView.
+    bool auto_rollback() const override;
+    void paper_rollback() override;
+    void show_job_selection(const std::string& template_name, const std::string& printer) override;
+    void show_receipt(const std::vector<std::string>& lines, const CodePage& code_page) override;
 
     QString station_id() const;
     void set_station_id(const QString& id);
@@ -63,15 +73,11 @@ public:
     std::vector<std::string> printer_names() const;
     std::vector<std::string> template_names() const;
     std::string current_printer() const;
-    // The job's printer and template become the boxes' texts.
-    void select_job(const std::string& template_name, const std::string& printer);
-    void show_receipt(const std::vector<std::string>& lines, const CodePage& code_page);
     void clear_receipt();
 
     QString inbox() const;
     void set_inbox(const QString& text);
     bool sound_enabled() const;
-    bool auto_rollback() const;
 
     // Loads the picture at LogoPath into the preview; false when it cannot.
     bool load_logo_preview();
@@ -83,7 +89,7 @@ public:
     void set_rollback_dialog(RollbackDialog* dialog) { rollback_dialog_ = dialog; }
     RollbackDialog* rollback_dialog() const { return rollback_dialog_; }
 
-    QTimer* timer(int number) const;  // Timer1 .. Timer4
+    QTimer* reopen_timer() const { return timer4_; }  // Timer4: shows the rollback dialog again
 
     // Handlers with their own names, public so the print path and tests reach them.
     void restoreFromTray();   // MenuItem2Click
@@ -104,7 +110,6 @@ private:
     void guarded(Handler&& handler);
     void build_controls();
     void build_tray();
-    void build_timers();
     void set_panel_colour(QFrame* panel, const QColor& colour);
 
     ShellContext& context_;
@@ -130,7 +135,8 @@ private:
     QFileDialog* open_picture_dialog_ = nullptr;
     QSystemTrayIcon* tray_ = nullptr;
     QMenu* popup_ = nullptr;
-    QTimer* timers_[4] = {};
+    QTimer* timer4_ = nullptr;
+    NotificationSound sound_;
 
     struct Anchored {
         QWidget* widget;

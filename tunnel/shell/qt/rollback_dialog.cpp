@@ -55,7 +55,7 @@ RollbackDialog::RollbackDialog(MainWindow& main_window, QWidget* parent) : QDial
     connect(timer1_, &QTimer::timeout, this, [this] {
         timer1_->stop();
         reject();
-        main_window_.timer(4)->start();
+        main_window_.reopen_timer()->start();
     });
 }
 
@@ -81,7 +81,7 @@ void RollbackDialog::rollback() {
 }
 
 void RollbackDialog::reopen() {
-    main_window_.timer(4)->stop();
+    main_window_.reopen_timer()->stop();
     exec();
 }
 

@@ -3,7 +3,7 @@
 
 #include "tunnel/receipt/regional.h"
 #include "tunnel/shell/station_devices.h"
-#include "tunnel/shell/station_settings.h"
+#include "tunnel/devices/device_settings.h"
 
 namespace nt {
 
@@ -12,7 +12,7 @@ class UserMessages;
 // What the windows and dialogs share for the whole run.
 struct ShellContext {
     std::string app_dir;
-    StationSettings settings;
+    DeviceSettings* settings = nullptr;  // the values the print path uses
     Regional regional;
     StationDevices* devices = nullptr;
     UserMessages* messages = nullptr;

@@ -2,49 +2,55 @@
 
 #include <QApplication>
 
-#include "tunnel/shell/app_dir.h"
+#include "tunnel/link/qt/qt_event_loop.h"
+#include "tunnel/link/server_link.h"
 #include "tunnel/shell/program_options.h"
 #include "tunnel/shell/qt/main_window.h"
 #include "tunnel/shell/qt/rollback_dialog.h"
 #include "tunnel/shell/qt/user_messages.h"
-#include "tunnel/shell/startup.h"
+#include "tunnel/shell/sample_request.h"
+#include "tunnel/shell/spooler_devices.h"
+#include "tunnel/shell/station.h"
+#include "tunnel/shell/station_printer.h"
 
 namespace nt {
-namespace {
-
-class UnwiredDevices : public StationDevices {
-public:
-    void print_raw(const std::string&, std::string_view) override { throw std::runtime_error("printing is not available"); }
-    void open_cash_drawer(const StationSettings&, const std::string&) override {
-        throw std::runtime_error("the cash drawer is not available");
-    }
-    void run_drawer_program(const std::string&) override {}
-};
-
-}  // namespace
 
 int run_tray_program(const ProgramOptions& options, int& argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     MessageBoxes messages;
-    UnwiredDevices devices;
+    QtEventLoop loop;
+
+    Station station(options);
+    SpoolerDevices devices(station.spooler(), station.app_dir());
     ShellContext context;
-    context.app_dir = app_dir();
-    context.regional = regional_from_options(options);
+    context.app_dir = station.app_dir();
+    context.regional = station.regional();
+    context.settings = &station.settings();
     context.devices = &devices;
     context.messages = &messages;
 
     MainWindow window(context);
-    StartupNotes notes;
-    window.set_station_id(QString::fromStdString(read_station_id(context.app_dir, notes)));
-    load_settings_files(context.app_dir, context.settings, context.regional, notes);
-    if (!window.load_logo_preview()) notes.push_back("no logo picture at " + context.settings.logo_path);
+    window.set_station_id(QString::fromStdString(station.station_id()));
+    window.set_printers(station.printers());
+    for (const std::string& note : station.notes()) window.add_note(QString::fromStdString(note));
+    if (!window.load_logo_preview()) window.add_note(QString::fromStdString("no logo picture at " + station.settings().logo_path));
     window.clear_receipt();
-    for (const std::string& note : notes) window.add_note(QString::fromStdString(note));
-
     RollbackDialog rollback(window);
     window.set_rollback_dialog(&rollback);
+
+    StationPrinter printer(station.output(), window, station.regional(), station.code_page(), station.printers());
+    ServerLink link(loop, station.client(), window, printer, station.identity());
+    MainWindow::Hooks& hooks = window.hooks();
+    hooks.start_link = [&link] { link.start_link(); };
+    hooks.render_payload = [&link, &printer] { printer.print(link.print_payload()); };
+    hooks.before_exit = [&link] { link.queue_exit(); };
+    hooks.sample_request = [&link] { link.receive(sample_print_request()); };
+    hooks.sound_switched = [&link](bool on) { link.set_notification_sound(on); };
+    link.set_notification_sound(window.sound_enabled());
+
     window.show();
+    link.start();
     return app.exec();
 }
 

@@ -1,0 +1,35 @@
+#include "tunnel/shell/station.h"
+
+#include "tunnel/receipt/template_names.h"
+#include "tunnel/shell/app_dir.h"
+
+namespace nt {
+
+Station::Station(const ProgramOptions& options)
+    : app_dir_(nt::app_dir()),
+      regional_(regional_from_options(options)),
+      code_page_(options.get("code-page", "CP1252")),
+      output_(spooler_, settings_, app_dir_) {
+    // A wrong code page or server address is a usage error: better now than at the first receipt.
+    CodePage check(code_page_);
+    // The receipt output is new, so its print cycle starts at 81 with both counters at 0.
+    station_id_ = read_station_id(app_dir_, notes_);
+    client_ = std::make_unique<WsClient>(parse_ws_url(options.get("server", std::string(kDefaultServerUrl))));
+    try {
+        printers_ = spooler_.printers();
+    } catch (const std::exception& e) {
+        notes_.push_back(e.what());
+    }
+    if (!printers_.empty()) spooler_.select(printers_.front());
+    load_settings_files(app_dir_, settings_, regional_, notes_);
+}
+
+LinkIdentity Station::identity() const {
+    LinkIdentity identity;
+    identity.station_id = station_id_;
+    identity.printers = printers_;
+    for (std::string_view name : kTemplateNames) identity.templates.emplace_back(name);
+    return identity;
+}
+
+}  // namespace nt

@@ -1,0 +1,52 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tunnel/devices/cups_spooler.h"
+#include "tunnel/devices/device_settings.h"
+#include "tunnel/devices/receipt_output.h"
+#include "tunnel/link/simple_chat.h"
+#include "tunnel/link/ws_client.h"
+#include "tunnel/receipt/regional.h"
+#include "tunnel/shell/program_options.h"
+#include "tunnel/shell/startup.h"
+
+namespace nt {
+
+// The program's state for the whole run, as start-up builds it (the
+// window-free steps): print cycle, identity, tunnel client, printer list,
+// settings files. The windowed and the headless mode both drive one.
+class Station {
+public:
+    explicit Station(const ProgramOptions& options);
+    Station(const Station&) = delete;
+    Station& operator=(const Station&) = delete;
+
+    const std::string& app_dir() const { return app_dir_; }
+    const Regional& regional() const { return regional_; }
+    const std::string& code_page() const { return code_page_; }
+    const std::string& station_id() const { return station_id_; }
+    const std::vector<std::string>& printers() const { return printers_; }
+    DeviceSettings& settings() { return settings_; }
+    PrinterSpooler& spooler() { return spooler_; }
+    ReceiptOutput& output() { return output_; }
+    WsClient& client() { return *client_; }
+    const StartupNotes& notes() const { return notes_; }
+    // The login message's parts.
+    LinkIdentity identity() const;
+
+private:
+    std::string app_dir_;
+    Regional regional_;
+    std::string code_page_;
+    CupsSpooler spooler_;
+    DeviceSettings settings_;
+    ReceiptOutput output_;
+    StartupNotes notes_;
+    std::string station_id_;
+    std::unique_ptr<WsClient> client_;
+    std::vector<std::string> printers_;
+};
+
+}  // namespace nt
