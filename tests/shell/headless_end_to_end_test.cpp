@@ -1,0 +1,130 @@
+// The headless station against the project's demo tunnel server and a
+// private CUPS scheduler whose raw queue goes to a receipt printer emulator.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "scratch_dir.h"
+#include "tests/devices/child_processes.h"
+#include "tests/devices/printer_emulator.h"
+#include "tests/devices/private_cupsd.h"
+#include "tests/support/run_program.h"
+
+extern char** environ;
+
+using namespace nt::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A background process whose output goes to a file; killed with the object.
+class Background {
+public:
+    Background(const std::vector<std::string>& args, const std::string& log) : log_(log) {
+        std::vector<char*> argv;
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        if (posix_spawn(&pid_, args[0].c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Background() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    pid_t pid() const { return pid_; }
+    std::string output() const { return file_content(log_).value_or(""); }
+
+private:
+    std::string log_;
+    pid_t pid_ = -1;
+};
+
+// The program in a folder of its own, so its settings files land there.
+std::string station_copy(const ScratchDir& dir) {
+    const std::string copy = dir.file("norvane_tunnel");
+    fs::copy_file(NT_BIN_DIR "/norvane_tunnel", copy);
+    return copy;
+}
+
+std::string demo_server_url(const Background& server) {
+    std::smatch m;
+    std::string out;
+    bool listening = eventually([&] {
+        out = server.output();
+        return std::regex_search(out, m, std::regex("listening on (ws://127\\.0\\.0\\.1:[0-9]+/)"));
+    });
+    return listening ? m[1].str() : std::string();
+}
+
+}  // namespace
+
+TEST(HeadlessStation, PairsPrintsAcknowledgesAndEndsOnExitOke) {
+    PrivateCupsd cupsd;
+    NT_REQUIRE_CUPSD(cupsd);
+    ReceiptPrinterEmulator printer;
+    cupsd.add_raw_queue("KASIR", printer.port());
+
+    ScratchDir dir;
+    const std::string station = station_copy(dir);
+    Background server({"/usr/bin/python3", NT_SOURCE_DIR "/scripts/demo-server", "--port", "0", "--printer", "KASIR",
+                       "--every", "1", "--count", "1", "--exit-after-acks", "1"},
+                      dir.file("server.log"));
+    const std::string url = demo_server_url(server);
+    ASSERT_FALSE(url.empty()) << server.output();
+
+    ProgramResult run = run_program({station, "--headless", "--server=" + url}, {{"CUPS_SERVER", cupsd.socket_path()}},
+                                    std::chrono::seconds(60));
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, "KODE OTORISASI: 482913\nLINKED: TOKO DEMO\n") << run.err;
+    EXPECT_NE(server.output().find("station says: LOGIN#RIV-EZERODI"), std::string::npos) << server.output();
+    EXPECT_NE(server.output().find("#P#KASIR#JN#"), std::string::npos) << server.output();
+    EXPECT_NE(server.output().find("station says: CETAK_NOTA_SUKSES"), std::string::npos) << server.output();
+
+    auto jobs = printer.wait_for_jobs(1);
+    ASSERT_EQ(jobs.size(), 1u) << cupsd.log_tail();
+    const std::string& job = jobs[0];
+    // ESC @, the receipt lines each with CR LF, two empty feed lines, GS V 1.
+    ASSERT_GT(job.size(), 10u);
+    EXPECT_EQ(job.substr(0, 2), "\x1b\x40");
+    EXPECT_EQ(job.substr(job.size() - 9), "\r\n\r\n\r\n\x1d\x56\x01");
+    EXPECT_NE(job.find("TOKO MAJU"), std::string::npos);
+    EXPECT_NE(job.find("SABUN MANDI"), std::string::npos);
+    // Start-up wrote the settings files beside the program.
+    EXPECT_EQ(dir.read("setting_drawer.ini"), "True\r\nOPEN\r\n");
+    EXPECT_EQ(dir.read("setting_drawer2.ini"), "True\r\nDEFAULT\r\n27,112,0,48,251\r\n");
+}
+
+TEST(HeadlessStation, EndsCleanlyOnSigtermWhileNoServerAnswers) {
+    ScratchDir dir;
+    const std::string station = station_copy(dir);
+    // Port 9 on loopback: nothing listens, so the station keeps reconnecting.
+    Background run({station, "--headless", "--server=ws://127.0.0.1:9/"}, dir.file("station.log"));
+    ASSERT_GT(run.pid(), 0);
+    ASSERT_TRUE(eventually([&] { return run.output().find("server ws://127.0.0.1:9/") != std::string::npos; },
+                           std::chrono::seconds(20)))
+        << run.output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ::kill(run.pid(), SIGTERM);
+    int status = 0;
+    bool ended = eventually([&] { return ::waitpid(run.pid(), &status, WNOHANG) == run.pid(); });
+    ASSERT_TRUE(ended) << run.output();
+    EXPECT_TRUE(WIFEXITED(status)) << run.output();
+    EXPECT_EQ(WEXITSTATUS(status), 0) << run.output();
+}
+
+TEST(HeadlessStation, BadCommandLineIsAUsageError) {
+    for (const char* option : {"--no-such-setting=1", "--server=wss://example.com/"}) {
+        ProgramResult run = run_program({NT_BIN_DIR "/norvane_tunnel", "--headless", option});
+        EXPECT_EQ(run.exit_code, 2) << option << run.err;
+        EXPECT_FALSE(run.err.empty()) << option;
+    }
+}
