@@ -195,21 +195,31 @@ TEST_F(ImageLibraryRoute, DrawerKickGoesToThePrinterOfTheLogoJob) {
     EXPECT_EQ(calls().size(), 2u);
 }
 
-TEST_F(ImageLibraryRoute, MissingLibraryPrintsNothingButRollbackAndDrawerStillRun) {
-    std::filesystem::remove(app_dir / "LibImage2.so");
-    settings.logo_path = app_dir / "deleted.bmp";
-    settings.drawer_command_enabled = true;
-    settings.drawer_command_port = "DEFAULT";
-    settings.drawer_command = "7";
-    view.box_ticked = true;
-    view.rollback_fails = true;  // its error is swallowed too
-    RenderedJob j = logo_job();
-    EXPECT_NO_THROW(output.output_receipt(j, view));
+// No library, or a library without the entry (here the USB drawer stand-in);
+// each case in a program folder and output stage of its own.
+TEST_F(ImageLibraryRoute, MissingLibraryOrEntryPrintsNothingButRollbackAndDrawerStillRun) {
+    for (const std::string& stand_in : {std::string(), std::string(NT_LIB_DIR) + "/libusbcr.so"}) {
+        test::TempDir other_dir;
+        if (!stand_in.empty()) std::filesystem::create_symlink(stand_in, other_dir / "LibImage2.so");
+        MemorySpooler spooler{{"receipt"}};
+        DeviceSettings settings;
+        ReceiptOutput output{spooler, settings, other_dir.path()};
+        settings.logo_path = other_dir / "deleted.bmp";
+        settings.drawer_command_enabled = true;
+        settings.drawer_command_port = "DEFAULT";
+        settings.drawer_command = "7";
+        FakeView view;
+        view.box_ticked = true;
+        view.rollback_fails = true;  // its error is swallowed too
+        RenderedJob j = logo_job();
+        j.printer = "receipt";
+        EXPECT_NO_THROW(output.output_receipt(j, view)) << stand_in;
+        EXPECT_EQ(settings.logo_path, other_dir / "deleted.bmp");
+        EXPECT_EQ(view.rollbacks, 1);
+        ASSERT_EQ(spooler.jobs().size(), 1u);
+        EXPECT_EQ(spooler.jobs()[0].bytes, "\x07");
+    }
     EXPECT_TRUE(calls().empty());
-    EXPECT_EQ(settings.logo_path, app_dir / "deleted.bmp");
-    EXPECT_EQ(view.rollbacks, 1);
-    ASSERT_EQ(spooler.jobs().size(), 1u);
-    EXPECT_EQ(spooler.jobs()[0].bytes, "\x07");
 }
 
 }  // namespace
