@@ -1,0 +1,119 @@
+#include "tunnel/shell/station_printer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "scratch_dir.h"
+#include "tunnel/devices/memory_spooler.h"
+#include "tunnel/link/messages.h"
+#include "tunnel/receipt/template_names.h"
+#include "tunnel/shell/sample_request.h"
+
+using namespace nt;
+
+namespace {
+
+struct RecordingView : ReceiptView {
+    std::vector<std::pair<std::string, std::string>> selections;
+    std::vector<std::vector<std::string>> receipts;
+    bool auto_rollback() const override { return false; }
+    void paper_rollback() override {}
+    void show_job_selection(const std::string& template_name, const std::string& printer) override {
+        selections.emplace_back(template_name, printer);
+    }
+    void show_receipt(const std::vector<std::string>& lines, const CodePage&) override { receipts.push_back(lines); }
+};
+
+std::string sale(const std::string& printer) {
+    std::ifstream in(NT_SOURCE_DIR "/examples/sale.json");
+    std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string key = "\"list_printer\": \"\"";
+    json.replace(json.find(key), key.size(), "\"list_printer\": \"" + printer + "\"");
+    return json;
+}
+
+class StationPrinterTest : public ::testing::Test {
+protected:
+    StationPrinterTest() : spooler({"KASIR", "GUDANG"}), output(spooler, settings, dir.path()) {
+        spooler.select("KASIR");
+    }
+    StationPrinter printer() { return StationPrinter(output, view, Regional{}, "CP1252", {"KASIR", "GUDANG"}); }
+
+    ScratchDir dir;
+    MemorySpooler spooler;
+    DeviceSettings settings;
+    ReceiptOutput output;
+    RecordingView view;
+};
+
+}  // namespace
+
+TEST_F(StationPrinterTest, ShowsTheJobThenPrintsItOnTheNamedPrinter) {
+    printer().print(sale("GUDANG"));
+    ASSERT_EQ(view.selections.size(), 1u);
+    EXPECT_EQ(view.selections[0], std::make_pair(std::string("STANDART (Template 1)"), std::string("GUDANG")));
+    ASSERT_EQ(view.receipts.size(), 2u);
+    // The second look includes the two feed lines the output stage appends.
+    const auto& before = view.receipts[0];
+    const auto& after = view.receipts[1];
+    ASSERT_EQ(after.size(), before.size() + 2);
+    EXPECT_EQ(after[after.size() - 1], "");
+    EXPECT_EQ(after[after.size() - 2], "");
+
+    ASSERT_EQ(spooler.jobs().size(), 1u);
+    const auto& job = spooler.jobs()[0];
+    EXPECT_EQ(job.printer, "GUDANG");
+    EXPECT_EQ(job.state, MemorySpooler::JobState::Ended);
+    std::string expected = "\x1b\x40";
+    for (const std::string& line : after) expected += line + "\r\n";
+    expected += "\x1d\x56\x01";
+    EXPECT_EQ(job.bytes, expected);
+}
+
+TEST_F(StationPrinterTest, PrinterThatIsNotInstalledFailsAfterTheReceiptIsShown) {
+    try {
+        printer().print(sale("KASIR 9"));
+        FAIL() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("KASIR 9"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(view.receipts.empty());
+    EXPECT_FALSE(view.receipts.back().empty());
+    EXPECT_TRUE(spooler.jobs().empty());
+}
+
+TEST_F(StationPrinterTest, BrokenJobKeepsWhatWasWrittenOnScreenAndNamesTheKey) {
+    std::string json = sale("KASIR");
+    json.replace(json.find("\"member\""), 8, "\"bukan_member\"");
+    try {
+        printer().print(json);
+        FAIL() << "no error";
+    } catch (const JobError& e) {
+        EXPECT_NE(std::string(e.what()).find("member"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(view.receipts.size(), 1u);
+    EXPECT_TRUE(spooler.jobs().empty());
+}
+
+TEST_F(StationPrinterTest, OtherTransactionsPrintNothing) {
+    std::string json = sale("KASIR");
+    json.replace(json.find("\"cetaknota\""), 11, "\"lainnya\"");
+    printer().print(json);
+    EXPECT_TRUE(view.selections.empty());
+    EXPECT_TRUE(spooler.jobs().empty());
+}
+
+TEST(SampleRequest, IsAPrintRequestNamingNeitherTemplateNorPrinter) {
+    const std::string text = sample_print_request();
+    EXPECT_EQ(classify_inbox_text(text), InboxText::PrintRequest);
+    const std::string document = extract_print_document(text);
+    EXPECT_EQ(document.find("jenis_nota"), std::string::npos);
+    EXPECT_EQ(document.find("list_printer"), std::string::npos);
+    CodePage cp("CP1252");
+    auto job = render_job(document, RenderContext{Regional{}, &cp, LocalTime{}, {"KASIR"}});
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->template_name, kTemplateNames[0]);
+    EXPECT_EQ(job->printer, "KASIR");
+}
