@@ -340,7 +340,10 @@ void MainWindow::paper_rollback() {
 }
 
 QString MainWindow::station_id() const { return edt_machine_->text(); }
-void MainWindow::set_station_id(const QString& id) { edt_machine_->setText(id); }
+void MainWindow::set_station_id(const QString& id) {
+    edt_machine_->setText(id);
+    edt_machine_->setToolTip(id);  // a long machine identifier does not fit the label
+}
 
 void MainWindow::set_printers(const std::vector<std::string>& printers) {
     combo_box1_->clear();
