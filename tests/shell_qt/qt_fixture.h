@@ -19,8 +19,9 @@ inline QApplication& test_application() {
     static char name[] = "test_shell_qt";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: Qt's own globals may be gone by the time static objects are.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 struct FakeDevices : nt::StationDevices {
@@ -67,8 +68,6 @@ protected:
         if (!w) throw std::runtime_error(std::string("no child ") + name);
         return w;
     }
-    // Runs `action` once the next modal dialog's event loop is running.
-    static void when_modal(std::function<void()> action) { QTimer::singleShot(0, std::move(action)); }
     // Runs `action` once `widget` is on screen (polled, so it may be shown later).
     static void when_shown(QWidget& widget, std::function<void()> action) {
         auto* poll = new QTimer(&widget);

@@ -44,7 +44,10 @@ int run_tray_program(const ProgramOptions& options, int& argc, char** argv) {
     MainWindow::Hooks& hooks = window.hooks();
     hooks.start_link = [&link] { link.start_link(); };
     hooks.render_payload = [&link, &printer] { printer.print(link.print_payload()); };
-    hooks.before_exit = [&link] { link.queue_exit(); };
+    // "EXIT" gets a moment to leave, so the server learns the station went away.
+    hooks.before_exit = [&link] {
+        if (link.queue_exit()) link.wait_outbox_sent(std::chrono::seconds(1));
+    };
     hooks.sample_request = [&link] { link.receive(sample_print_request()); };
     hooks.sound_switched = [&link](bool on) { link.set_notification_sound(on); };
     link.set_notification_sound(window.sound_enabled());
