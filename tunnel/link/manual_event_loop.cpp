@@ -9,7 +9,6 @@ struct ManualEventLoop::TimerState {
     std::chrono::milliseconds interval;
     Task on_fire;
     bool active = false;
-    bool alive = true;
     std::chrono::milliseconds due{0};
     uint64_t order = 0;  // earlier-started timers fire first at equal times
 };
@@ -18,7 +17,6 @@ class ManualEventLoop::Timer : public RepeatingTimer {
 public:
     Timer(ManualEventLoop& loop, std::shared_ptr<TimerState> state) : loop_(loop), state_(std::move(state)) {}
     ~Timer() override {
-        state_->alive = false;
         state_->active = false;
         std::erase(loop_.timers_, state_);
     }
