@@ -1,6 +1,34 @@
+// machinetag: prints this machine's identifier for the tunnel server, with
+// no line end. MACHINETAG_KEY replaces the application key (all stations of
+// one installation must then use the same one); MACHINETAG_ID_FILE names
+// the machine id file to read instead of the system's.
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include "machinetag/machine_tag.h"
 
 int main() {
-    std::fputs("machinetag: not available yet\n", stderr);
-    return 1;
+    try {
+        const char* key = std::getenv("MACHINETAG_KEY");
+        const char* id_file = std::getenv("MACHINETAG_ID_FILE");
+        std::vector<std::string> files = id_file ? std::vector<std::string>{id_file} : nt::default_machine_id_files();
+        auto machine_id = nt::read_machine_id(files);
+        if (!machine_id) {
+            std::string tried;
+            for (const auto& f : files) tried += (tried.empty() ? "" : " or ") + f;
+            std::fprintf(stderr, "machinetag: this machine has no machine id (looked in %s)\n", tried.c_str());
+            return 1;
+        }
+        std::string tag = nt::machine_tag(*machine_id, key ? std::string_view(key) : nt::kDefaultMachineTagKey);
+        if (std::fputs(tag.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+            std::perror("machinetag: cannot write the identifier");
+            return 1;
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "machinetag: %s\n", e.what());
+        return 1;
+    }
 }

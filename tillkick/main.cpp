@@ -1,6 +1,76 @@
+// TILLKICK: opens every drawer of a USB cash drawer controller through the
+// maker's library and traces each step on standard output. Arguments are
+// ignored. Exit code 1 when the library cannot be loaded, else 0.
+#include <dlfcn.h>
+
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <string>
+
+#include "tunnel/shell/app_dir.h"
+
+namespace {
+
+using StatusFn = int32_t (*)();
+using DrawerFn = int32_t (*)(int32_t);
+
+constexpr const char* kLibrary = "libusbcr.so";
+
+void* load_library() {
+    // The copy installed beside the program wins over the system's.
+    errno = 0;
+    std::string local = nt::app_dir() + "/" + kLibrary;
+    if (void* handle = dlopen(local.c_str(), RTLD_NOW | RTLD_LOCAL)) return handle;
+    errno = 0;
+    return dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+}
+
+void* look_up(void* library, const char* name, const char* label) {
+    errno = 0;
+    void* entry = dlsym(library, name);
+    std::printf(" %s = %p, %lu \n", label, entry, static_cast<unsigned long>(errno));
+    return entry;
+}
+
+void trace_drawer(const char* step, int32_t drawer, int32_t result) {
+    std::printf(" %s(%ld) = %ld \n", step, static_cast<long>(drawer), static_cast<long>(result));
+}
+
+void report_missing(const char* name) {
+    std::fprintf(stderr, "TILLKICK: %s has no entry %s; that step is skipped\n", kLibrary, name);
+}
+
+}  // namespace
 
 int main() {
-    std::fputs("usage: TILLKICK PATH\n", stderr);
-    return 1;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each step visible even if the library crashes
+
+    void* library = load_library();
+    std::printf(" hm = %p, %lu \n", library, static_cast<unsigned long>(errno));
+    if (!library) {
+        std::fprintf(stderr, "TILLKICK: cannot load %s: %s\n", kLibrary, dlerror());
+        return 1;
+    }
+
+    auto open_cr = reinterpret_cast<StatusFn>(look_up(library, "OpenUSBcr", "ou"));
+    auto close_cr = reinterpret_cast<StatusFn>(look_up(library, "CloseUSBcr", "cu"));
+    auto drawer_open = reinterpret_cast<DrawerFn>(look_up(library, "DrawerOpen", "wp"));
+    auto drawer_state = reinterpret_cast<DrawerFn>(look_up(library, "DrawerState", "ps"));
+    if (!open_cr) report_missing("OpenUSBcr");
+    if (!close_cr) report_missing("CloseUSBcr");
+    if (!drawer_open) report_missing("DrawerOpen");
+    if (!drawer_state) report_missing("DrawerState");
+
+    if (open_cr) std::printf(" OpenUSBcr = %ld \n", static_cast<long>(open_cr()));
+    for (int32_t drawer = 0; drawer <= 7; ++drawer) {
+        // Every drawer is kicked, whatever the states say.
+        if (drawer_state) trace_drawer("st1", drawer, drawer_state(drawer));
+        if (drawer_open) trace_drawer("ocr", drawer, drawer_open(drawer));
+        if (drawer_state) trace_drawer("st2", drawer, drawer_state(drawer));
+    }
+    if (close_cr) std::printf(" CloseUSBcr = %ld \n", static_cast<long>(close_cr()));
+
+    dlclose(library);
+    return 0;
 }

@@ -1,0 +1,49 @@
+#pragma once
+#include <sys/types.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/devices/temp_dir.h"
+
+namespace nt::test {
+
+// A CUPS scheduler of the test's own: configuration, spool and logs in a
+// temporary directory, reachable only through a Unix socket there. It
+// stops (and its directory goes) with the object.
+class PrivateCupsd {
+public:
+    PrivateCupsd();
+    ~PrivateCupsd();
+    PrivateCupsd(const PrivateCupsd&) = delete;
+    PrivateCupsd& operator=(const PrivateCupsd&) = delete;
+
+    // Empty when the scheduler runs; else why it could not be started.
+    const std::string& failure() const { return failure_; }
+    const std::string& socket_path() const { return socket_; }
+
+    // A raw queue (no filters) to a network printer on loopback. Throws
+    // with lpadmin's words when it refuses.
+    void add_raw_queue(const std::string& name, int port);
+
+    std::string log_tail() const;
+
+private:
+    void start();
+    TempDir root_{"nt-cupsd"};
+    std::string socket_;
+    pid_t pid_ = -1;
+    std::string failure_;
+};
+
+}  // namespace nt::test
+
+// Ends the test unless the scheduler runs: on CI it must run (a failure),
+// elsewhere a machine without CUPS only skips.
+#define NT_REQUIRE_CUPSD(cupsd)                                                      \
+    do {                                                                             \
+        if (!(cupsd).failure().empty()) {                                            \
+            if (std::getenv("CI")) FAIL() << (cupsd).failure();                      \
+            GTEST_SKIP() << "no private CUPS scheduler here: " << (cupsd).failure(); \
+        }                                                                            \
+    } while (false)

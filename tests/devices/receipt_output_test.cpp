@@ -1,0 +1,226 @@
+#include "tunnel/devices/receipt_output.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/devices/fixtures/libimage2_recorder.h"
+#include "tests/devices/temp_dir.h"
+#include "tunnel/devices/cash_drawer.h"
+#include "tunnel/devices/memory_spooler.h"
+#include "tunnel/receipt/template_names.h"
+
+namespace nt {
+namespace {
+
+using State = MemorySpooler::JobState;
+const std::string kRecorder = std::string(NT_LIB_DIR) + "/LibImage2.so";
+
+class FakeView : public OutputView {
+public:
+    bool auto_rollback() const override { return box_ticked; }
+    void paper_rollback() override {
+        ++rollbacks;
+        if (rollback_fails) throw std::runtime_error("the dialog failed");
+    }
+    bool box_ticked = false;
+    bool rollback_fails = false;
+    int rollbacks = 0;
+};
+
+class ReceiptOutputTest : public ::testing::Test {
+protected:
+    void SetUp() override { spooler.select("receipt"); }
+    RenderedJob job(std::string template_name, std::vector<std::string> lines, std::string printer = "") {
+        return RenderedJob{std::move(template_name), std::move(printer), std::move(lines), {}};
+    }
+    MemorySpooler spooler{{"receipt", "kitchen"}};
+    DeviceSettings settings;
+    test::TempDir app_dir;
+    ReceiptOutput output{spooler, settings, app_dir.path()};
+    FakeView view;
+};
+
+TEST_F(ReceiptOutputTest, ReceiptIsOneRawJobFramedByInitialiseAndCut) {
+    struct Case {
+        const char* template_name;
+        std::vector<std::string> lines;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"STANDART", {"TOKO MAJU"}, "\x1B\x40TOKO MAJU\r\n\r\n\r\n\x1D\x56\x01"},
+        {"STANDART", {}, "\x1B\x40\r\n\r\n\x1D\x56\x01"},
+        {"NO SUCH TEMPLATE", {"A", "B"}, "\x1B\x40" "A\r\nB\r\n\r\n\r\n\x1D\x56\x01"},
+        {"CONT. FORM 1/2 A4", {"<small>Caf\xE9</small>"}, "\x1B\x40<small>Caf\xE9</small>\r\n\r\n\r\n\x1D\x56\x01"},
+    };
+    for (const Case& c : cases) {
+        RenderedJob j = job(c.template_name, c.lines);
+        output.output_receipt(j, view);
+        ASSERT_FALSE(spooler.jobs().empty());
+        EXPECT_EQ(spooler.jobs().back().bytes, c.bytes) << c.template_name;
+        EXPECT_EQ(spooler.jobs().back().state, State::Ended);
+        EXPECT_EQ(j.lines.size(), c.lines.size() + 2);  // the feed lines stay in the buffer
+    }
+    EXPECT_EQ(spooler.jobs().size(), std::size(cases));
+}
+
+TEST_F(ReceiptOutputTest, EmptyPrinterNameKeepsThePreviousPrinter) {
+    RenderedJob first = job("STANDART", {"1"}, "kitchen");
+    RenderedJob second = job("STANDART", {"2"}, "");
+    output.output_receipt(first, view);
+    output.output_receipt(second, view);
+    ASSERT_EQ(spooler.jobs().size(), 2u);
+    EXPECT_EQ(spooler.jobs()[1].printer, "kitchen");
+}
+
+TEST_F(ReceiptOutputTest, UnknownPrinterStopsTheRequestBeforeAnythingIsSent) {
+    settings.drawer_command_enabled = true;
+    settings.drawer_command_port = "DEFAULT";
+    settings.drawer_command = "27,112,0,48,251";
+    RenderedJob j = job("STANDART", {"A"}, "Front Desk");
+    try {
+        output.output_receipt(j, view);
+        FAIL() << "no error";
+    } catch (const PrinterError& e) {
+        EXPECT_NE(std::string(e.what()).find("\"Front Desk\""), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(spooler.jobs().empty());  // no receipt and no drawer kick
+    EXPECT_EQ(spooler.current(), "receipt");
+}
+
+TEST_F(ReceiptOutputTest, DrawerErrorsDoNotFailTheRequest) {
+    settings.drawer_command_enabled = true;
+    settings.drawer_command_port = "DEFAULT";
+    settings.drawer_command = "27,300";
+    RenderedJob j = job("STANDART", {"A"});
+    EXPECT_NO_THROW(output.output_receipt(j, view));
+    ASSERT_EQ(spooler.jobs().size(), 2u);
+    EXPECT_EQ(spooler.jobs()[0].state, State::Ended);
+    EXPECT_EQ(spooler.jobs()[1].state, State::Aborted);
+}
+
+// The logo template goes to the stand-in image library, which records its
+// arguments; nothing goes to the spooler by this route.
+class ImageLibraryRoute : public ReceiptOutputTest {
+protected:
+    void SetUp() override {
+        ReceiptOutputTest::SetUp();
+        std::filesystem::create_symlink(kRecorder, app_dir / "LibImage2.so");
+        recorder = dlopen(kRecorder.c_str(), RTLD_NOW);
+        ASSERT_NE(recorder, nullptr) << dlerror();
+        calls().clear();
+        std::ofstream(logo) << "BM";
+    }
+    void TearDown() override {
+        if (recorder) dlclose(recorder);
+    }
+    std::vector<RecordedImageCall>& calls() {
+        return reinterpret_cast<RecordedImageCallsFn*>(dlsym(recorder, kRecordedImageCallsEntry))();
+    }
+    RenderedJob logo_job() {
+        RenderedJob j = job(std::string(kLogoTemplate), {"FAKTUR", "", "TOTAL 1.000"}, "receipt");
+        j.logo = {"", "JL. MERDEKA 1", "", "BANDUNG", "01/02/2024", "INV-7"};
+        return j;
+    }
+    void *recorder = nullptr;
+    std::string logo = app_dir / "shop.bmp";
+};
+
+TEST_F(ImageLibraryRoute, PassesTheElevenArgumentsWithNullForEmptyTexts) {
+    settings.logo_path = logo;
+    view.box_ticked = true;
+    RenderedJob j = logo_job();
+    output.output_receipt(j, view);
+
+    ASSERT_EQ(calls().size(), 1u);
+    const RecordedImageCall& call = calls()[0];
+    EXPECT_EQ(call.logo_path, logo);
+    EXPECT_EQ(call.text, "FAKTUR\r\n\r\nTOTAL 1.000");  // no feed lines, no frame
+    EXPECT_EQ(call.print_cycle, 80);
+    EXPECT_EQ(call.auto_rollback, 1u);
+    EXPECT_EQ(call.nama_toko, std::nullopt);
+    EXPECT_EQ(call.alamat_line1, "JL. MERDEKA 1");
+    EXPECT_EQ(call.alamat_line2, std::nullopt);
+    EXPECT_EQ(call.nama_kota, "BANDUNG");
+    EXPECT_EQ(call.tanggal, "01/02/2024");
+    EXPECT_EQ(call.kode, "INV-7");
+    EXPECT_EQ(j.lines.size(), 3u);
+    EXPECT_TRUE(spooler.jobs().empty());
+    EXPECT_EQ(view.rollbacks, 1);
+}
+
+TEST_F(ImageLibraryRoute, MissingLogoFallsBackToTesBmpForGood) {
+    settings.logo_path = app_dir / "deleted.bmp";
+    RenderedJob j = logo_job();
+    output.output_receipt(j, view);
+    ASSERT_EQ(calls().size(), 1u);
+    EXPECT_EQ(calls()[0].logo_path, app_dir / "tes.bmp");
+    EXPECT_EQ(settings.logo_path, app_dir / "tes.bmp");
+    EXPECT_EQ(calls()[0].auto_rollback, 0u);
+    EXPECT_EQ(view.rollbacks, 0);
+}
+
+TEST_F(ImageLibraryRoute, PrintCycleRunsEightyThreeTimesThenEightyOneAcrossAllTemplates) {
+    settings.logo_path = logo;
+    for (int i = 0; i < 4; ++i) {
+        RenderedJob j = logo_job();
+        output.output_receipt(j, view);
+    }
+    // Requests of other templates advance the cycle too: 80, then 81 again.
+    for (const std::string name : {"STANDART", "STANDART", "STANDART", "logo"}) {
+        RenderedJob j = name == "logo" ? logo_job() : job(name, {"A"});
+        output.output_receipt(j, view);
+    }
+    std::vector<int32_t> cycles;
+    for (const auto& call : calls()) cycles.push_back(call.print_cycle);
+    EXPECT_EQ(cycles, (std::vector<int32_t>{80, 80, 80, 81, 81}));
+}
+
+// The logo job's printer is not printed on, but it is the printer of the
+// request, so the drawer kick of the "DEFAULT" port goes there.
+TEST_F(ImageLibraryRoute, DrawerKickGoesToThePrinterOfTheLogoJob) {
+    settings.drawer_command_enabled = true;
+    settings.drawer_command_port = "DEFAULT";
+    settings.drawer_command = "7";
+    RenderedJob j = logo_job();
+    j.printer = "kitchen";
+    output.output_receipt(j, view);
+    j.printer = "Front Desk";  // not installed: the kick fails, silently
+    EXPECT_NO_THROW(output.output_receipt(j, view));
+    ASSERT_EQ(spooler.jobs().size(), 1u);
+    EXPECT_EQ(spooler.jobs()[0].printer, "kitchen");
+    EXPECT_EQ(spooler.jobs()[0].bytes, "\x07");
+    EXPECT_EQ(calls().size(), 2u);
+}
+
+// No library, or a library without the entry (here the USB drawer stand-in);
+// each case in a program folder and output stage of its own.
+TEST_F(ImageLibraryRoute, MissingLibraryOrEntryPrintsNothingButRollbackAndDrawerStillRun) {
+    for (const std::string& stand_in : {std::string(), std::string(NT_LIB_DIR) + "/libusbcr.so"}) {
+        test::TempDir other_dir;
+        if (!stand_in.empty()) std::filesystem::create_symlink(stand_in, other_dir / "LibImage2.so");
+        MemorySpooler spooler{{"receipt"}};
+        DeviceSettings settings;
+        ReceiptOutput output{spooler, settings, other_dir.path()};
+        settings.logo_path = other_dir / "deleted.bmp";
+        settings.drawer_command_enabled = true;
+        settings.drawer_command_port = "DEFAULT";
+        settings.drawer_command = "7";
+        FakeView view;
+        view.box_ticked = true;
+        view.rollback_fails = true;  // its error is swallowed too
+        RenderedJob j = logo_job();
+        j.printer = "receipt";
+        EXPECT_NO_THROW(output.output_receipt(j, view)) << stand_in;
+        EXPECT_EQ(settings.logo_path, other_dir / "deleted.bmp");
+        EXPECT_EQ(view.rollbacks, 1);
+        ASSERT_EQ(spooler.jobs().size(), 1u);
+        EXPECT_EQ(spooler.jobs()[0].bytes, "\x07");
+    }
+    EXPECT_TRUE(calls().empty());
+}
+
+}  // namespace
+}  // namespace nt

@@ -1,0 +1,56 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "tunnel/devices/device_settings.h"
+#include "tunnel/devices/printer_spooler.h"
+
+namespace nt {
+
+// A drawer kick command that cannot be sent; the message quotes it.
+class DrawerCommandError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+inline constexpr std::string_view kDrawerPortPrinter = "DEFAULT";
+inline constexpr std::string_view kDrawerPortNone = "Def TMU";
+
+// A kick command as written in the settings: up to five comma-separated
+// decimal fields, one byte each.
+struct DrawerCommand {
+    std::string text;
+    std::array<std::optional<long long>, 5> fields;
+    size_t commas = 0;
+
+    // The bytes to send: one per field up to the last comma's next field;
+    // none when there are more than four commas. A value outside 0..255
+    // throws DrawerCommandError.
+    std::string bytes() const;
+};
+
+// Throws DrawerCommandError for a sixth field that holds characters, a
+// field that is not a decimal number, and an empty field among those that
+// would be sent (its byte would be undefined).
+DrawerCommand parse_drawer_command(std::string_view text);
+
+// COMn is /dev/ttyS(n-1), LPTn is /dev/lp(n-1), anything else is a path.
+std::string device_port_path(std::string_view port);
+
+// Writes the bytes (then CR LF when asked) to an existing character device or FIFO.
+// Anything else (a regular file, a missing path) is left untouched. Every
+// error is swallowed: a drawer that does not answer must not stop a sale.
+void write_to_device_port(std::string_view port, std::string_view bytes, bool with_line_end);
+
+// Sends the drawer command of the settings to its port: a raw job of
+// exactly the command bytes on `printer` ("DEFAULT"; "" keeps the current
+// printer), nothing ("Def TMU"), or the device. A malformed command throws
+// before anything is sent; on "DEFAULT" a printer error or an out-of-range
+// value throws, the job then aborted.
+void open_cash_drawer(const DeviceSettings& settings, PrinterSpooler& spooler, const std::string& printer);
+
+}  // namespace nt

@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+#include "tunnel/devices/libimage2_abi.h"
+
+namespace nt {
+
+// The image library of the logo template, loaded by its full path on first
+// use and kept loaded for the rest of the run.
+class ImageLibrary {
+public:
+    explicit ImageLibrary(std::string path) : path_(std::move(path)) {}
+    ImageLibrary(const ImageLibrary&) = delete;
+    ImageLibrary& operator=(const ImageLibrary&) = delete;
+
+    // The entry point; null while the library or its entry is missing (a
+    // later call tries again, so a library installed meanwhile is found).
+    nt_somenumber_fn* entry();
+
+private:
+    std::string path_;
+    void* handle_ = nullptr;
+};
+
+}  // namespace nt

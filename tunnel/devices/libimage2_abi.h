@@ -1,0 +1,44 @@
+/* The call into the image library that prints the logo template.
+ *
+ * The library is the file LibImage2.so in the program's folder; its entry
+ * "somenumber" has the plain C calling convention of the platform and this
+ * type. A library written for the program includes this header and defines
+ *
+ *     NT_LIBIMAGE2_EXPORT void somenumber(<the arguments below>);
+ *
+ * Texts are NUL-terminated 8-bit texts in the printer's code page; an empty
+ * text arrives as a null pointer. `text` is the receipt, lines separated by
+ * CR LF. The library may store a malloc()ed wide text in *result; the
+ * program ignores it and releases it with free(). The library is never
+ * unloaded while the program runs. */
+#ifndef NT_LIBIMAGE2_ABI_H
+#define NT_LIBIMAGE2_ABI_H
+
+#include <stdint.h>
+#include <wchar.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef void nt_somenumber_fn(wchar_t** result,
+                              const char* logo_path,
+                              const char* text,
+                              int32_t print_cycle,          /* 80 or 81 */
+                              unsigned char auto_rollback,  /* 0 or 1 */
+                              const char* nama_toko,
+                              const char* alamat_line1,
+                              const char* alamat_line2,
+                              const char* nama_kota,
+                              const char* tanggal,
+                              const char* kode);
+
+#ifdef __cplusplus
+}
+#endif
+
+#define NT_LIBIMAGE2_FILE "LibImage2.so"
+#define NT_LIBIMAGE2_ENTRY "somenumber"
+#define NT_LIBIMAGE2_EXPORT __attribute__((visibility("default")))
+
+#endif

@@ -1,0 +1,70 @@
+#pragma once
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nt {
+
+// A printer that cannot be selected or a job the spooler refused; the
+// message names the printer and what went wrong.
+class PrinterError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The system's print spooler as the output stage uses it: a list of
+// installed printers, a current printer, and raw jobs on it.
+class PrinterSpooler {
+public:
+    virtual ~PrinterSpooler() = default;
+
+    // Names of the installed printers, in the spooler's order.
+    virtual std::vector<std::string> printers() = 0;
+
+    // "" keeps the current printer; a name that is not installed throws
+    // PrinterError naming it and leaves the selection as it was. Printer
+    // names compare without regard to case, as the spoolers do.
+    void select(const std::string& name);
+    const std::string& current() const { return current_; }
+
+    // One raw job (bytes passed on untouched) on the current printer.
+    void begin_raw_job();
+    void write(std::string_view bytes) { write_job_data(bytes); }
+    void end_job() { end_raw_job(); }
+    // Drops the open job so the printer is not left waiting for the rest.
+    void abort_job() noexcept { abort_raw_job(); }
+
+protected:
+    virtual void begin_raw_job_on(const std::string& printer) = 0;
+    virtual void write_job_data(std::string_view bytes) = 0;
+    virtual void end_raw_job() = 0;
+    virtual void abort_raw_job() noexcept = 0;
+
+private:
+    std::string current_;
+};
+
+// An open raw job that is aborted unless end() is reached, so an error
+// between begin and end never leaves a half job in the spooler.
+class RawJob {
+public:
+    explicit RawJob(PrinterSpooler& spooler) : spooler_(spooler) { spooler_.begin_raw_job(); }
+    ~RawJob() {
+        if (open_) spooler_.abort_job();
+    }
+    RawJob(const RawJob&) = delete;
+    RawJob& operator=(const RawJob&) = delete;
+
+    void write(std::string_view bytes) { spooler_.write(bytes); }
+    void end() {
+        open_ = false;
+        spooler_.end_job();
+    }
+
+private:
+    PrinterSpooler& spooler_;
+    bool open_ = true;
+};
+
+}  // namespace nt
