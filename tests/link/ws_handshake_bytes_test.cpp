@@ -20,12 +20,20 @@ std::string key_of(const std::string& head) {
     return std::regex_search(head, m, key_line) ? m[1].str() : "";
 }
 
-TEST(WsHandshakeBytes, RequestIsExactAndGreetingInTheSamePacketArrives) {
+// A hand-played server and a client connecting to it in the background.
+struct HandPlayed {
     RawServer server;
-    WsClient client(parse_ws_url("ws://127.0.0.1:" + std::to_string(server.port()) + "/"));
+    WsClient client{parse_ws_url("ws://127.0.0.1:" + std::to_string(server.port()) + "/"), 30s};
     std::atomic<bool> cancel{false};
-    auto connecting = std::async(std::launch::async, [&] { return client.connect(cancel); });
+    std::future<std::unique_ptr<Connection>> connect() {
+        return std::async(std::launch::async, [this] { return client.connect(cancel); });
+    }
+};
 
+TEST(WsHandshakeBytes, RequestIsExactAndGreetingInTheSamePacketArrives) {
+    HandPlayed hp;
+    RawServer& server = hp.server;
+    auto connecting = hp.connect();
     ASSERT_TRUE(server.accept());
     const std::string head = server.read_head();
     const std::string key = key_of(head);
@@ -44,7 +52,7 @@ TEST(WsHandshakeBytes, RequestIsExactAndGreetingInTheSamePacketArrives) {
     // Upgrade must be "websocket" exactly: this answer is refused.
     EXPECT_THROW(connecting.get(), std::runtime_error);
 
-    auto second = std::async(std::launch::async, [&] { return client.connect(cancel); });
+    auto second = hp.connect();
     ASSERT_TRUE(server.accept());
     const std::string key2 = key_of(server.read_head());
     EXPECT_NE(key2, key);  // a fresh key each attempt
@@ -61,14 +69,13 @@ TEST(WsHandshakeBytes, RequestIsExactAndGreetingInTheSamePacketArrives) {
 }
 
 TEST(WsHandshakeBytes, RefusalBodyIsReadAndTheAttemptFails) {
-    RawServer server;
-    WsClient client(parse_ws_url("ws://127.0.0.1:" + std::to_string(server.port()) + "/"));
-    std::atomic<bool> cancel{false};
-    auto connecting = std::async(std::launch::async, [&] { return client.connect(cancel); });
+    HandPlayed hp;
+    RawServer& server = hp.server;
+    auto connecting = hp.connect();
     ASSERT_TRUE(server.accept());
     ASSERT_FALSE(server.read_head().empty());
     server.write("HTTP/1.1 403 Forbidden\r\nContent-Length: 9\r\n\r\n");
-    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(connecting.wait_for(100ms), std::future_status::timeout);  // it waits for the body
     server.write("forbidden");
     try {
         connecting.get();
@@ -80,12 +87,10 @@ TEST(WsHandshakeBytes, RefusalBodyIsReadAndTheAttemptFails) {
 }
 
 TEST(WsHandshakeBytes, SilentServerIsCancelledAndRefusedPortFails) {
-    RawServer server;  // accepts (the backlog does) but never answers
-    WsClient client(parse_ws_url("ws://127.0.0.1:" + std::to_string(server.port()) + "/"), 30s);
-    std::atomic<bool> cancel{false};
-    auto connecting = std::async(std::launch::async, [&] { return client.connect(cancel); });
-    ASSERT_TRUE(server.accept());
-    cancel = true;
+    HandPlayed hp;  // accepts but never answers
+    auto connecting = hp.connect();
+    ASSERT_TRUE(hp.server.accept());
+    hp.cancel = true;
     ASSERT_EQ(connecting.wait_for(5s), std::future_status::ready);
     EXPECT_THROW(connecting.get(), std::runtime_error);
 

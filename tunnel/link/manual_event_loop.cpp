@@ -5,19 +5,10 @@
 
 namespace nt {
 
-struct ManualEventLoop::PostedTask {
-    Task task;
-    bool waited_for = false;
-    bool done = false;  // ran or was dropped; guarded by the loop's mutex
-    bool ran = false;
-    std::condition_variable finished;
-};
-
 struct ManualEventLoop::TimerState {
     std::chrono::milliseconds interval;
     Task on_fire;
     bool active = false;
-    bool alive = true;
     std::chrono::milliseconds due{0};
     uint64_t order = 0;  // earlier-started timers fire first at equal times
 };
@@ -26,7 +17,6 @@ class ManualEventLoop::Timer : public RepeatingTimer {
 public:
     Timer(ManualEventLoop& loop, std::shared_ptr<TimerState> state) : loop_(loop), state_(std::move(state)) {}
     ~Timer() override {
-        state_->alive = false;
         state_->active = false;
         std::erase(loop_.timers_, state_);
     }
@@ -48,29 +38,14 @@ ManualEventLoop::ManualEventLoop() : main_thread_(std::this_thread::get_id()) {}
 
 ManualEventLoop::~ManualEventLoop() { shutdown(); }
 
-void ManualEventLoop::post(Task task) {
-    auto item = std::make_shared<PostedTask>();
-    item->task = std::move(task);
-    std::lock_guard lock(mutex_);
-    if (shut_down_) return;
-    queue_.push_back(std::move(item));
-    posted_.notify_all();
-}
+void ManualEventLoop::post(Task task) { queue_.post(std::move(task)); }
 
 bool ManualEventLoop::post_and_wait(Task task) {
     if (on_main_thread()) {
         task();
         return true;
     }
-    auto item = std::make_shared<PostedTask>();
-    item->task = std::move(task);
-    item->waited_for = true;
-    std::unique_lock lock(mutex_);
-    if (shut_down_) return false;
-    queue_.push_back(item);
-    posted_.notify_all();
-    item->finished.wait(lock, [&] { return item->done; });
-    return item->ran;
+    return queue_.post_and_wait(std::move(task));
 }
 
 std::unique_ptr<RepeatingTimer> ManualEventLoop::make_timer(std::chrono::milliseconds interval, Task on_fire) {
@@ -84,41 +59,9 @@ std::unique_ptr<RepeatingTimer> ManualEventLoop::make_timer(std::chrono::millise
 
 std::chrono::milliseconds ManualEventLoop::now() const { return now_; }
 
-void ManualEventLoop::shutdown() {
-    std::lock_guard lock(mutex_);
-    shut_down_ = true;
-    for (auto& item : queue_) {
-        item->done = true;
-        item->finished.notify_all();
-    }
-    queue_.clear();
-}
+void ManualEventLoop::shutdown() { queue_.shutdown(); }
 
-size_t ManualEventLoop::run_posted() {
-    size_t count = 0;
-    for (;;) {
-        std::shared_ptr<PostedTask> item;
-        {
-            std::lock_guard lock(mutex_);
-            if (queue_.empty()) return count;
-            item = std::move(queue_.front());
-            queue_.pop_front();
-        }
-        // A waiting thread is released even when the task throws.
-        struct Release {
-            ManualEventLoop& loop;
-            PostedTask& item;
-            ~Release() {
-                std::lock_guard lock(loop.mutex_);
-                item.done = true;
-                item.finished.notify_all();
-            }
-        } release{*this, *item};
-        item->ran = true;
-        item->task();
-        ++count;
-    }
-}
+size_t ManualEventLoop::run_posted() { return queue_.run_all(); }
 
 void ManualEventLoop::advance(std::chrono::milliseconds d) {
     const auto target = now_ + d;
@@ -137,11 +80,6 @@ void ManualEventLoop::advance(std::chrono::milliseconds d) {
     now_ = std::max(now_, target);
 }
 
-bool ManualEventLoop::wait_for_post(std::chrono::milliseconds real_timeout) {
-    std::unique_lock lock(mutex_);
-    return posted_.wait_for(lock, real_timeout, [&] { return !queue_.empty() || shut_down_; }) && !queue_.empty();
-}
-
 bool ManualEventLoop::run_until(const std::function<bool()>& done, std::chrono::milliseconds real_timeout) {
     const auto deadline = std::chrono::steady_clock::now() + real_timeout;
     for (;;) {
@@ -150,7 +88,7 @@ bool ManualEventLoop::run_until(const std::function<bool()>& done, std::chrono::
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left <= std::chrono::milliseconds(0)) return done();
-        wait_for_post(std::min(left, std::chrono::milliseconds(50)));
+        queue_.wait_for_task(std::min(left, std::chrono::milliseconds(50)));
     }
 }
 
@@ -161,7 +99,7 @@ bool ManualEventLoop::run_until_advancing(const std::function<bool()>& done, std
         run_posted();
         if (done()) return true;
         if (std::chrono::steady_clock::now() >= deadline) return done();
-        if (!wait_for_post(idle_step)) advance(virtual_step);
+        if (!queue_.wait_for_task(idle_step)) advance(virtual_step);
     }
 }
 

@@ -1,12 +1,10 @@
 #pragma once
-#include <condition_variable>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "tunnel/link/event_loop.h"
+#include "tunnel/link/main_thread_queue.h"
 
 namespace nt {
 
@@ -47,18 +45,13 @@ public:
                              std::chrono::milliseconds idle_step = std::chrono::milliseconds(20));
 
 private:
-    struct PostedTask;
     struct TimerState;
     class Timer;
 
     bool on_main_thread() const { return std::this_thread::get_id() == main_thread_; }
-    bool wait_for_post(std::chrono::milliseconds real_timeout);
 
     const std::thread::id main_thread_;
-    mutable std::mutex mutex_;
-    std::condition_variable posted_;
-    std::deque<std::shared_ptr<PostedTask>> queue_;
-    bool shut_down_ = false;
+    MainThreadQueue queue_;
 
     std::chrono::milliseconds now_{0};                 // main thread only
     std::vector<std::shared_ptr<TimerState>> timers_;  // main thread only

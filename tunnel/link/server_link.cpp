@@ -36,7 +36,7 @@ void ServerLink::start_link() {
     view_.show_link_state(state_);
     const uint64_t id = next_link_id_++;
     links_.push_back(
-        std::make_unique<SimpleChat>(id, identity_, loop_, transport_, shared_, static_cast<LinkOwner&>(*this)));
+        std::make_unique<TSimpleChat>(id, identity_, loop_, transport_, shared_, static_cast<LinkOwner&>(*this)));
     current_ = links_.back().get();
     shared_.outbox.set_taker(id);
     current_->start();
@@ -55,7 +55,7 @@ void ServerLink::show_link_state(bool connected) {
     view_.show_link_state(state_);
 }
 
-void ServerLink::link_closed(SimpleChat& link) {
+void ServerLink::link_closed(TSimpleChat& link) {
     // A link that is no longer current has been replaced already; its
     // closing must not turn the new link's state back.
     if (&link != current_) return;
@@ -71,7 +71,7 @@ bool ServerLink::queue_exit() {
 }
 
 void ServerLink::reap_finished_links() {
-    std::erase_if(links_, [this](const std::unique_ptr<SimpleChat>& link) {
+    std::erase_if(links_, [this](const std::unique_ptr<TSimpleChat>& link) {
         return link.get() != current_ && link->finished();
     });
 }

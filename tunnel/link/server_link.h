@@ -61,7 +61,7 @@ public:
     size_t link_count() const { return links_.size(); }
 
 private:
-    void link_closed(SimpleChat& link) override;
+    void link_closed(TSimpleChat& link) override;
     void text_received(std::string text) override { receive(std::move(text)); }
     // Acts on one Inbox text; false when the tick must end.
     bool handle(const std::string& text);
@@ -81,8 +81,8 @@ private:
     bool notification_sound_ = true;
 
     uint64_t next_link_id_ = 1;
-    std::vector<std::unique_ptr<SimpleChat>> links_;
-    SimpleChat* current_ = nullptr;
+    std::vector<std::unique_ptr<TSimpleChat>> links_;
+    TSimpleChat* current_ = nullptr;
 
     std::unique_ptr<RepeatingTimer> dispatch_timer_;
     std::unique_ptr<RepeatingTimer> ping_timer_;

@@ -4,26 +4,26 @@
 
 namespace nt {
 
-SimpleChat::SimpleChat(uint64_t id, LinkIdentity identity, EventLoop& loop, Transport& transport, LinkShared& shared,
+TSimpleChat::TSimpleChat(uint64_t id, LinkIdentity identity, EventLoop& loop, Transport& transport, LinkShared& shared,
                        LinkOwner& owner)
     : id_(id), identity_(std::move(identity)), loop_(loop), transport_(transport), shared_(shared), owner_(owner) {}
 
-SimpleChat::~SimpleChat() {
+TSimpleChat::~TSimpleChat() {
     request_stop();
     if (thread_.joinable()) thread_.join();
     connection_.reset();  // waits for the receive thread
 }
 
-void SimpleChat::start() { thread_ = std::thread([this] { run(); }); }
+void TSimpleChat::start() { thread_ = std::thread([this] { run(); }); }
 
-void SimpleChat::request_stop() {
+void TSimpleChat::request_stop() {
     stop_ = true;
     shared_.outbox.wake();
 }
 
-bool SimpleChat::finished() const { return run_done_ && (!connection_ || !connection_->receiving()); }
+bool TSimpleChat::finished() const { return run_done_ && (!connection_ || !connection_->receiving()); }
 
-void SimpleChat::report_closed() {
+void TSimpleChat::report_closed() {
     loop_.post_and_wait([this] {
         if (closed_reported_) return;
         closed_reported_ = true;
@@ -31,7 +31,7 @@ void SimpleChat::report_closed() {
     });
 }
 
-void SimpleChat::run() {
+void TSimpleChat::run() {
     try {
         connection_ = transport_.connect(stop_);
         // Reset before any "PONG" can arrive on this connection.
@@ -59,7 +59,7 @@ void SimpleChat::run() {
     run_done_ = true;
 }
 
-void SimpleChat::on_text(std::string text) {
+void TSimpleChat::on_text(std::string text) {
     switch (classify_link_text(text)) {
     case LinkText::Greeting:
         try {
@@ -82,7 +82,7 @@ void SimpleChat::on_text(std::string text) {
     }
 }
 
-void SimpleChat::on_closed() {
+void TSimpleChat::on_closed() {
     // Stop first, so this link takes no further text that could only be lost.
     request_stop();
     report_closed();

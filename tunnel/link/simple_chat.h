@@ -12,7 +12,7 @@
 
 namespace nt {
 
-class SimpleChat;
+class TSimpleChat;
 
 // State every link of the program shares with the main thread.
 struct LinkShared {
@@ -32,23 +32,23 @@ class LinkOwner {
 public:
     virtual ~LinkOwner() = default;
     // The link's connection failed or closed; at most once per link.
-    virtual void link_closed(SimpleChat& link) = 0;
+    virtual void link_closed(TSimpleChat& link) = 0;
     // A server text for the dispatcher.
     virtual void text_received(std::string text) = 0;
 };
 
 // One connection attempt: its thread connects and then runs the send loop
 // of that connection. Never reused; a new attempt is a new object.
-class SimpleChat {
+class TSimpleChat {
 public:
-    SimpleChat(uint64_t id, LinkIdentity identity, EventLoop& loop, Transport& transport, LinkShared& shared,
+    TSimpleChat(uint64_t id, LinkIdentity identity, EventLoop& loop, Transport& transport, LinkShared& shared,
                LinkOwner& owner);
     // Stops the link and waits for its threads. Do not destroy a link on
     // the main thread while its threads may still wait for the main thread
     // (see finished() and EventLoop::shutdown()).
-    ~SimpleChat();
-    SimpleChat(const SimpleChat&) = delete;
-    SimpleChat& operator=(const SimpleChat&) = delete;
+    ~TSimpleChat();
+    TSimpleChat(const TSimpleChat&) = delete;
+    TSimpleChat& operator=(const TSimpleChat&) = delete;
 
     void start();
     // The send loop ends at its next turn and closes the connection.

@@ -49,13 +49,12 @@ private:
 
 }  // namespace
 
-struct QtEventLoop::Posted {
-    Task task;
-    bool done = false;  // ran, or dropped by shutdown; guarded by the loop's mutex
-    bool ran = false;
-};
-
-QtEventLoop::QtEventLoop() : started_(std::chrono::steady_clock::now()) {
+QtEventLoop::QtEventLoop()
+    : started_(std::chrono::steady_clock::now()), queue_([this] {
+          // One byte each time the queue turns non-empty keeps the pipe from filling.
+          const char byte = 1;
+          [[maybe_unused]] const ssize_t n = ::write(wake_write_, &byte, 1);
+      }) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("cannot create the event loop's wake pipe");
     wake_read_ = fds[0];
@@ -71,62 +70,21 @@ QtEventLoop::~QtEventLoop() {
     ::close(wake_write_);
 }
 
-void QtEventLoop::enqueue(std::shared_ptr<Posted> item) {
-    // Called with the mutex held. One byte per empty-to-waiting change
-    // keeps the pipe from filling up.
-    const bool was_empty = queue_.empty();
-    queue_.push_back(std::move(item));
-    if (was_empty) {
-        const char byte = 1;
-        [[maybe_unused]] const ssize_t n = ::write(wake_write_, &byte, 1);
-    }
-}
-
 void QtEventLoop::run_posted() {
     char drain[64];
     while (::read(wake_read_, drain, sizeof drain) > 0) {
     }
-    for (;;) {
-        std::shared_ptr<Posted> item;
-        {
-            std::lock_guard lock(mutex_);
-            if (queue_.empty()) return;
-            item = std::move(queue_.front());
-            queue_.pop_front();
-        }
-        struct Release {
-            QtEventLoop& loop;
-            Posted& item;
-            ~Release() {
-                std::lock_guard lock(loop.mutex_);
-                item.done = true;
-                loop.finished_.notify_all();
-            }
-        } release{*this, *item};
-        item->ran = true;
-        item->task();
-    }
+    queue_.run_all();
 }
 
-void QtEventLoop::post(Task task) {
-    auto item = std::make_shared<Posted>();
-    item->task = std::move(task);
-    std::lock_guard lock(mutex_);
-    if (!shut_down_) enqueue(std::move(item));
-}
+void QtEventLoop::post(Task task) { queue_.post(std::move(task)); }
 
 bool QtEventLoop::post_and_wait(Task task) {
     if (QThread::currentThread() == context_.thread()) {
         task();
         return true;
     }
-    auto item = std::make_shared<Posted>();
-    item->task = std::move(task);
-    std::unique_lock lock(mutex_);
-    if (shut_down_) return false;
-    enqueue(item);
-    finished_.wait(lock, [&] { return item->done; });
-    return item->ran;
+    return queue_.post_and_wait(std::move(task));
 }
 
 std::unique_ptr<RepeatingTimer> QtEventLoop::make_timer(std::chrono::milliseconds interval, Task on_fire) {
@@ -137,12 +95,6 @@ std::chrono::milliseconds QtEventLoop::now() const {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_);
 }
 
-void QtEventLoop::shutdown() {
-    std::lock_guard lock(mutex_);
-    shut_down_ = true;
-    for (const auto& item : queue_) item->done = true;
-    queue_.clear();
-    finished_.notify_all();
-}
+void QtEventLoop::shutdown() { queue_.shutdown(); }
 
 }  // namespace nt

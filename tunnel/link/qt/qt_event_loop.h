@@ -3,12 +3,10 @@
 #include <QSocketNotifier>
 
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <memory>
-#include <mutex>
 
 #include "tunnel/link/event_loop.h"
+#include "tunnel/link/main_thread_queue.h"
 
 namespace nt {
 
@@ -32,21 +30,14 @@ public:
     void shutdown() override;
 
 private:
-    struct Posted;
-
-    void enqueue(std::shared_ptr<Posted> item);  // false when shut down
-    void run_posted();                           // main thread
+    void run_posted();  // main thread
 
     QObject context_;  // lives on the main thread
     const std::chrono::steady_clock::time_point started_;
     int wake_read_ = -1;
     int wake_write_ = -1;
     std::unique_ptr<QSocketNotifier> wake_;
-
-    std::mutex mutex_;
-    std::condition_variable finished_;
-    std::deque<std::shared_ptr<Posted>> queue_;
-    bool shut_down_ = false;
+    MainThreadQueue queue_;
 };
 
 }  // namespace nt
