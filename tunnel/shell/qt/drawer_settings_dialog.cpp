@@ -15,28 +15,21 @@
 #include "tunnel/receipt/layout.h"
 #include "tunnel/shell/qt/drawer_tester_dialog.h"
 #include "tunnel/shell/qt/user_messages.h"
+#include "tunnel/shell/qt/widget_helpers.h"
 #include "tunnel/shell/settings_files.h"
 #include "tunnel/shell/station_settings.h"
 
 namespace nt {
 namespace {
 
-template <class W>
-W* make(QWidget* parent, const char* name, QRect geometry) {
-    auto* w = new W(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(geometry);
-    return w;
-}
-
 QLabel* label(QWidget* parent, const char* name, const QString& text, QRect geometry) {
-    auto* l = make<QLabel>(parent, name, geometry);
+    auto* l = named_child<QLabel>(parent, name, geometry);
     l->setText(text);
     return l;
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text, QRect geometry) {
-    auto* b = make<QPushButton>(parent, name, geometry);
+    auto* b = named_child<QPushButton>(parent, name, geometry);
     b->setText(text);
     return b;
 }
@@ -54,11 +47,11 @@ DrawerSettingsDialog::DrawerSettingsDialog(ShellContext& context, std::function<
     setWindowTitle(QStringLiteral("Pengaturan Cash Drawer dan Pole Display"));
     setFixedSize(640, 418);
 
-    auto* drawer = make<QGroupBox>(this, "GroupBox2", {8, 8, 624, 204});
+    auto* drawer = named_child<QGroupBox>(this, "GroupBox2", {8, 8, 624, 204});
     drawer->setTitle(QStringLiteral("Pengaturan Cash Drawer (Laci Uang)"));
-    check_box1_ = make<QCheckBox>(drawer, "CheckBox1", {16, 24, 400, 22});
+    check_box1_ = named_child<QCheckBox>(drawer, "CheckBox1", {16, 24, 400, 22});
     check_box1_->setText(QStringLiteral("Menggunakan Cash Drawer (Laci Uang)"));
-    radio_group1_ = make<QGroupBox>(drawer, "RadioGroup1", {16, 50, 592, 108});
+    radio_group1_ = named_child<QGroupBox>(drawer, "RadioGroup1", {16, 50, 592, 108});
     radio_group1_->setTitle(QStringLiteral("Port yang digunakan"));
     auto* grid = new QGridLayout(radio_group1_);
     ports_ = new QButtonGroup(this);
@@ -72,20 +65,20 @@ DrawerSettingsDialog::DrawerSettingsDialog(ShellContext& context, std::function<
     auto* test = button(drawer, "Button3", QStringLiteral("Tes Open Drawer"), {110, 166, 140, 30});
     auto* advance = button(drawer, "Button4", QStringLiteral("Jika tidak bisa klik Advance Mode"), {260, 166, 250, 30});
 
-    auto* pole = make<QGroupBox>(this, "GroupBox1", {8, 218, 624, 150});
+    auto* pole = named_child<QGroupBox>(this, "GroupBox1", {8, 218, 624, 150});
     pole->setTitle(QStringLiteral("Pengaturan Pole Display"));
-    check_box2_ = make<QCheckBox>(pole, "CheckBox2", {16, 24, 300, 22});
+    check_box2_ = named_child<QCheckBox>(pole, "CheckBox2", {16, 24, 300, 22});
     check_box2_->setText(QStringLiteral("Menggunakan Pole Display"));
     label2_ = label(pole, "Label2", QStringLiteral("PORT"), {16, 56, 240, 24});
-    combo_box1_ = make<QComboBox>(pole, "ComboBox1", {260, 54, 140, 26});
+    combo_box1_ = named_child<QComboBox>(pole, "ComboBox1", {260, 54, 140, 26});
     combo_box1_->setEditable(true);
     label(pole, "Label3", QStringLiteral("Template"), {16, 86, 240, 24});
-    combo_box2_ = make<QComboBox>(pole, "ComboBox2", {260, 84, 140, 26});
+    combo_box2_ = named_child<QComboBox>(pole, "ComboBox2", {260, 84, 140, 26});
     combo_box2_->setEditable(true);
     combo_box2_->addItems({QStringLiteral("Template 1"), QStringLiteral("Template 2"), QStringLiteral("Template 3")});
     combo_box2_->setCurrentIndex(-1);
     label(pole, "Label4", QStringLiteral("Tipe Pole Display (Panjang Karakter)"), {16, 116, 240, 24});
-    edit1_ = make<QLineEdit>(pole, "Edit1", {260, 114, 80, 26});
+    edit1_ = named_child<QLineEdit>(pole, "Edit1", {260, 114, 80, 26});
     edit1_->installEventFilter(this);
 
     button1_ = button(this, "Button1", QStringLiteral("Simpan Pengaturan"), {376, 378, 140, 32});

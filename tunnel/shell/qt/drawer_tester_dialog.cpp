@@ -8,6 +8,7 @@
 
 #include "tunnel/shell/qt/drawer_settings_dialog.h"
 #include "tunnel/shell/qt/user_messages.h"
+#include "tunnel/shell/qt/widget_helpers.h"
 #include "tunnel/devices/cash_drawer.h"
 #include "tunnel/shell/settings_files.h"
 #include "tunnel/shell/station_settings.h"
@@ -18,14 +19,6 @@ namespace {
 const char* const kCommandPresets[] = {"27,112,0,48,251",  "27,112,0,50,250", "27,112,1,49,251",  "27,112,1,50,250",
                                        "27,112,48,55,121", "27,112,0,50,250", "27,112,0,25,250",  "27,112,32,55,255",
                                        "27,112,32,25",     "27,120,1",        "27,7,11,55,7"};
-
-template <class W>
-W* make(QWidget* parent, const char* name, QRect geometry) {
-    auto* w = new W(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(geometry);
-    return w;
-}
 
 }  // namespace
 
@@ -45,24 +38,24 @@ DrawerTesterDialog::DrawerTesterDialog(ShellContext& context, DrawerSettingsDial
     setFixedSize(636, 213);
     if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - QPoint(318, 106));
 
-    make<QLabel>(this, "Label1", {16, 20, 80, 24})->setText(QStringLiteral("Port"));
-    combo_box1_ = make<QComboBox>(this, "ComboBox1", {100, 18, 160, 26});
+    named_child<QLabel>(this, "Label1", {16, 20, 80, 24})->setText(QStringLiteral("Port"));
+    combo_box1_ = named_child<QComboBox>(this, "ComboBox1", {100, 18, 160, 26});
     combo_box1_->setEditable(true);
-    label4_ = make<QLabel>(this, "Label4", {272, 14, 350, 36});
+    label4_ = named_child<QLabel>(this, "Label4", {272, 14, 350, 36});
     label4_->setText(QStringLiteral("..."));
     label4_->setWordWrap(true);
-    make<QLabel>(this, "Label2", {16, 60, 80, 24})->setText(QStringLiteral("Perintah"));
-    combo_box2_ = make<QComboBox>(this, "ComboBox2", {100, 58, 160, 26});
+    named_child<QLabel>(this, "Label2", {16, 60, 80, 24})->setText(QStringLiteral("Perintah"));
+    combo_box2_ = named_child<QComboBox>(this, "ComboBox2", {100, 58, 160, 26});
     combo_box2_->setEditable(true);
-    auto* help = make<QLabel>(this, "Label3", {272, 54, 350, 52});
+    auto* help = named_child<QLabel>(this, "Label3", {272, 54, 350, 52});
     help->setText(QStringLiteral("JIka tidak ada didalam list, bisa di ketik sendiri, kode perintah biasanya ada didalam "
                                  "manual book cash drawer"));
     help->setWordWrap(true);
-    auto* fire_button = make<QPushButton>(this, "Button3", {100, 110, 160, 36});
+    auto* fire_button = named_child<QPushButton>(this, "Button3", {100, 110, 160, 36});
     fire_button->setText(QStringLiteral("TES BUKA"));
-    auto* ok = make<QPushButton>(this, "Button1", {380, 166, 116, 32});
+    auto* ok = named_child<QPushButton>(this, "Button1", {380, 166, 116, 32});
     ok->setText(QStringLiteral("OK"));
-    auto* cancel = make<QPushButton>(this, "Button2", {504, 166, 116, 32});
+    auto* cancel = named_child<QPushButton>(this, "Button2", {504, 166, 116, 32});
     cancel->setText(QStringLiteral("BATAL"));
 
     // The lists come first so that adding them does not replace the loaded texts.

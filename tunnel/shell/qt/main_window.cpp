@@ -30,6 +30,7 @@
 #include "tunnel/shell/qt/drawer_settings_dialog.h"
 #include "tunnel/shell/qt/rollback_dialog.h"
 #include "tunnel/shell/qt/user_messages.h"
+#include "tunnel/shell/qt/widget_helpers.h"
 #include "tunnel/shell/rollback.h"
 #include "tunnel/shell/station_settings.h"
 
@@ -39,13 +40,6 @@ namespace {
 constexpr int kDesignedWidth = 708;
 constexpr int kDesignedHeight = 554;
 constexpr int kDefaultTemplateIndex = 20;  // "FAKTUR"
-
-QFont face(const QString& family, int pixels, bool bold) {
-    QFont font(family);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 // "Lucida Console" where the system has it, else the system's fixed font.
 QFont receipt_font() {
@@ -74,22 +68,15 @@ QIcon tray_image() {
     return QIcon(pixmap);
 }
 
-template <class W>
-W* make(QWidget* parent, const char* name) {
-    auto* w = new W(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
-    auto* b = make<QPushButton>(parent, name);
+    auto* b = named_child<QPushButton>(parent, name);
     b->setText(caption);
     b->setGeometry(geometry);
     return b;
 }
 
 QLabel* label(QWidget* parent, const char* name, const QString& caption, QPoint at) {
-    auto* l = make<QLabel>(parent, name);
+    auto* l = named_child<QLabel>(parent, name);
     l->setText(caption);
     l->move(at);
     l->adjustSize();
@@ -128,7 +115,7 @@ MainWindow::MainWindow(ShellContext& context, QWidget* parent)
 MainWindow::~MainWindow() = default;
 
 void MainWindow::build_controls() {
-    memo1_ = make<QPlainTextEdit>(this, "Memo1");
+    memo1_ = named_child<QPlainTextEdit>(this, "Memo1");
     memo1_->setGeometry(8, 8, 688, 440);
     memo1_->setReadOnly(true);
     memo1_->setFont(receipt_font());
@@ -137,30 +124,30 @@ void MainWindow::build_controls() {
     memo1_->hide();
     anchored_.push_back({memo1_, memo1_->geometry(), false, false, true});
 
-    memo_string_ = make<QPlainTextEdit>(this, "MemoString");
+    memo_string_ = named_child<QPlainTextEdit>(this, "MemoString");
     memo_string_->setGeometry(48, 168, 590, 80);
     memo_string_->hide();
 
-    panelkode_ = make<QFrame>(this, "panelkode");
+    panelkode_ = named_child<QFrame>(this, "panelkode");
     panelkode_->setGeometry(128, 120, 256, 144);
     panelkode_->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panelkode_->setLineWidth(3);
     auto* layout = new QVBoxLayout(panelkode_);
     layout->setContentsMargins(3, 3, 3, 3);
     layout->setSpacing(2);
-    auto* title = make<QLabel>(panelkode_, "panelkodeTitle");
+    auto* title = named_child<QLabel>(panelkode_, "panelkodeTitle");
     title->setText(QStringLiteral("KODE OTORISASI"));
     title->setAlignment(Qt::AlignCenter);
-    title->setFont(face(QStringLiteral("Tahoma"), 13, true));
+    title->setFont(pixel_font(QStringLiteral("Tahoma"), 13, true));
     title->setAutoFillBackground(true);
     title->setStyleSheet(QStringLiteral("background-color: white;"));
     title->setFixedHeight(22);
-    kode_oto_ = make<QLineEdit>(panelkode_, "kode_oto");
+    kode_oto_ = named_child<QLineEdit>(panelkode_, "kode_oto");
     kode_oto_->setReadOnly(true);
     kode_oto_->setAlignment(Qt::AlignCenter);
-    kode_oto_->setFont(face(QStringLiteral("Tahoma"), 48, true));
+    kode_oto_->setFont(pixel_font(QStringLiteral("Tahoma"), 48, true));
     kode_oto_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    auto* copy = make<QPushButton>(panelkode_, "Button2");
+    auto* copy = named_child<QPushButton>(panelkode_, "Button2");
     copy->setText(QStringLiteral("COPY"));
     layout->addWidget(title);
     layout->addWidget(kode_oto_, 1);
@@ -168,7 +155,7 @@ void MainWindow::build_controls() {
     connect(copy, &QPushButton::clicked, this, [this] { copyCode(); });
     panelkode_->hide();
 
-    pkoneksi_ = make<QFrame>(this, "pkoneksi");
+    pkoneksi_ = named_child<QFrame>(this, "pkoneksi");
     pkoneksi_->setGeometry(8, 449, 24, 24);
     pkoneksi_->setFrameStyle(QFrame::Panel | QFrame::Raised);
     pkoneksi_->setAutoFillBackground(true);
@@ -188,7 +175,7 @@ void MainWindow::build_controls() {
     connect(button(this, "Button7", QStringLiteral("Logo"), {213, 449, 75, 25}), &QPushButton::clicked, this,
             [this] { showLogoPanel(); });
 
-    check_box1_ = make<QCheckBox>(this, "CheckBox1");
+    check_box1_ = named_child<QCheckBox>(this, "CheckBox1");
     check_box1_->setText(QStringLiteral("Suara Notifikasi"));
     check_box1_->setChecked(true);
     check_box1_->move(592, 449);
@@ -197,19 +184,19 @@ void MainWindow::build_controls() {
         if (hooks_.sound_switched) hooks_.sound_switched(on);
     });
 
-    edt_machine_ = make<QLabel>(this, "edtMachine");
+    edt_machine_ = named_child<QLabel>(this, "edtMachine");
     edt_machine_->setGeometry(407, 477, 289, 15);
     edt_machine_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     anchored_.push_back({edt_machine_, edt_machine_->geometry(), true, true, false});
 
     label(this, "Label1", QStringLiteral("Kode Otorisasi"), {500, 504});
-    edit1_ = make<QLineEdit>(this, "Edit1");
+    edit1_ = named_child<QLineEdit>(this, "Edit1");
     edit1_->setGeometry(588, 496, 108, 27);
     edit1_->setReadOnly(true);
     edit1_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    edit1_->setFont(face(QStringLiteral("Tahoma"), 16, true));
+    edit1_->setFont(pixel_font(QStringLiteral("Tahoma"), 16, true));
 
-    check_box2_ = make<QCheckBox>(this, "CheckBox2");
+    check_box2_ = named_child<QCheckBox>(this, "CheckBox2");
     check_box2_->setText(
         QStringLiteral("Auto Rollback Kertas Setelah Print selesai dan Setelah menekan keyboard ENTER"));
     check_box2_->setChecked(true);
@@ -219,7 +206,7 @@ void MainWindow::build_controls() {
     label(this, "Label4", QStringLiteral("v3"), {12, 532});
 
     // Start-up problems (no machinetag, no logo) are written here, clear of the other controls.
-    note_ = make<QLabel>(this, "startupNote");
+    note_ = named_child<QLabel>(this, "startupNote");
     note_->setGeometry(294, 447, 294, 30);
     note_->setWordWrap(true);
     note_->setStyleSheet(QStringLiteral("color: rgb(180, 0, 0);"));
@@ -228,21 +215,21 @@ void MainWindow::build_controls() {
     note_->setFont(note_font);
     note_->hide();
 
-    combo_box1_ = make<QComboBox>(this, "ComboBox1");
+    combo_box1_ = named_child<QComboBox>(this, "ComboBox1");
     combo_box1_->move(11, 477);
     combo_box1_->hide();
-    combo_box2_ = make<QComboBox>(this, "ComboBox2");
+    combo_box2_ = named_child<QComboBox>(this, "ComboBox2");
     combo_box2_->move(219, 477);
     for (std::string_view name : kTemplateNames)
         combo_box2_->addItem(QString::fromUtf8(name.data(), static_cast<int>(name.size())));
     combo_box2_->setCurrentIndex(kDefaultTemplateIndex);
     combo_box2_->hide();
 
-    panel1_ = make<QFrame>(this, "Panel1");
+    panel1_ = named_child<QFrame>(this, "Panel1");
     panel1_->setGeometry(176, 280, 176, 168);
     panel1_->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel1_->setAutoFillBackground(true);
-    image1_ = make<QLabel>(panel1_, "Image1");
+    image1_ = named_child<QLabel>(panel1_, "Image1");
     image1_->setGeometry(25, 4, 126, 128);
     image1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     connect(button(panel1_, "Button8", QStringLiteral("load bmp"), {4, 138, 64, 26}), &QPushButton::clicked, this,

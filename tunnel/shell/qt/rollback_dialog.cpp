@@ -7,17 +7,13 @@
 
 #include "tunnel/shell/qt/main_window.h"
 #include "tunnel/shell/qt/user_messages.h"
+#include "tunnel/shell/qt/widget_helpers.h"
 #include "tunnel/shell/rollback.h"
 
 namespace nt {
 namespace {
 
-QFont tahoma(int pixels, bool bold) {
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
+QFont tahoma(int pixels, bool bold) { return pixel_font(QStringLiteral("Tahoma"), pixels, bold); }
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, QRect geometry, QFont font) {
     auto* l = new QLabel(text, parent);
