@@ -15,12 +15,10 @@
 
 namespace nt {
 
-int run_tray_program(const ProgramOptions& options, int& argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    MessageBoxes messages;
-    QtEventLoop loop;
+namespace {
 
+int run_station(const ProgramOptions& options, MessageBoxes& messages, QApplication& app) {
+    QtEventLoop loop;
     Station station(options);
     SpoolerDevices devices(station.spooler(), station.app_dir());
     ShellContext context;
@@ -55,6 +53,21 @@ int run_tray_program(const ProgramOptions& options, int& argc, char** argv) {
     window.show();
     link.start();
     return app.exec();
+}
+
+}  // namespace
+
+int run_tray_program(const ProgramOptions& options, int& argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    MessageBoxes messages;
+    try {
+        return run_station(options, messages, app);
+    } catch (const std::exception& e) {
+        // A setting the station cannot start with: say so where the user looks.
+        messages.error(nullptr, QString::fromStdString(e.what()));
+        throw;
+    }
 }
 
 }  // namespace nt
