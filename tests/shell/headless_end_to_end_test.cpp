@@ -103,6 +103,32 @@ TEST(HeadlessStation, PairsPrintsAcknowledgesAndEndsOnExitOke) {
     EXPECT_EQ(dir.read("setting_drawer2.ini"), "True\r\nDEFAULT\r\n27,112,0,48,251\r\n");
 }
 
+TEST(TrayStation, PrintsAndEndsOnExitOkeWithItsWindowOffscreen) {
+    PrivateCupsd cupsd;
+    NT_REQUIRE_CUPSD(cupsd);
+    ReceiptPrinterEmulator printer;
+    cupsd.add_raw_queue("KASIR", printer.port());
+
+    ScratchDir dir;
+    const std::string station = station_copy(dir);
+    Background server({"/usr/bin/python3", NT_SOURCE_DIR "/scripts/demo-server", "--port", "0", "--every", "1",
+                       "--count", "1", "--exit-after-acks", "1"},
+                      dir.file("server.log"));
+    const std::string url = demo_server_url(server);
+    ASSERT_FALSE(url.empty()) << server.output();
+
+    ProgramResult run = run_program({station, "--server=" + url},
+                                    {{"CUPS_SERVER", cupsd.socket_path()}, {"QT_QPA_PLATFORM", "offscreen"}},
+                                    std::chrono::seconds(60));
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(server.output().find("station says: CETAK_NOTA_SUKSES"), std::string::npos) << server.output();
+    auto jobs = printer.wait_for_jobs(1);
+    ASSERT_EQ(jobs.size(), 1u) << cupsd.log_tail();
+    EXPECT_EQ(jobs[0].substr(0, 2), "\x1b\x40");
+    EXPECT_NE(jobs[0].find("SABUN MANDI"), std::string::npos);
+}
+
 TEST(HeadlessStation, EndsCleanlyOnSigtermWhileNoServerAnswers) {
     ScratchDir dir;
     const std::string station = station_copy(dir);

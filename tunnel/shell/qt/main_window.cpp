@@ -320,7 +320,8 @@ void MainWindow::show_error(const std::string& message) {
     context_.messages->error(this, QString::fromStdString(message));
 }
 
-void MainWindow::end_program() { QCoreApplication::quit(); }
+// quit() would first ask the windows to close, which the main window refuses.
+void MainWindow::end_program() { QCoreApplication::exit(0); }
 
 void MainWindow::paper_rollback() {
     if (rollback_dialog_) rollback_dialog_->show_after_print();
@@ -425,7 +426,7 @@ void MainWindow::closeFromTray() {
     guarded([this] {
         if (hooks_.before_exit) hooks_.before_exit();
     });
-    QCoreApplication::quit();
+    end_program();
 }
 
 void MainWindow::testPrint() {

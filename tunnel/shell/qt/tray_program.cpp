@@ -58,6 +58,10 @@ int run_station(const ProgramOptions& options, MessageBoxes& messages, QApplicat
 }  // namespace
 
 int run_tray_program(const ProgramOptions& options, int& argc, char** argv) {
+    // Qt would abort without a display; a counter without one runs headless.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        throw UsageError("no display to show the window on; start with --headless");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     MessageBoxes messages;
