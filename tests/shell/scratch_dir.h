@@ -4,19 +4,13 @@
 #include <iterator>
 #include <string>
 
-// A fresh folder under the system's temporary folder, removed afterwards.
-class ScratchDir {
+#include "tests/devices/temp_dir.h"
+
+// A fresh folder for one test with helpers for the files in it.
+class ScratchDir : public nt::test::TempDir {
 public:
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "nt_shell_XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    ScratchDir() : TempDir("nt-shell") {}
+    std::string file(const std::string& name) const { return *this / name; }
     void write(const std::string& name, const std::string& bytes) const {
         std::ofstream(file(name), std::ios::binary) << bytes;
     }
@@ -25,7 +19,4 @@ public:
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
     bool exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
-
-private:
-    std::string path_;
 };

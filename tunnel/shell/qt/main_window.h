@@ -75,6 +75,7 @@ public:
     std::string current_printer() const;
     void clear_receipt();
 
+    // The hidden MemoString; the server link keeps its Inbox itself.
     QString inbox() const;
     void set_inbox(const QString& text);
     bool sound_enabled() const;
