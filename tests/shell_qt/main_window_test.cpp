@@ -174,10 +174,22 @@ TEST_F(MainWindowTest, ClosingKeepsTheProgramAndShowFormBringsItBack) {
     EXPECT_EQ(window.inbox(), "waiting");
 }
 
-TEST_F(MainWindowTest, TrayCloseRunsTheExitHookFirst) {
+TEST_F(MainWindowTest, TrayCloseRunsTheExitHookThenEndsTheEventLoop) {
     int exits = 0;
     window.hooks().before_exit = [&] { ++exits; };
-    child<QMenu>(window, "PopupMenu1")->actions()[1]->trigger();
+    // "Close" ends the application's event loop even though the window refuses to close.
+    // (Running the application's own loop also leaves it ready for the next test.)
+    bool timed_out = false;
+    QTimer::singleShot(0, [&] { child<QMenu>(window, "PopupMenu1")->actions()[1]->trigger(); });
+    QTimer limit;  // stopped with the test, so it cannot end a later one
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [&] {
+        timed_out = true;
+        QCoreApplication::exit(1);
+    });
+    limit.start(3000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_FALSE(timed_out);
     EXPECT_EQ(exits, 1);
 }
 
