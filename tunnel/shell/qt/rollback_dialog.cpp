@@ -21,6 +21,11 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, QRect geom
     l->setGeometry(geometry);
     l->setFont(font);
     l->setFocusPolicy(Qt::NoFocus);
+    // Where "Tahoma" is missing a wider face stands in; shrink it until the text fits its place.
+    while (l->sizeHint().width() > geometry.width() && font.pixelSize() > 9) {
+        font.setPixelSize(font.pixelSize() - 1);
+        l->setFont(font);
+    }
     return l;
 }
 
