@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <memory>
 #include <regex>
 
 #include "scratch_dir.h"
@@ -65,29 +66,41 @@ std::string demo_server_url(const Background& server) {
     return listening ? m[1].str() : std::string();
 }
 
+// A private CUPS with the raw queue "KASIR" to an emulator, the station's
+// own folder, and the demo server sending one sale and ending the station.
+class StationEndToEnd : public ::testing::Test {
+protected:
+    // The server's address; "" when it did not start.
+    std::string start_demo_server(const std::vector<std::string>& extra) {
+        std::vector<std::string> args = {"/usr/bin/python3", NT_SOURCE_DIR "/scripts/demo-server", "--port", "0",
+                                         "--every", "1", "--count", "1", "--exit-after-acks", "1"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        server = std::make_unique<Background>(args, dir.file("server.log"));
+        return demo_server_url(*server);
+    }
+
+    PrivateCupsd cupsd;
+    ReceiptPrinterEmulator printer;
+    ScratchDir dir;
+    std::string station = station_copy(dir);
+    std::unique_ptr<Background> server;
+};
+
 }  // namespace
 
-TEST(HeadlessStation, PairsPrintsAcknowledgesAndEndsOnExitOke) {
-    PrivateCupsd cupsd;
+TEST_F(StationEndToEnd, HeadlessPairsPrintsAcknowledgesAndEndsOnExitOke) {
     NT_REQUIRE_CUPSD(cupsd);
-    ReceiptPrinterEmulator printer;
     cupsd.add_raw_queue("KASIR", printer.port());
-
-    ScratchDir dir;
-    const std::string station = station_copy(dir);
-    Background server({"/usr/bin/python3", NT_SOURCE_DIR "/scripts/demo-server", "--port", "0", "--printer", "KASIR",
-                       "--every", "1", "--count", "1", "--exit-after-acks", "1"},
-                      dir.file("server.log"));
-    const std::string url = demo_server_url(server);
-    ASSERT_FALSE(url.empty()) << server.output();
+    const std::string url = start_demo_server({"--printer", "KASIR"});
+    ASSERT_FALSE(url.empty()) << server->output();
 
     ProgramResult run = run_program({station, "--headless", "--server=" + url}, {{"CUPS_SERVER", cupsd.socket_path()}},
                                     std::chrono::seconds(60));
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.out, "KODE OTORISASI: 482913\nLINKED: TOKO DEMO\n") << run.err;
-    EXPECT_NE(server.output().find("station says: LOGIN#RIV-EZERODI"), std::string::npos) << server.output();
-    EXPECT_NE(server.output().find("#P#KASIR#JN#"), std::string::npos) << server.output();
-    EXPECT_NE(server.output().find("station says: CETAK_NOTA_SUKSES"), std::string::npos) << server.output();
+    EXPECT_NE(server->output().find("station says: LOGIN#RIV-EZERODI"), std::string::npos) << server->output();
+    EXPECT_NE(server->output().find("#P#KASIR#JN#"), std::string::npos) << server->output();
+    EXPECT_NE(server->output().find("station says: CETAK_NOTA_SUKSES"), std::string::npos) << server->output();
 
     auto jobs = printer.wait_for_jobs(1);
     ASSERT_EQ(jobs.size(), 1u) << cupsd.log_tail();
@@ -103,26 +116,18 @@ TEST(HeadlessStation, PairsPrintsAcknowledgesAndEndsOnExitOke) {
     EXPECT_EQ(dir.read("setting_drawer2.ini"), "True\r\nDEFAULT\r\n27,112,0,48,251\r\n");
 }
 
-TEST(TrayStation, PrintsAndEndsOnExitOkeWithItsWindowOffscreen) {
-    PrivateCupsd cupsd;
+TEST_F(StationEndToEnd, TrayProgramPrintsAndEndsOnExitOkeWithItsWindowOffscreen) {
     NT_REQUIRE_CUPSD(cupsd);
-    ReceiptPrinterEmulator printer;
     cupsd.add_raw_queue("KASIR", printer.port());
-
-    ScratchDir dir;
-    const std::string station = station_copy(dir);
-    Background server({"/usr/bin/python3", NT_SOURCE_DIR "/scripts/demo-server", "--port", "0", "--every", "1",
-                       "--count", "1", "--exit-after-acks", "1"},
-                      dir.file("server.log"));
-    const std::string url = demo_server_url(server);
-    ASSERT_FALSE(url.empty()) << server.output();
+    const std::string url = start_demo_server({});
+    ASSERT_FALSE(url.empty()) << server->output();
 
     ProgramResult run = run_program({station, "--server=" + url},
                                     {{"CUPS_SERVER", cupsd.socket_path()}, {"QT_QPA_PLATFORM", "offscreen"}},
                                     std::chrono::seconds(60));
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(server.output().find("station says: CETAK_NOTA_SUKSES"), std::string::npos) << server.output();
+    EXPECT_NE(server->output().find("station says: CETAK_NOTA_SUKSES"), std::string::npos) << server->output();
     auto jobs = printer.wait_for_jobs(1);
     ASSERT_EQ(jobs.size(), 1u) << cupsd.log_tail();
     EXPECT_EQ(jobs[0].substr(0, 2), "\x1b\x40");
