@@ -24,7 +24,43 @@ bool valid(const LocalTime& t) {
     return t.hour >= 0 && t.hour < 24 && t.minute >= 0 && t.minute < 60 && t.second >= 0 && t.second < 60;
 }
 
+// Days since 1970-01-01 of a proleptic Gregorian date, and back.
+int64_t days_from_civil(int64_t y, int64_t m, int64_t d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void civil_from_days(int64_t z, int64_t& y, int64_t& m, int64_t& d) {
+    z += 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp < 10 ? mp + 3 : mp - 9;
+    y = yoe + era * 400 + (m <= 2);
+}
+
 }  // namespace
+
+std::optional<LocalTime> plus_days(const LocalTime& t, int64_t days) {
+    // Years 1 to 9999 span fewer than 3.7 million days: anything beyond leaves them.
+    constexpr int64_t kSpan = 3'700'000;
+    if (days > kSpan || days < -kSpan) return std::nullopt;
+    int64_t y = 0, m = 0, d = 0;
+    civil_from_days(days_from_civil(t.year, t.month, t.day) + days, y, m, d);
+    if (y < 1 || y > 9999) return std::nullopt;
+    LocalTime out = t;
+    out.year = static_cast<int>(y);
+    out.month = static_cast<int>(m);
+    out.day = static_cast<int>(d);
+    return out;
+}
 
 LocalTime LocalTime::now() {
     std::time_t s = std::time(nullptr);

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,5 +22,9 @@ struct LocalTime {
 // "dd-mm-yyyy", "dd mmmm yyyy"... "mm" right after "hh" means minutes,
 // "/" and ":" are the regional separators, other characters are literal.
 std::string format_datetime(const LocalTime& t, std::string_view mask, const Regional& rg);
+
+// The same time of day `days` calendar days later (earlier when negative);
+// nothing when the date would leave the years 1 to 9999.
+std::optional<LocalTime> plus_days(const LocalTime& t, int64_t days);
 
 }  // namespace nt

@@ -1,5 +1,6 @@
 #include "tunnel/receipt/invoice_terms.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "tunnel/receipt/job_error.h"
@@ -12,14 +13,40 @@ namespace nt {
 bool discount_shown(const PrintJob& job, const Regional& rg) { return is_nonzero(job.disc_rupiah, rg); }
 bool tax_shown(const PrintJob& job, const Regional& rg) { return is_nonzero(job.tax_rupiah, rg); }
 
-int32_t whole_grand_total(const PrintJob& job, const Regional& rg) {
-    const int64_t whole = amount_of(job.grandtotal, rg, key_name("grandtotal")).round_to_whole();
-    if (whole < std::numeric_limits<int32_t>::min() || whole > std::numeric_limits<int32_t>::max())
-        throw JobError(key_name("grandtotal") + ": \"" + job.grandtotal + "\" is too large to write in words");
-    return static_cast<int32_t>(whole);
+int64_t whole_grand_total(const PrintJob& job, const Regional& rg) {
+    return amount_of(job.grandtotal, rg, key_name("grandtotal")).round_to_whole();
 }
 
-std::string amount_in_words(const PrintJob& job, const Regional& rg) { return terbilang_2(whole_grand_total(job, rg)); }
+int32_t words_input(int64_t n) {
+    using limits = std::numeric_limits<int32_t>;
+    return static_cast<int32_t>(std::clamp<int64_t>(n, limits::min(), limits::max()));
+}
+
+std::string amount_in_words(const PrintJob& job, const Regional& rg) {
+    return terbilang_2(words_input(whole_grand_total(job, rg)));
+}
+
+int64_t jt_days(const PrintJob& job, const Regional& rg, bool normalise) {
+    const std::string text = normalise ? bersihkan_angka(job.jt, rg) : job.jt;
+    // A whole number: blanks around it, an optional sign, digits only.
+    const size_t first = text.find_first_not_of(' ');
+    const size_t last = text.find_last_not_of(' ');
+    std::string_view digits = first == std::string::npos ? std::string_view() : std::string_view(text).substr(first, last - first + 1);
+    const bool negative = !digits.empty() && digits[0] == '-';
+    if (!digits.empty() && (digits[0] == '-' || digits[0] == '+')) digits.remove_prefix(1);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+        throw JobError(key_name("jt") + ": \"" + job.jt + "\" is not a whole number of days");
+    while (digits.size() > 1 && digits[0] == '0') digits.remove_prefix(1);
+    // Ten digits and more are far beyond any date; keep them out of 64-bit reach.
+    const int64_t days = digits.size() > 10 ? int64_t{9'999'999'999} : std::stoll(std::string(digits));
+    return negative ? -days : days;
+}
+
+LocalTime due_date(const PrintJob& job, const Regional& rg, bool normalise) {
+    const auto date = plus_days(job.waktu_cetak, jt_days(job, rg, normalise));
+    if (!date) throw JobError(key_name("jt") + ": \"" + job.jt + "\" days from the printing date is not a date");
+    return *date;
+}
 
 std::string key_amount(std::string_view text, std::string_view mask, const Regional& rg, std::string_view key) {
     return format_mask(amount_of(text, rg, key_name(key)), mask, rg);

@@ -17,11 +17,22 @@ namespace nt {
 bool discount_shown(const PrintJob& job, const Regional& rg);
 bool tax_shown(const PrintJob& job, const Regional& rg);
 
-// "grandtotal" rounded to whole Rupiah (mask "##0") and read as a whole
-// number; a total beyond the 32-bit range fails the job naming the key.
-int32_t whole_grand_total(const PrintJob& job, const Regional& rg);
+// "grandtotal" rounded to whole Rupiah (mask "##0") and read as a whole number.
+int64_t whole_grand_total(const PrintJob& job, const Regional& rg);
+// A whole number as the words functions take it: beyond the 32-bit range
+// the words are empty anyway, so it is held at the range's ends rather
+// than failing an invoice of two milliard or more.
+int32_t words_input(int64_t n);
 // terbilang_2 of the whole grand total.
 std::string amount_in_words(const PrintJob& job, const Regional& rg);
+
+// "jt", the payment term in days, read as a whole number: after
+// bersihkan_angka when `normalise` (so "" is 0 days), else as received.
+// Anything else fails the job naming "jt".
+int64_t jt_days(const PrintJob& job, const Regional& rg, bool normalise);
+// The job's reading time plus jt_days days; a date outside the years 1 to
+// 9999 fails the job naming "jt".
+LocalTime due_date(const PrintJob& job, const Regional& rg, bool normalise);
 
 // The amount text of a job key re-read (bersihkan_angka) and written with
 // `mask`; a text that is not a number fails the job naming the key.
