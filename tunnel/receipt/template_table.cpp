@@ -10,6 +10,8 @@ const TemplateTable& template_table() {
         add_titled_receipts_family(t);
         add_bare_header_receipts_family(t);
         add_delivery_notes_family(t);
+        add_sized_receipts_family(t);
+        add_custom_receipts_family(t);
         return t;
     }();
     return table;

@@ -23,6 +23,8 @@ void add_standard_receipts_family(TemplateTable& table);
 void add_titled_receipts_family(TemplateTable& table);
 void add_bare_header_receipts_family(TemplateTable& table);
 void add_delivery_notes_family(TemplateTable& table);
+void add_sized_receipts_family(TemplateTable& table);
+void add_custom_receipts_family(TemplateTable& table);
 
 // All layouts by template name, built once.
 const TemplateTable& template_table();
