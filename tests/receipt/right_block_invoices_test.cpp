@@ -89,6 +89,15 @@ const Lines kSplitTotals = {
 
 const std::string kSignature = sp(11) + "Penerima," + sp(20) + sp(8) + "Hormat Kami,";
 
+// Indonesian regional settings: decimal comma, grouping full stop.
+Regional indonesian() {
+    Regional rg;
+    rg.decimal_separator = ',';
+    rg.thousands_separator = '.';
+    rg.date_separator = '-';
+    return rg;
+}
+
 struct Layout {
     std::string name;
     Lines expected;
@@ -368,24 +377,21 @@ TEST(RightBlockInvoice, Faktur10PickupDate) {
     struct Case {
         LocalTime read_at;
         std::string jt;
-        char date_separator;
+        Regional rg;
         std::string date;
     };
     const Case cases[] = {
-        {{2024, 3, 1, 9, 0, 0}, "14", '/', "15/03/2024"},
-        {{2024, 6, 15, 10, 30, 5}, "", '/', "15/06/2024"},  // an empty term adds no days
-        {{2023, 12, 30, 9, 0, 0}, "1.000", '-', "25-09-2026"},  // grouping dropped: 1,000 days
+        {{2024, 3, 1, 9, 0, 0}, "14", Regional{}, "15/03/2024"},
+        {{2024, 6, 15, 10, 30, 5}, "", Regional{}, "15/06/2024"},  // an empty term adds no days
+        // Grouping dropped: 1,000 days, over the leap day of 2024.
+        {{2023, 12, 30, 9, 0, 0}, "1.000", indonesian(), "25-09-2026"},
     };
     for (const Case& c : cases) {
         auto job = base_job("FAKTUR10");
         job["jt"] = c.jt;
         Context ctx;
         ctx.ctx.reading_time = c.read_at;
-        ctx.ctx.regional.date_separator = c.date_separator;
-        if (c.date_separator == '-') {  // Indonesian settings
-            ctx.ctx.regional.decimal_separator = ',';
-            ctx.ctx.regional.thousands_separator = '.';
-        }
+        ctx.ctx.regional = c.rg;
         const Lines lines = render_job(job.dump(), ctx.ctx)->lines;
         EXPECT_EQ(lines.at(4), "Tanggal Pengambilan : " + c.date + sp(36) + sp(7) + "BUDI") << c.jt;
     }
@@ -409,8 +415,7 @@ TEST(RightBlockInvoice, Faktur3UnitPriceAfterDiscount) {
     auto job = base_job("FAKTUR3");
     job["item"] = {{"8993", "GULA 1KG", "PCS", "3", "4000", "0", "0", "10000", "", "0", "1", "", ""}};
     Context c;
-    c.ctx.regional.decimal_separator = ',';
-    c.ctx.regional.thousands_separator = '.';
+    c.ctx.regional = indonesian();
     const Lines lines = render_job(job.dump(), c.ctx)->lines;
     // 10.000 / 3 = 3.333,3333, written with three decimals.
     EXPECT_EQ(lines.at(10), "3 PCS" + sp(3) + " : GULA 1KG" + sp(37) + ":" + sp(2) + "3.333,333" + ":" + sp(4) + "10.000");

@@ -142,9 +142,9 @@ void item4(RenderState& s, const PrintJob&, const PrintJobItem& it) {
 std::string raw_words_of_total(const PrintJob& job, const Regional& rg) {
     try {
         return Terbilang(words_input(whole_grand_total(job, rg)));
-    } catch (const JobError& e) {
-        throw JobError(key_name("grandtotal") + ": \"" + job.grandtotal + "\" cannot be printed in words (" +
-                       e.what() + ")");
+    } catch (const JobError&) {
+        throw JobError(key_name("grandtotal") + ": \"" + job.grandtotal +
+                       "\": a negative total cannot be spelt in words on this invoice");
     }
 }
 
