@@ -12,6 +12,7 @@ const TemplateTable& template_table() {
         add_delivery_notes_family(t);
         add_sized_receipts_family(t);
         add_custom_receipts_family(t);
+        add_right_block_invoices_family(t);
         return t;
     }();
     return table;
