@@ -10,7 +10,11 @@ std::string due_date_text(const PrintJob& job, const Regional& rg, bool normalis
 
 void add_single_layout_invoices_family(TemplateTable& table) {
     add_tax_invoice(table);
+    add_narrow_invoice(table);
+    add_brand_column_invoice(table);
     add_cash_invoice(table);
+    add_unseparated_invoice(table);
+    add_unit_price_invoice(table);
 }
 
 }  // namespace nt
