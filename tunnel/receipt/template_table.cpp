@@ -13,6 +13,7 @@ const TemplateTable& template_table() {
         add_sized_receipts_family(t);
         add_custom_receipts_family(t);
         add_right_block_invoices_family(t);
+        add_single_layout_invoices_family(t);
         return t;
     }();
     return table;

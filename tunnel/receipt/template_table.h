@@ -26,6 +26,7 @@ void add_delivery_notes_family(TemplateTable& table);
 void add_sized_receipts_family(TemplateTable& table);
 void add_custom_receipts_family(TemplateTable& table);
 void add_right_block_invoices_family(TemplateTable& table);
+void add_single_layout_invoices_family(TemplateTable& table);
 
 // All layouts by template name, built once.
 const TemplateTable& template_table();

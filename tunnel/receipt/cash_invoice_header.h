@@ -1,0 +1,12 @@
+#pragma once
+#include "tunnel/receipt/print_job.h"
+#include "tunnel/receipt/render_state.h"
+
+namespace nt {
+
+// The five lines that head the 40-column cash invoice "FAKTUR17"; the
+// 40-column delivery note "SURAT JALAN4" prints the same lines, fixed cash
+// title included, above its own column header.
+void add_cash_invoice_header(RenderState& s, const PrintJob& job);
+
+}  // namespace nt

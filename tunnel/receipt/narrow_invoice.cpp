@@ -1,0 +1,45 @@
+// "FAKTUR9": the 61-column invoice with the customer on the right.
+#include "tunnel/receipt/invoice_terms.h"
+#include "tunnel/receipt/single_layout_invoices.h"
+#include "tunnel/receipt/template_terms.h"
+
+namespace nt {
+namespace {
+
+constexpr int kPageRows = 10;
+
+void header(RenderState& s, const PrintJob& job) {
+    s.buffer.add(job.store.nama_toko);
+    s.buffer.add(job.store.alamat_toko);
+    s.buffer.add(R(61, "Kepada Yth : " + job.nama_pelanggan));
+    s.buffer.add(R(61, job.alamat_pelanggan));
+    s.buffer.add(rule(61, '='));
+    s.buffer.add("NO.:  QTY  : NAMA BARANG           :    HARGA  :       JUMLAH");
+    s.buffer.add(rule(61, '='));
+}
+
+void item(RenderState& s, const PrintJob&, const PrintJobItem& it) {
+    s.buffer.add(L(3, it.nomor) + ":" + L(7, it.qty) + ":" + L(23, it.nama_barang) + ":" + R(11, it.harga) + ":" +
+                 R(13, it.subtotal_item));
+}
+
+void footer(RenderState& s, const PrintJob& job) {
+    const Regional& rg = s.rg;
+    add_filler_rows(s, kPageRows, B(3) + ":" + B(7) + ":" + B(23) + ":" + B(11) + ":" + B(13));
+    s.buffer.add(rule(61));
+    s.buffer.add("                                         Total.:" +
+                 R(13, footer_key_amount(job.grandtotal, rg, "grandtotal")));
+    // Paid and change as the job's amounts, as on the other invoices' cash lines.
+    s.buffer.add("                                         Tunai.:" + R(13, footer_amount(job.bayar_amount, rg)));
+    s.buffer.add("                                       Kembali.:" + R(13, footer_amount(job.kembali, rg)));
+    s.buffer.add("");
+    s.buffer.add("");
+    s.buffer.add("        Penerima");
+    for (int i = 0; i < 7; ++i) s.buffer.add("");
+}
+
+}  // namespace
+
+void add_narrow_invoice(TemplateTable& table) { table["FAKTUR9"] = TemplateLayout{header, item, footer}; }
+
+}  // namespace nt

@@ -1,0 +1,48 @@
+// "FAKTUR20": the 79-column invoice that prints each row's unit price as
+// its line total divided by its quantity.
+#include "tunnel/receipt/invoice_terms.h"
+#include "tunnel/receipt/number_format.h"
+#include "tunnel/receipt/single_layout_invoices.h"
+#include "tunnel/receipt/template_terms.h"
+
+namespace nt {
+namespace {
+
+constexpr int kPageRows = 12;
+
+void header(RenderState& s, const PrintJob& job) {
+    s.buffer.add(L(56, job.store.nama_toko) + L(23, "Tanggal    : " + job.tanggal));
+    s.buffer.add(L(56, s.alamat_baris[0]) + L(23, "Kepada Yth,"));
+    s.buffer.add(L(56, "No. Nota : " + job.kode) + L(23, job.nama_pelanggan));
+    s.buffer.add(L(56, "Sales    : " + job.nama_sales) + L(23, job.alamat_pelanggan));
+    s.buffer.add(rule(79, '='));
+    s.buffer.add("No.: Nama Barang                            :QTY  :SAT   : HARGA  :      JUMLAH");
+    s.buffer.add(rule(79, '='));
+}
+
+void item(RenderState& s, const PrintJob&, const PrintJobItem& it) {
+    const std::string harga_satuan = format_mask(net_unit_price(it, s.rg), "#,###.##", s.rg);
+    s.buffer.add(L(3, it.nomor) + ": " + L(39, it.nama_barang) + ":" + R(5, it.qty) + ":" + L(5, it.satuan) + " :" +
+                 R(8, harga_satuan) + ":" + R(12, it.subtotal_item));
+}
+
+void footer(RenderState& s, const PrintJob& job) {
+    const Regional& rg = s.rg;
+    // The form's empty row has no colon between quantity and unit.
+    add_filler_rows(s, kPageRows, "   :                                        :            :        :            ");
+    s.buffer.add(rule(79));
+    s.buffer.add(L(50, job.footer_faktur) + "           Total." + R(12, footer_key_amount(job.grandtotal, rg, "grandtotal")));
+    s.buffer.add(L(50, job.footer_faktur2) + B(29));
+    s.buffer.add(B(79));
+    s.buffer.add("Penerima,                                                           Hormat Kami");
+    s.buffer.add(B(79));
+    s.buffer.add(B(79));
+    s.buffer.add("(       )                                                           (         )");
+    for (int i = 0; i < 6; ++i) s.buffer.add("");
+}
+
+}  // namespace
+
+void add_unit_price_invoice(TemplateTable& table) { table["FAKTUR20"] = TemplateLayout{header, item, footer}; }
+
+}  // namespace nt
