@@ -5,11 +5,9 @@
 
 #include "tunnel/shell/app_dir.h"
 #include "tunnel/shell/program_options.h"
+#include "tunnel/shell/headless_program.h"
 #include "tunnel/shell/render_command.h"
-#ifdef NT_GUI
-#include "tunnel/shell/qt/headless_program.h"
-#include "tunnel/shell/qt/tray_program.h"
-#endif
+#include "tunnel/shell/tray_module_entry.h"
 
 namespace {
 constexpr const char* kUsage =
@@ -29,13 +27,8 @@ int main(int argc, char** argv) {
         nt::ProgramOptions options = nt::load_program_options(nt::app_dir() + "/norvane_tunnel.ini", args,
                                                               nt::program_setting_keys(), {"headless"});
         if (!options.positional.empty()) throw nt::UsageError("unexpected argument \"" + options.positional[0] + "\"");
-#ifdef NT_GUI
-        if (options.flags.count("headless")) return nt::run_headless_program(options, argc, argv);
-        return nt::run_tray_program(options, argc, argv);
-#else
-        std::cerr << "norvane_tunnel was built without its windows (NT_GUI=OFF)\n";
-        return 2;
-#endif
+        if (options.flags.count("headless")) return nt::run_headless_program(options);
+        return nt::run_tray_module(options, argc, argv);
     } catch (const nt::UsageError& e) {
         std::cerr << "norvane_tunnel: " << e.what() << "\n" << kUsage;
         return 2;

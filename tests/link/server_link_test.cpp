@@ -37,11 +37,12 @@ protected:
         return transport_.peer(before);
     }
 
-    // The server's text has been handed to the Inbox.
+    // The server's text has been handed to the main thread (and, as it
+    // arrives, handled).
     void server_says(FakePeer& peer, const std::string& text) {
-        const size_t before = link_->inbox_size();
+        const uint64_t before = link_->received_count();
         peer.server_send(text);
-        ASSERT_TRUE(until([&] { return link_->inbox_size() > before; })) << text;
+        ASSERT_TRUE(until([&] { return link_->received_count() > before; })) << text;
     }
 
     std::shared_ptr<FakePeer> connected_link() {
@@ -131,9 +132,8 @@ TEST_F(ServerLinkTest, TwoPingsWithoutPongDropTheLinkWithinATick) {
     ASSERT_TRUE(until([&] { return link_->pending_pings() == 2; }));
     EXPECT_FALSE(peer->client_closed());
 
-    // A message that arrives in the dropping tick waits for the next link.
+    // The message that arrives then drops the link at once and waits for the next one.
     server_says(*peer, kRequest1);
-    loop_.advance(100ms);
     ASSERT_TRUE(closed_and_shown(*peer));
     EXPECT_EQ(link_->pending_pings(), 0);
     EXPECT_EQ(link_->inbox_size(), 1u);
@@ -192,6 +192,24 @@ TEST_F(ServerLinkTest, RefusedConnectionsAreRetriedEveryTickWithoutAMessage) {
     }
     EXPECT_TRUE(view_.errors.empty());
     EXPECT_EQ(view_.states.size(), 8u);  // Connecting, Disconnected, four times
+}
+
+TEST_F(ServerLinkTest, ARequestIsAcknowledgedAndPrintedAsItArrivesWithoutATick) {
+    auto peer = connected_link();
+    std::vector<bool> acknowledged_before_printing;
+    printer_.on_print = [&](const std::string&) {
+        // The acknowledgement leaves while the receipt prints.
+        acknowledged_before_printing.push_back(peer->wait_sent(printer_.documents.size()));
+    };
+    const auto at = loop_.now();
+    server_says(*peer, kRequest1);
+    server_says(*peer, kRequest2);
+    EXPECT_EQ(loop_.now(), at);  // no timer fired
+    EXPECT_EQ(printer_.documents, (std::vector<std::string>{"{\"nota\":1}", "{\"nota\":2}"}));
+    ASSERT_TRUE(peer->wait_sent(2));
+    EXPECT_EQ(acknowledged_before_printing, (std::vector<bool>{true, true}));
+    EXPECT_EQ(peer->count_sent("CETAK_NOTA_SUKSES"), 2u);
+    EXPECT_EQ(link_->inbox_size(), 0u);
 }
 
 TEST_F(ServerLinkTest, TwoPrintRequestsInOneTickAreBothAcknowledgedAndPrinted) {
@@ -271,7 +289,6 @@ TEST_F(ServerLinkTest, AcknowledgementMeetingABrokenConnectionIsLostAndTheLinkDr
     auto peer = connected_link();
     peer->break_sending();
     server_says(*peer, kRequest1);
-    loop_.advance(100ms);
     ASSERT_TRUE(closed_and_shown(*peer));
     EXPECT_EQ(printer_.documents.size(), 1u);
     auto next = open_link();

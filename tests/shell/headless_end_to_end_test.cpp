@@ -49,10 +49,13 @@ private:
     pid_t pid_ = -1;
 };
 
-// The program in a folder of its own, so its settings files land there.
+// The program in a folder of its own, so its settings files land there,
+// with its tray window module beside it.
 std::string station_copy(const ScratchDir& dir) {
     const std::string copy = dir.file("norvane_tunnel");
     fs::copy_file(NT_BIN_DIR "/norvane_tunnel", copy);
+    if (fs::exists(NT_BIN_DIR "/norvane_tunnel_tray.so"))
+        fs::copy_file(NT_BIN_DIR "/norvane_tunnel_tray.so", dir.file("norvane_tunnel_tray.so"));
     return copy;
 }
 
@@ -144,6 +147,10 @@ TEST(HeadlessStation, EndsCleanlyOnSigtermWhileNoServerAnswers) {
                            std::chrono::seconds(20)))
         << run.output();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Without windows no GUI toolkit is loaded.
+    const auto maps = file_content("/proc/" + std::to_string(run.pid()) + "/maps");
+    ASSERT_TRUE(maps);
+    EXPECT_EQ(maps->find("libQt6"), std::string::npos);
     ::kill(run.pid(), SIGTERM);
     int status = 0;
     bool ended = eventually([&] { return ::waitpid(run.pid(), &status, WNOHANG) == run.pid(); });

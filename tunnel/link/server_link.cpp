@@ -64,6 +64,23 @@ void ServerLink::link_closed(TSimpleChat& link) {
 
 void ServerLink::receive(std::string text) { inbox_.push_back(std::move(text)); }
 
+void ServerLink::text_received(std::string text) {
+    ++received_count_;
+    receive(std::move(text));
+    // Posted rather than run here: the receive thread waits for this hand-off
+    // and must not wait for a print. Several arrivals share one run.
+    dispatch_soon();
+}
+
+void ServerLink::dispatch_soon() {
+    if (dispatch_posted_) return;
+    dispatch_posted_ = true;
+    loop_.post([this] {
+        dispatch_posted_ = false;
+        dispatch_tick();
+    });
+}
+
 bool ServerLink::queue_exit() {
     if (state_ != LinkState::Connected) return false;
     shared_.outbox.put(std::string(msg::kExit));

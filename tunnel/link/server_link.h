@@ -42,7 +42,8 @@ public:
     void ping_tick();
     void watchdog_tick();
 
-    // Appends a text to the Inbox as if the server had sent it.
+    // Appends a text to the Inbox as if the server had sent it; the next
+    // tick handles it.
     void receive(std::string text);
 
     // "EXIT" for the server when connected (program end chosen by the
@@ -56,13 +57,18 @@ public:
     LinkState state() const { return state_; }
     const std::string& print_payload() const { return print_payload_; }
     size_t inbox_size() const { return inbox_.size(); }
+    // Texts the links have handed over so far.
+    uint64_t received_count() const { return received_count_; }
     int32_t pending_pings() const { return shared_.pending_pings; }
     bool watchdog_active() const { return watchdog_->active(); }
     size_t link_count() const { return links_.size(); }
 
 private:
     void link_closed(TSimpleChat& link) override;
-    void text_received(std::string text) override { receive(std::move(text)); }
+    // A text from the server is handled at once instead of on the next tick:
+    // the acknowledgement leaves milliseconds after the request came.
+    void text_received(std::string text) override;
+    void dispatch_soon();
     // Acts on one Inbox text; false when the tick must end.
     bool handle(const std::string& text);
     void reap_finished_links();
@@ -79,6 +85,8 @@ private:
     LinkState state_ = LinkState::Disconnected;
     int32_t connect_ticks_ = 0;
     bool notification_sound_ = true;
+    bool dispatch_posted_ = false;
+    uint64_t received_count_ = 0;
 
     uint64_t next_link_id_ = 1;
     std::vector<std::unique_ptr<TSimpleChat>> links_;

@@ -6,6 +6,6 @@ struct ProgramOptions;
 
 // The station without windows: link, dispatcher, printing and drawer on a
 // console. Ends on the server's "EXIT_OKE" or on SIGTERM/SIGINT (status 0).
-int run_headless_program(const ProgramOptions& options, int& argc, char** argv);
+int run_headless_program(const ProgramOptions& options);
 
 }  // namespace nt

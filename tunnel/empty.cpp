@@ -1,1 +1,0 @@
-// Lets a subsystem library build while it has no sources of its own yet.

@@ -1,0 +1,56 @@
+#pragma once
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "tunnel/link/event_loop.h"
+#include "tunnel/link/main_thread_queue.h"
+
+namespace nt {
+
+// The headless station's event loop: poll() on a wake pipe and on the
+// descriptors it is asked to watch, with timers on the monotonic clock. It
+// needs no GUI toolkit, so the headless station loads none. The thread that
+// creates it is the main thread. Timers do not run nested inside their own
+// callbacks: without windows nothing opens a modal loop.
+class PollEventLoop : public EventLoop {
+public:
+    PollEventLoop();
+    ~PollEventLoop() override;
+    PollEventLoop(const PollEventLoop&) = delete;
+    PollEventLoop& operator=(const PollEventLoop&) = delete;
+
+    void post(Task task) override;
+    bool post_and_wait(Task task) override;
+    std::unique_ptr<RepeatingTimer> make_timer(std::chrono::milliseconds interval, Task on_fire) override;
+    std::chrono::milliseconds now() const override;
+    void shutdown() override;
+
+    // Main thread: on_readable runs whenever fd can be read (it must read it).
+    void watch(int fd, Task on_readable);
+    // Main thread: runs tasks, timers and watches until quit(); returns its status.
+    int run();
+    // Main thread: run() returns once the current callback is done.
+    void quit(int status = 0);
+
+private:
+    struct TimerState;
+    class Timer;
+
+    bool on_main_thread() const { return std::this_thread::get_id() == main_thread_; }
+    void fire_due_timers();
+    int poll_timeout_ms() const;
+
+    const std::thread::id main_thread_;
+    const std::chrono::steady_clock::time_point started_;
+    int wake_read_ = -1;
+    int wake_write_ = -1;
+    MainThreadQueue queue_;
+    std::vector<std::shared_ptr<TimerState>> timers_;
+    std::vector<std::pair<int, Task>> watches_;
+    bool quit_ = false;
+    int status_ = 0;
+};
+
+}  // namespace nt
