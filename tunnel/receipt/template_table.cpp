@@ -9,6 +9,7 @@ const TemplateTable& template_table() {
         add_standard_receipts_family(t);
         add_titled_receipts_family(t);
         add_bare_header_receipts_family(t);
+        add_shared_invoices_family(t);
         return t;
     }();
     return table;
