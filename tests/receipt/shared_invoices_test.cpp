@@ -70,7 +70,8 @@ TEST(InvoiceFillerRows, PadTheItemAreaToThePageRows) {
     const Case cases[] = {
         {"FAKTUR", 3, 7, kFakturFiller, "3  : "},   {"FAKTUR", 10, 0, kFakturFiller, "10 : "},
         {"FAKTUR", 12, 0, kFakturFiller, "12 : "},  {"FAKTUR6", 3, 7, kDiskonFiller, "3  : "},
-        {"FAKTUR21", 9, 1, kDiskonFiller, "9  : "},
+        {"FAKTUR21", 9, 1, kDiskonFiller, "9  : "},  {"FAKTUR13", 13, 0, kFakturFiller, "13 : "},
+        {"FAKTUR13", 12, 1, kFakturFiller, "12 : "},
     };
     for (const Case& c : cases) {
         const Lines lines = render_lines(with_rows(base_job(c.name), c.rows));

@@ -10,6 +10,7 @@ const TemplateTable& template_table() {
         add_titled_receipts_family(t);
         add_bare_header_receipts_family(t);
         add_shared_invoices_family(t);
+        add_shared_invoice_variants_family(t);
         return t;
     }();
     return table;
