@@ -21,18 +21,24 @@ std::string invoice_date(const PrintJob& job) { return "Tanggal : " + job.tangga
 
 std::string invoice_cashier(const PrintJob& job) { return "Kasir : " + job.operator_ + ", SALES :" + job.nama_sales; }
 
-std::string invoice_number_line(const PrintJob& job) { return L(24, "No. " + job.kode) + R(55, job.alamat_pelanggan); }
+std::string invoice_customer(const PrintJob& job) { return job.kode_pelanggan + "/" + job.nama_pelanggan; }
 
-void add_shared_invoice_header(RenderState& s, const PrintJob& job, const std::string& number_line) {
+std::string invoice_number_line(const PrintJob& job, const InvoiceForm& form) {
+    return L(24, "No. " + job.kode) + R(form.width - 24, job.alamat_pelanggan);
+}
+
+void add_shared_invoice_header(RenderState& s, const PrintJob& job, const InvoiceForm& form,
+                               std::string_view customer, const std::string& number_line) {
+    const int w = form.width;
     s.buffer.clear();
-    s.buffer.add(L(54, invoice_store_name(job)) + R(25, job.judul_faktur));
-    s.buffer.add(invoice_store_address(job));
-    s.buffer.add(invoice_city(job));
+    s.buffer.add(form.line(L(w - 25, invoice_store_name(job)) + R(25, job.judul_faktur)));
+    s.buffer.add(form.line(invoice_store_address(job)));
+    s.buffer.add(form.line(invoice_city(job)));
     // The literal's trailing blank falls outside the field: "Kepada Yth," ends the line.
-    s.buffer.add(L(68, invoice_date(job)) + R(11, "Kepada Yth, "));
-    s.buffer.add(L(40, invoice_cashier(job)) + R(39, job.kode_pelanggan + "/" + job.nama_pelanggan));
-    s.buffer.add(number_line);
-    s.buffer.add(rule(79, '='));
+    s.buffer.add(form.line(L(w - 11, invoice_date(job)) + R(11, "Kepada Yth, ")));
+    s.buffer.add(form.line(L(w - 39, invoice_cashier(job)) + R(39, customer)));
+    s.buffer.add(form.line(number_line));
+    s.buffer.add(form.line(rule(w, '=')));
 }
 
 void add_column_header(RenderState& s, const InvoiceForm& form, std::string_view columns) {

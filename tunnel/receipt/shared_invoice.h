@@ -41,13 +41,19 @@ std::string invoice_city(const PrintJob& job);
 std::string invoice_date(const PrintJob& job);
 // "Kasir : " + "operator" + ", SALES :" + "nama_sales".
 std::string invoice_cashier(const PrintJob& job);
+// Right of line 5: "kode_pelanggan" + "/" + "nama_pelanggan".
+std::string invoice_customer(const PrintJob& job);
 // Line 6 of the shared header: the invoice number and the customer address.
-std::string invoice_number_line(const PrintJob& job);
+std::string invoice_number_line(const PrintJob& job, const InvoiceForm& form = kContinuousForm);
 
 // Empties the buffer and writes the seven shared header lines: store and
-// invoice title, address, city, date, cashier and customer, `number_line`,
-// and the "=" rule.
-void add_shared_invoice_header(RenderState& s, const PrintJob& job, const std::string& number_line);
+// invoice title, address, city, date, cashier with `customer`,
+// `number_line`, and the "=" rule.
+void add_shared_invoice_header(RenderState& s, const PrintJob& job, const InvoiceForm& form,
+                               std::string_view customer, const std::string& number_line);
+inline void add_shared_invoice_header(RenderState& s, const PrintJob& job, const std::string& number_line) {
+    add_shared_invoice_header(s, job, kContinuousForm, invoice_customer(job), number_line);
+}
 inline void add_shared_invoice_header(RenderState& s, const PrintJob& job) {
     add_shared_invoice_header(s, job, invoice_number_line(job));
 }

@@ -11,6 +11,7 @@ const TemplateTable& template_table() {
         add_bare_header_receipts_family(t);
         add_shared_invoices_family(t);
         add_shared_invoice_variants_family(t);
+        add_form_printer_invoices_family(t);
         return t;
     }();
     return table;

@@ -24,6 +24,7 @@ void add_titled_receipts_family(TemplateTable& table);
 void add_bare_header_receipts_family(TemplateTable& table);
 void add_shared_invoices_family(TemplateTable& table);
 void add_shared_invoice_variants_family(TemplateTable& table);
+void add_form_printer_invoices_family(TemplateTable& table);
 
 // All layouts by template name, built once.
 const TemplateTable& template_table();
