@@ -9,7 +9,8 @@
 namespace nt {
 namespace {
 
-// The store name and tax number with the title's place left empty.
+// Empties the buffer and starts the header with the store name and tax
+// number, the title's place left empty.
 void add_untitled_store_line(RenderState& s, const PrintJob& job) {
     s.buffer.clear();
     s.buffer.add(L(45, invoice_store_name(job)) + B(25));
