@@ -56,6 +56,7 @@ Lines render_in(const nlohmann::json& job, const Regional& rg) {
 
 const std::string kFillerSJ = sp(3) + ": " + sp(56) + ":" + sp(6) + ":" + sp(10);
 const std::string kFillerSJ2 = sp(13) + ":" + sp(12) + ":" + sp(52);
+const std::string kFillerSJ4 = sp(3) + ":" + sp(24) + ":" + sp(4) + ":" + sp(6);
 // The footer line of "SURAT JALAN5" before its quantity total.
 const std::string kSj5Signatures = "     Penerima                     Hormat kami             Total Qty.";
 
@@ -128,6 +129,42 @@ TEST(SuratJalan2, RendersTheSale) {
     EXPECT_EQ(render_lines(delivery_job("SURAT JALAN2")), expected);
 }
 
+// A credit sale ("jt" 14) under the cash invoice's header: the title says
+// cash all the same, and "tgljt" is not printed.
+TEST(SuratJalan4, RendersTheSale) {
+    const Lines expected = join({
+        {
+            "TOKO MAJU" + sp(10) + "FAKTUR PENJUALAN CASH",  // L(19) + L(21) of 21
+            "Jl. Merdeka 1",
+            "Blok B",
+            "Tanggal : 2024-06-15" + sp(9) + "Kepada Yth,",
+            "Kasir : RINA, SALES : " + std::string("DEDI") + sp(17),  // 43 columns
+            "No. PJ-0001",
+            rule_of(40, '='),
+            "No.: Kode/Nama Produk" + sp(7) + ":QTY :SATUAN",
+            rule_of(40, '='),
+            "1  : SABUN MANDI" + sp(12) + ":" + "2" + sp(3) + ":" + sp(3) + "PCS",
+            "2  : BERAS 5KG" + sp(14) + ":" + "1" + sp(3) + ":" + sp(3) + "KRG",
+            // The name's first 23 characters; the quantity, left-aligned, loses its last digit.
+            "3  : MINYAK GORENG KEMASAN P" ":" "1,50" ":" + sp(3) + "DUS",
+        },
+        repeat(7, kFillerSJ4),  // 10 page rows, 3 used
+        {
+            rule_of(40),
+            sp(16) + "total QTY" + sp(3) + sp(7) + "1,503",  // 2 + 1 + 1500 with "#.###,##"
+            "",
+            "Terima Kasih" + sp(28),
+            "",
+            sp(17) + rule_of(23, '='),
+            "Dibuat Oleh," + sp(19) + "Penerima,",
+            "", "", "",
+            "(" + sp(10) + ")" + sp(19) + "(" + sp(7) + ")",
+            sp(32) + "Customer",
+        },
+    });
+    EXPECT_EQ(render_lines(delivery_job("SURAT JALAN4")), expected);
+}
+
 TEST(SuratJalan5, RendersTheSale) {
     const Lines expected = join({
         {
@@ -171,6 +208,7 @@ TEST(DeliveryNote, FillerRowsPadTheItemArea) {
     const Case cases[] = {
         {"SURAT JALAN", 10, 10, kFillerSJ, 79},
         {"SURAT JALAN2", 11, 10, kFillerSJ2, 79},
+        {"SURAT JALAN4", 9, 10, kFillerSJ4, 40},
         {"SURAT JALAN5", 10, 16, "", 72},
     };
     const nlohmann::json row = {"1", "X", "PCS", "5", "10", "0", "0", "50", "", "0", "1", "", ""};
@@ -217,6 +255,8 @@ TEST(DeliveryNote, IndonesianSeparators) {
          sp(49) + sp(7) + "Total Qty." + sp(5) + "1.502,5"},
         {"SURAT JALAN2", 12, sp(7) + "1.500" + " : " + "KG" + sp(8) + " : " + "8993/GULA" + sp(42), 22,
          sp(0) + "Total 1502,5" + sp(49) + "** Terima Kasih **"},
+        {"SURAT JALAN4", 9, "1  : SABUN MANDI" + sp(12) + ":" + "2,5" + sp(1) + ":" + sp(3) + "PCS", 20,
+         sp(16) + "total QTY" + sp(3) + sp(5) + "1.502,5"},
         {"SURAT JALAN5", 10, "1" + sp(4) + "SABUN MANDI" + sp(40) + "2,5" + sp(4) + sp(6) + "PCS", 27,
          kSj5Signatures + "1502"},
     };

@@ -1,6 +1,8 @@
-// Delivery notes "SURAT JALAN", "SURAT JALAN2" and "SURAT JALAN5": what goes
-// to the customer with the goods, quantities and units without prices. The
-// item area is padded to the form's rows so the footer lands on its place.
+// Delivery notes "SURAT JALAN", "SURAT JALAN2", "SURAT JALAN4" and
+// "SURAT JALAN5": what goes to the customer with the goods, quantities and
+// units without prices. The item area is padded to the form's rows so the
+// footer lands on its place.
+#include "tunnel/receipt/cash_invoice_header.h"
 #include "tunnel/receipt/date_format.h"
 #include "tunnel/receipt/invoice_terms.h"
 #include "tunnel/receipt/layout.h"
@@ -74,6 +76,35 @@ void footer_sj2(RenderState& s, const PrintJob&) {
     s.buffer.add(L(20, "Penerima,") + R(59, "Hormat Kami,"));
 }
 
+// ---- "SURAT JALAN4", 40 columns, under the cash invoice's header ---------
+
+void header_sj4(RenderState& s, const PrintJob& job) {
+    s.buffer.clear();
+    // The cash invoice's lines as they stand, its "FAKTUR PENJUALAN CASH" title included.
+    add_cash_invoice_header(s, job);
+    s.buffer.add(rule(40, '='));
+    s.buffer.add("No.: Kode/Nama Produk       :QTY :SATUAN");
+    s.buffer.add(rule(40, '='));
+}
+
+void item_sj4(RenderState& s, const PrintJob&, const PrintJobItem& it) {
+    s.buffer.add(L(3, it.nomor) + ": " + L(23, it.nama_barang) + ":" + L(4, it.qty) + ":" + R(6, it.satuan));
+}
+
+void footer_sj4(RenderState& s, const PrintJob&) {
+    add_filler_rows(s, 10, B(3) + ":" + B(24) + ":" + B(4) + ":" + B(6));
+    s.buffer.add(rule(40));
+    s.buffer.add("                total QTY   " + R(12, footer_amount(s.total_qty, s.rg)));
+    s.buffer.add("");
+    s.buffer.add("Terima Kasih                            ");
+    s.buffer.add("");
+    s.buffer.add("                 =======================");
+    s.buffer.add("Dibuat Oleh,                   Penerima,");
+    for (int i = 0; i < 3; ++i) s.buffer.add("");
+    s.buffer.add("(          )                   (       )");
+    s.buffer.add("                                Customer");
+}
+
 // ---- "SURAT JALAN5", 72 columns, 16 rows -------------------------------
 
 // "tgljt" only says whether a due date is printed; the date itself is
@@ -115,6 +146,7 @@ void footer_sj5(RenderState& s, const PrintJob&) {
 void add_delivery_notes_family(TemplateTable& table) {
     table["SURAT JALAN"] = TemplateLayout{header_sj, item_sj, footer_sj};
     table["SURAT JALAN2"] = TemplateLayout{header_sj2, item_sj2, footer_sj2};
+    table["SURAT JALAN4"] = TemplateLayout{header_sj4, item_sj4, footer_sj4};
     table["SURAT JALAN5"] = TemplateLayout{header_sj5, item_sj5, footer_sj5};
 }
 
