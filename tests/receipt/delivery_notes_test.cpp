@@ -57,6 +57,7 @@ Lines render_in(const nlohmann::json& job, const Regional& rg) {
 const std::string kFillerSJ = sp(3) + ": " + sp(56) + ":" + sp(6) + ":" + sp(10);
 const std::string kFillerSJ2 = sp(13) + ":" + sp(12) + ":" + sp(52);
 const std::string kFillerSJ4 = sp(3) + ":" + sp(24) + ":" + sp(4) + ":" + sp(6);
+const std::string kFillerSJ3 = sp(3) + ":" + sp(43) + ":" + sp(11) + ":" + sp(11) + ":" + sp(7);
 // The footer line of "SURAT JALAN5" before its quantity total.
 const std::string kSj5Signatures = "     Penerima                     Hormat kami             Total Qty.";
 
@@ -165,6 +166,67 @@ TEST(SuratJalan4, RendersTheSale) {
     EXPECT_EQ(render_lines(delivery_job("SURAT JALAN4")), expected);
 }
 
+// The invoice's header (a credit sale: "jt" 14) and the invoice's totals, with
+// the grand total in words beside the quantity total.
+TEST(SuratJalan3, RendersTheSale) {
+    const Lines expected = join({
+        {
+            "TOKO MAJU01.234" + sp(39) + "  FAKTUR PENJUALAN KREDIT",
+            "Jl. Merdeka 1",
+            "Blok B",
+            "BANDUNG",
+            "Tanggal : 2024-06-152024-06-20" + sp(38) + "Kepada Yth,",
+            "Kasir : RINA, SALES :DEDI" + sp(15) + sp(34) + "/BUDI",  // no "kode_pelanggan"
+            "No. PJ-0001" + sp(13) + sp(44) + "Jl. Mawar 2",
+            rule_of(79, '='),
+            "No.: Kode/Nama Produk                          :   SATUAN  :   KET     :   QTY ",
+            rule_of(79, '='),
+            "1  : SABUN MANDI" + sp(31) + ":PCS" + sp(8) + ":" + sp(11) + ":" + sp(6) + "2",
+            "2  : BERAS 5KG" + sp(33) + ":KRG" + sp(8) + ":" + sp(11) + ":" + sp(6) + "1",
+            // The name's first 42 characters end with a blank.
+            "3  : MINYAK GORENG KEMASAN PREMIUM 2 LITER ISI :DUS" + sp(8) + ":" + sp(11) + ":" + sp(2) + "1,500",
+        },
+        repeat(7, kFillerSJ3),
+        {
+            rule_of(79),
+            // 61,500 in words (39 characters) in 57; the quantities 2 + 1 + 1,500.
+            "Enam Puluh Satu Ribu Lima Ratus  Rupiah" + sp(18) + sp(5) + "Total" + sp(7) + "1,503",
+            "Barang diterima baik" + sp(35),
+            "Cek sebelum tanda tangan" + sp(31),
+            "              Penerima,                        Hormat kami, ",
+            "",
+        },
+        // No PPN and no Disc line: an empty line for each, then four, then the end mark.
+        repeat(6, ""),
+        {sp(76) + "."},
+    });
+    EXPECT_EQ(render_lines(delivery_job("SURAT JALAN3")), expected);
+}
+
+TEST(SuratJalan3, DiscountAndTaxLinesTakeTheTailsEmptyLines) {
+    auto job = delivery_job("SURAT JALAN3");
+    job["disc_persen"] = "2.5";
+    job["disc_rupiah"] = "1500";
+    job["tax_rupiah"] = "6000";
+    const Lines lines = render_lines(job);
+    const Lines expected = join({
+        {
+            rule_of(79),
+            sp(47) + sp(5) + "Disc (2.5%) Rp." + sp(7) + "1,500",
+            sp(47) + sp(13) + "PPN Rp." + sp(7) + "6,000",
+            "Enam Puluh Satu Ribu Lima Ratus  Rupiah" + sp(18) + sp(5) + "Total" + sp(7) + "1,503",
+            "Barang diterima baik" + sp(35),
+            "Cek sebelum tanda tangan" + sp(31),
+            "              Penerima,                        Hormat kami, ",
+            "",
+        },
+        repeat(4, ""),
+        {sp(76) + "."},
+    });
+    ASSERT_GE(lines.size(), expected.size());
+    EXPECT_EQ(Lines(lines.end() - static_cast<std::ptrdiff_t>(expected.size()), lines.end()), expected);
+}
+
 TEST(SuratJalan5, RendersTheSale) {
     const Lines expected = join({
         {
@@ -209,6 +271,7 @@ TEST(DeliveryNote, FillerRowsPadTheItemArea) {
         {"SURAT JALAN", 10, 10, kFillerSJ, 79},
         {"SURAT JALAN2", 11, 10, kFillerSJ2, 79},
         {"SURAT JALAN4", 9, 10, kFillerSJ4, 40},
+        {"SURAT JALAN3", 10, 10, kFillerSJ3, 79},
         {"SURAT JALAN5", 10, 16, "", 72},
     };
     const nlohmann::json row = {"1", "X", "PCS", "5", "10", "0", "0", "50", "", "0", "1", "", ""};
