@@ -42,6 +42,17 @@ inline std::vector<std::string> render_lines(const nlohmann::json& job) {
     return out ? out->lines : std::vector<std::string>{};
 }
 
+// Indonesian settings: decimal ",", grouping ".", dates with "-", Indonesian months.
+inline Regional indonesian_regional() {
+    Regional rg;
+    rg.decimal_separator = ',';
+    rg.thousands_separator = '.';
+    rg.date_separator = '-';
+    rg.month_names = {"Januari", "Februari", "Maret",     "April",   "Mei",      "Juni",
+                      "Juli",    "Agustus",  "September", "Oktober", "November", "Desember"};
+    return rg;
+}
+
 inline std::string sp(int n) { return std::string(static_cast<size_t>(n), ' '); }
 
 }  // namespace nt::test
