@@ -9,11 +9,9 @@
 
 using namespace nt;
 using namespace nt::test;
-using Lines = std::vector<std::string>;
 
 namespace {
 
-std::string rule_of(int n, char c = '-') { return std::string(static_cast<size_t>(n), c); }
 
 // The fixture sale on credit with a due date, tax and the invoice footer
 // texts; the first row's name is longer than its 30 columns.
@@ -62,26 +60,12 @@ const Lines kTotalsHead = {
 const std::string kJumlahLine = sp(57) + "Jumlah Rp." + sp(6) + "61,500";
 const std::string kSignatureLine = "Penerima," + sp(16) + "Hormat Kami " + sp(13) + rule_of(29, '=');
 
-Lines joined(std::initializer_list<Lines> parts) {
-    Lines out;
-    for (const Lines& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
-Regional indonesian() {
-    Regional rg;
-    rg.decimal_separator = ',';
-    rg.thousands_separator = '.';
-    rg.date_separator = '-';
-    return rg;
-}
-
 }  // namespace
 
 // Two rows and no filler rows: the footer's rule follows the last row, and
 // nothing follows the footer's own empty line.
 TEST(NotaAndroid, RendersTheCreditSale) {
-    const Lines expected = joined({
+    const Lines expected = join({
         kHeadLines,
         {"Nama  : BUDI" + sp(36) + sp(9) + "Tempo s/d : 29/06/2024",  // 15 June + 14 days, R(31) of 22
          kAlamatLine},
@@ -104,7 +88,7 @@ TEST(NotaAndroid, RendersTheCreditSale) {
 // footer texts still fill their columns.
 TEST(NotaAndroid, CashSaleWithoutTax) {
     const Lines lines = render_lines(base_job("NOTA ANDROID"));
-    const Lines expected_tail = joined({
+    const Lines expected_tail = join({
         {kRow2},
         kTotalsHead,
         {kJumlahLine,
@@ -176,7 +160,7 @@ TEST(NotaAndroid, IndonesianSeparators) {
     auto job = credit_sale();
     job["jt"] = "1.000";
     Context c;
-    c.ctx.regional = indonesian();
+    c.ctx.regional = indonesian_regional();
     const auto out = render_job(job.dump(), c.ctx);
     ASSERT_TRUE(out);
     const Lines& lines = out->lines;

@@ -11,7 +11,6 @@
 
 using namespace nt;
 using namespace nt::test;
-using Lines = std::vector<std::string>;
 
 namespace {
 
@@ -29,30 +28,6 @@ nlohmann::json delivery_job(const std::string& name) {
     return job;
 }
 
-std::string rule_of(int n, char c = '-') { return std::string(static_cast<size_t>(n), c); }
-Lines repeat(int n, const std::string& line) { return Lines(static_cast<size_t>(n), line); }
-
-Lines join(std::initializer_list<Lines> parts) {
-    Lines out;
-    for (const Lines& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
-// Indonesian separators: decimal ",", grouping ".", dates with "-".
-Regional indonesian() {
-    Regional rg;
-    rg.decimal_separator = ',';
-    rg.thousands_separator = '.';
-    rg.date_separator = '-';
-    return rg;
-}
-
-Lines render_in(const nlohmann::json& job, const Regional& rg) {
-    Context c;
-    c.ctx.regional = rg;
-    auto out = render_job(job.dump(), c.ctx);
-    return out ? out->lines : Lines{};
-}
 
 const std::string kFillerSJ = sp(3) + ": " + sp(56) + ":" + sp(6) + ":" + sp(10);
 const std::string kFillerSJ2 = sp(13) + ":" + sp(12) + ":" + sp(52);
@@ -324,13 +299,13 @@ TEST(DeliveryNote, IndonesianSeparators) {
          kSj5Signatures + "1502"},
     };
     for (const Case& c : cases) {
-        const Lines lines = render_in(job_for(c.name), indonesian());
+        const Lines lines = render_lines_in(job_for(c.name), indonesian_regional());
         ASSERT_GT(lines.size(), c.total_line) << c.name;
         EXPECT_EQ(lines[c.item_line], c.item) << c.name;
         EXPECT_EQ(lines[c.total_line], c.total) << c.name;
     }
     // 1000 days after 15 June 2024 is 12 March 2027, with "-" between the parts.
-    const Lines sj5 = render_in(job_for("SURAT JALAN5"), indonesian());
+    const Lines sj5 = render_lines_in(job_for("SURAT JALAN5"), indonesian_regional());
     EXPECT_EQ(sj5[6], "Kasir : RINA" + sp(11) + "JT  : 12-03-2027" + sp(17) + "No.TRX : PJ-0001");
 }
 
