@@ -1,15 +1,12 @@
 #include "machinetag/machine_tag.h"
 
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
-namespace nt {
+#include "tunnel/crypto/crypto.h"
 
-std::vector<std::string> default_machine_id_files() { return {"/etc/machine-id", "/var/lib/dbus/machine-id"}; }
+namespace nt {
 
 std::optional<std::string> read_machine_id(const std::vector<std::string>& files) {
     for (const auto& path : files) {
@@ -25,18 +22,14 @@ std::optional<std::string> read_machine_id(const std::vector<std::string>& files
 }
 
 std::string machine_tag(std::string_view machine_id, std::string_view key) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
-              reinterpret_cast<const unsigned char*>(machine_id.data()), machine_id.size(), digest, &length) ||
-        length < 16) {
-        throw std::runtime_error("cannot compute HMAC-SHA256");
-    }
+    const std::string digest = hmac_sha256(key, machine_id);
+    if (digest.size() < 16) throw std::runtime_error("cannot compute HMAC-SHA256");
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     for (unsigned i = 0; i < 16; ++i) {
-        out += kHex[digest[i] >> 4];
-        out += kHex[digest[i] & 0x0F];
+        const auto byte = static_cast<unsigned char>(digest[i]);
+        out += kHex[byte >> 4];
+        out += kHex[byte & 0x0F];
     }
     return out;
 }

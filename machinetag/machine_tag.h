@@ -10,8 +10,11 @@ namespace nt {
 // every station's identity (and so its pairing), hence the fixed default.
 inline constexpr std::string_view kDefaultMachineTagKey = "norvane_tunnel station identity 1";
 
-// Where the system keeps its machine id, in the order they are tried.
-std::vector<std::string> default_machine_id_files();
+// The system's own machine id (Linux: /etc/machine-id or D-Bus's copy;
+// Windows: the registry's MachineGuid); nothing when it has none.
+std::optional<std::string> system_machine_id();
+// Where system_machine_id() looks, for a message that it found nothing.
+std::string system_machine_id_source();
 
 // The machine id of the first file that holds one, without blanks and line ends.
 std::optional<std::string> read_machine_id(const std::vector<std::string>& files);

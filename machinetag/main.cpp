@@ -13,11 +13,9 @@ int main() {
     try {
         const char* key = std::getenv("MACHINETAG_KEY");
         const char* id_file = std::getenv("MACHINETAG_ID_FILE");
-        std::vector<std::string> files = id_file ? std::vector<std::string>{id_file} : nt::default_machine_id_files();
-        auto machine_id = nt::read_machine_id(files);
+        auto machine_id = id_file ? nt::read_machine_id({id_file}) : nt::system_machine_id();
         if (!machine_id) {
-            std::string tried;
-            for (const auto& f : files) tried += (tried.empty() ? "" : " or ") + f;
+            const std::string tried = id_file ? std::string(id_file) : nt::system_machine_id_source();
             std::fprintf(stderr, "machinetag: this machine has no machine id (looked in %s)\n", tried.c_str());
             return 1;
         }

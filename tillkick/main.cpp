@@ -1,35 +1,21 @@
 // TILLKICK: opens every drawer of a USB cash drawer controller through the
 // maker's library and traces each step on standard output. Arguments are
 // ignored. Exit code 1 when the library cannot be loaded, else 0.
-#include <dlfcn.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
-#include "tunnel/shell/app_dir.h"
+#include "tillkick/usbcr_library.h"
 
 namespace {
 
 using StatusFn = int32_t (*)();
 using DrawerFn = int32_t (*)(int32_t);
 
-constexpr const char* kLibrary = "libusbcr.so";
-
-void* load_library() {
-    // The copy installed beside the program wins over the system's.
-    errno = 0;
-    std::string local = nt::app_dir() + "/" + kLibrary;
-    if (void* handle = dlopen(local.c_str(), RTLD_NOW | RTLD_LOCAL)) return handle;
-    errno = 0;
-    return dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-}
-
-void* look_up(void* library, const char* name, const char* label) {
-    errno = 0;
-    void* entry = dlsym(library, name);
-    std::printf(" %s = %p, %lu \n", label, entry, static_cast<unsigned long>(errno));
+void* look_up(const nt::UsbcrLibrary& library, const char* name, const char* label) {
+    unsigned long error = 0;
+    void* entry = library.entry(name, error);
+    std::printf(" %s = %p, %lu \n", label, entry, error);
     return entry;
 }
 
@@ -38,7 +24,7 @@ void trace_drawer(const char* step, int32_t drawer, int32_t result) {
 }
 
 void report_missing(const char* name) {
-    std::fprintf(stderr, "TILLKICK: %s has no entry %s; that step is skipped\n", kLibrary, name);
+    std::fprintf(stderr, "TILLKICK: %s has no entry %s; that step is skipped\n", nt::UsbcrLibrary::file_name(), name);
 }
 
 }  // namespace
@@ -46,10 +32,11 @@ void report_missing(const char* name) {
 int main() {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each step visible even if the library crashes
 
-    void* library = load_library();
-    std::printf(" hm = %p, %lu \n", library, static_cast<unsigned long>(errno));
-    if (!library) {
-        std::fprintf(stderr, "TILLKICK: cannot load %s: %s\n", kLibrary, dlerror());
+    const nt::UsbcrLibrary library;
+    std::printf(" hm = %p, %lu \n", library.handle(), library.load_error());
+    if (!library.handle()) {
+        std::fprintf(stderr, "TILLKICK: cannot load %s: %s\n", nt::UsbcrLibrary::file_name(),
+                     library.load_failure().c_str());
         return 1;
     }
 
@@ -70,7 +57,5 @@ int main() {
         if (drawer_state) trace_drawer("st2", drawer, drawer_state(drawer));
     }
     if (close_cr) std::printf(" CloseUSBcr = %ld \n", static_cast<long>(close_cr()));
-
-    dlclose(library);
     return 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
-#include <unistd.h>
-
 #include <filesystem>
+#include <random>
+#include <stdexcept>
 #include <string>
 
 namespace nt::test {
@@ -10,9 +10,16 @@ namespace nt::test {
 class TempDir {
 public:
     explicit TempDir(const std::string& name = "nt-devices") {
-        std::string pattern = (std::filesystem::temp_directory_path() / (name + "-XXXXXX")).string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
-        path_ = pattern;
+        std::random_device random;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const auto candidate = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(random()));
+            std::error_code ec;
+            if (std::filesystem::create_directory(candidate, ec)) {
+                path_ = candidate.string();
+                return;
+            }
+        }
+        throw std::runtime_error("cannot make a temporary directory");
     }
     ~TempDir() {
         std::error_code ec;

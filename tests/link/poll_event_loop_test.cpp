@@ -1,13 +1,15 @@
 // The headless station's own event loop: tasks from other threads, timers
 // on the real clock, descriptors, and quitting.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 
 #include "tunnel/link/poll_event_loop.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 using namespace nt;
 using namespace std::chrono_literals;
@@ -27,13 +29,26 @@ TEST(PollEventLoop, RunsPostedTasksInOrderAndHandsBackWaitingThreads) {
     EXPECT_TRUE(waited_ok);
 }
 
-TEST(PollEventLoop, TimersRepeatUntilStoppedAndWatchesSeeTheirDescriptor) {
+TEST(PollEventLoop, TimersRepeatUntilStopped) {
     PollEventLoop loop;
     int fires = 0;
     std::unique_ptr<RepeatingTimer> timer;
     timer = loop.make_timer(5ms, [&] {
         if (++fires == 3) timer->stop();
     });
+    auto quitter = loop.make_timer(60ms, [&] { loop.quit(); });
+    const auto start = loop.now();
+    timer->start();
+    quitter->start();
+    loop.run();
+    EXPECT_EQ(fires, 3);
+    EXPECT_FALSE(timer->active());
+    EXPECT_GE(loop.now() - start, 60ms);
+}
+
+#ifndef _WIN32  // descriptors are watched on POSIX only
+TEST(PollEventLoop, WatchesSeeTheirDescriptor) {
+    PollEventLoop loop;
     auto quitter = loop.make_timer(60ms, [&] { loop.quit(); });
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
@@ -43,17 +58,13 @@ TEST(PollEventLoop, TimersRepeatUntilStoppedAndWatchesSeeTheirDescriptor) {
         bytes_seen += static_cast<int>(::read(fds[0], &c, 1));
     });
     ASSERT_EQ(::write(fds[1], "x", 1), 1);
-    const auto start = loop.now();
-    timer->start();
     quitter->start();
     loop.run();
-    EXPECT_EQ(fires, 3);
-    EXPECT_FALSE(timer->active());
     EXPECT_EQ(bytes_seen, 1);
-    EXPECT_GE(loop.now() - start, 60ms);
     ::close(fds[0]);
     ::close(fds[1]);
 }
+#endif
 
 TEST(PollEventLoop, ShutdownReleasesAThreadWaitingOnTheMainThread) {
     PollEventLoop loop;

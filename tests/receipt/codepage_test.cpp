@@ -29,6 +29,7 @@ TEST(CodePage, UnknownNameIsAClearError) {
     }
 }
 
+#ifndef _WIN32  // the POSIX locale variables
 TEST(Regional, CLocaleKeepsTheEnglishDefaults) {
     setenv("LC_ALL", "C", 1);
     const Regional r = Regional::from_os_locale();
@@ -39,3 +40,4 @@ TEST(Regional, CLocaleKeepsTheEnglishDefaults) {
     EXPECT_EQ(r.month_names[0], "January");
     EXPECT_EQ(r.month_names[11], "December");
 }
+#endif

@@ -1,13 +1,10 @@
 #include "tunnel/devices/cash_drawer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <limits>
+
+#include "tunnel/devices/device_port.h"
 
 namespace nt {
 namespace {
@@ -90,34 +87,9 @@ std::string DrawerCommand::bytes() const {
 }
 
 std::string device_port_path(std::string_view port) {
-    if (auto n = port_number(port, "COM")) return "/dev/ttyS" + std::to_string(*n - 1);
-    if (auto n = port_number(port, "LPT")) return "/dev/lp" + std::to_string(*n - 1);
+    if (auto n = port_number(port, "COM")) return serial_port_device(*n);
+    if (auto n = port_number(port, "LPT")) return parallel_port_device(*n);
     return std::string(port);
-}
-
-void write_to_device_port(std::string_view port, std::string_view bytes, bool with_line_end) {
-    std::string path = device_port_path(port);
-    // No O_CREAT, no O_TRUNC: a typed name must never make or empty a file.
-    // O_NONBLOCK keeps a serial line without carrier or a FIFO without
-    // reader from hanging the counter.
-    int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return;
-    struct stat st {};
-    if (fstat(fd, &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
-        std::string data(bytes);
-        if (with_line_end) data += "\r\n";
-        // A few bytes: let the write wait for the device as a plain open would.
-        int flags = fcntl(fd, F_GETFL);
-        if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-        size_t done = 0;
-        while (done < data.size()) {
-            ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            done += static_cast<size_t>(n);
-        }
-    }
-    close(fd);
 }
 
 void open_cash_drawer(const DeviceSettings& settings, PrinterSpooler& spooler, const std::string& printer) {

@@ -38,10 +38,12 @@ struct DrawerCommand {
 // would be sent (its byte would be undefined).
 DrawerCommand parse_drawer_command(std::string_view text);
 
-// COMn is /dev/ttyS(n-1), LPTn is /dev/lp(n-1), anything else is a path.
+// COMn is /dev/ttyS(n-1) (Windows: \\.\COMn), LPTn is /dev/lp(n-1)
+// (Windows: \\.\LPTn), anything else is a path.
 std::string device_port_path(std::string_view port);
 
-// Writes the bytes (then CR LF when asked) to an existing character device or FIFO.
+// Writes the bytes (then CR LF when asked) to an existing character device
+// or FIFO (Windows: character device or pipe).
 // Anything else (a regular file, a missing path) is left untouched. Every
 // error is swallowed: a drawer that does not answer must not stop a sale.
 void write_to_device_port(std::string_view port, std::string_view bytes, bool with_line_end);

@@ -8,10 +8,10 @@ namespace nt {
 
 inline constexpr std::string_view kDrawerProgramTillkick = "TILLKICK";
 
-// The opener a port option names in `app_dir`: TILLKICK for "TILLKICK",
-// else the shell script <option>.sh. Nothing for an option that is not a
-// plain file name (empty, or holding "/" or ".."), so a settings line can
-// never reach outside the program's folder.
+// The opener a port option names in `app_dir`: the TILLKICK program for
+// "TILLKICK", else the script <option>.sh (Windows: <option>.bat). Nothing
+// for an option that is not a plain file name (empty, or holding "/", "\",
+// ":" or ".."), so a settings line can never reach outside the program's folder.
 std::optional<std::string> drawer_program_path(const std::string& app_dir, const std::string& option);
 
 // Starts the opener of settings.drawer_program_port hidden, with its own

@@ -5,6 +5,10 @@
 
 namespace nt {
 
+// Where the image library lives: app_dir/LibImage2.so (Windows:
+// app_dir\LibImage2.dll).
+std::string image_library_path(const std::string& app_dir);
+
 // The image library of the logo template, loaded by its full path on first
 // use and kept loaded for the rest of the run.
 class ImageLibrary {

@@ -1,13 +1,24 @@
 #include "tunnel/devices/printer_spooler.h"
 
-#include <strings.h>
+#include <cctype>
 
 namespace nt {
+namespace {
+
+bool same_name(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+}  // namespace
 
 void PrinterSpooler::select(const std::string& name) {
     if (name.empty()) return;
     for (const auto& installed : printers()) {
-        if (strcasecmp(installed.c_str(), name.c_str()) == 0) {
+        if (same_name(installed, name)) {
             current_ = installed;
             return;
         }

@@ -25,7 +25,7 @@ ReceiptOutput::ReceiptOutput(PrinterSpooler& spooler, DeviceSettings& settings, 
     : spooler_(spooler),
       settings_(settings),
       app_dir_(std::move(app_dir)),
-      image_library_(app_dir_ + "/" + NT_LIBIMAGE2_FILE) {}
+      image_library_(image_library_path(app_dir_)) {}
 
 void ReceiptOutput::output_receipt(RenderedJob& job, OutputView& view) {
     append_feed_lines(job.lines, job.template_name);

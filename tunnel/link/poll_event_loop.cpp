@@ -1,13 +1,7 @@
 #include "tunnel/link/poll_event_loop.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <stdexcept>
-#include <system_error>
 
 namespace nt {
 
@@ -39,22 +33,12 @@ private:
 };
 
 PollEventLoop::PollEventLoop()
-    : main_thread_(std::this_thread::get_id()), started_(std::chrono::steady_clock::now()), queue_([this] {
-          // One byte each time the queue turns non-empty keeps the pipe from filling.
-          const char byte = 1;
-          [[maybe_unused]] const ssize_t n = ::write(wake_write_, &byte, 1);
-      }) {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("cannot create the event loop's wake pipe");
-    wake_read_ = fds[0];
-    wake_write_ = fds[1];
-}
+    : main_thread_(std::this_thread::get_id()),
+      started_(std::chrono::steady_clock::now()),
+      // Woken each time the queue turns non-empty, which keeps a pipe from filling.
+      queue_([this] { waker_.wake(); }) {}
 
-PollEventLoop::~PollEventLoop() {
-    shutdown();
-    ::close(wake_read_);
-    ::close(wake_write_);
-}
+PollEventLoop::~PollEventLoop() { shutdown(); }
 
 void PollEventLoop::post(Task task) { queue_.post(std::move(task)); }
 
@@ -115,19 +99,14 @@ void PollEventLoop::fire_due_timers() {
 int PollEventLoop::run() {
     quit_ = false;
     while (!quit_) {
-        std::vector<pollfd> fds;
-        fds.push_back({wake_read_, POLLIN, 0});
-        for (const auto& w : watches_) fds.push_back({w.first, POLLIN, 0});
-        const int ready = ::poll(fds.data(), fds.size(), poll_timeout_ms());
-        if (ready < 0 && errno != EINTR) throw std::system_error(errno, std::generic_category(), "poll");
-        if (ready > 0 && (fds[0].revents & POLLIN)) {
-            char drain[64];
-            while (::read(wake_read_, drain, sizeof drain) > 0) {
-            }
-        }
+        std::vector<int> fds;
+        for (const auto& w : watches_) fds.push_back(w.first);
+        const std::vector<size_t> readable = waker_.wait(fds, poll_timeout_ms());
         queue_.run_all();
-        for (size_t i = 1; i < fds.size() && !quit_; ++i)
-            if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) watches_[i - 1].second();
+        for (size_t i : readable) {
+            if (quit_) break;
+            watches_[i].second();
+        }
         if (!quit_) fire_due_timers();
     }
     return status_;

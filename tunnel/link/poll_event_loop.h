@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "tunnel/link/event_loop.h"
+#include "tunnel/link/loop_waker.h"
 #include "tunnel/link/main_thread_queue.h"
 
 namespace nt {
 
-// The headless station's event loop: poll() on a wake pipe and on the
-// descriptors it is asked to watch, with timers on the monotonic clock. It
+// The headless station's event loop: it sleeps on a LoopWaker (poll() on a
+// wake pipe and on the descriptors it is asked to watch; an event object on
+// Windows), with timers on the monotonic clock. It
 // needs no GUI toolkit, so the headless station loads none. The thread that
 // creates it is the main thread. Timers do not run nested inside their own
 // callbacks: without windows nothing opens a modal loop.
@@ -28,6 +30,7 @@ public:
     void shutdown() override;
 
     // Main thread: on_readable runs whenever fd can be read (it must read it).
+    // POSIX only: on Windows run() then throws std::logic_error.
     void watch(int fd, Task on_readable);
     // Main thread: runs tasks, timers and watches until quit(); returns its status.
     int run();
@@ -44,8 +47,7 @@ private:
 
     const std::thread::id main_thread_;
     const std::chrono::steady_clock::time_point started_;
-    int wake_read_ = -1;
-    int wake_write_ = -1;
+    LoopWaker waker_;
     MainThreadQueue queue_;
     std::vector<std::shared_ptr<TimerState>> timers_;
     std::vector<std::pair<int, Task>> watches_;

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -41,22 +42,26 @@ public:
 // A server that stops reading must not hold a sender forever.
 inline constexpr std::chrono::seconds kSendTimeout{10};
 
+// A connected socket of the system: a descriptor on POSIX, a SOCKET (as
+// wide as a pointer) on Windows.
+using NativeSocket = std::intptr_t;
+
 // "tunnel server HOST:PORT: why".
 std::runtime_error link_failure(const WsEndpoint& ep, const std::string& why);
 
 // Waits until fd is ready for events, in short slices so a cancel (the
 // watchdog, program end) is seen while a silent peer keeps the attempt open.
-void wait_ready(int fd, short events, SocketChannel::Clock::time_point deadline, const std::atomic<bool>& cancel,
+void wait_ready(NativeSocket fd, short events, SocketChannel::Clock::time_point deadline, const std::atomic<bool>& cancel,
                 const WsEndpoint& ep);
 
 // A connected non-blocking TCP socket to the endpoint (every address the
 // host name gives is tried in turn); throws with the last failure.
-int open_tcp(const WsEndpoint& ep, SocketChannel::Clock::time_point deadline, const std::atomic<bool>& cancel);
+NativeSocket open_tcp(const WsEndpoint& ep, SocketChannel::Clock::time_point deadline, const std::atomic<bool>& cancel);
 
 // Plain TCP: blocking reads and writes once open.
 class TcpChannel : public SocketChannel {
 public:
-    TcpChannel(int fd, WsEndpoint endpoint);  // takes over fd
+    TcpChannel(NativeSocket fd, WsEndpoint endpoint);  // takes over fd
     ~TcpChannel() override;
     TcpChannel(const TcpChannel&) = delete;
     TcpChannel& operator=(const TcpChannel&) = delete;
@@ -69,7 +74,7 @@ public:
     void shutdown() override;
 
 private:
-    const int fd_;
+    const NativeSocket fd_;
     const WsEndpoint endpoint_;
 };
 

@@ -37,7 +37,9 @@ std::unique_ptr<Connection> WsClient::connect(const std::atomic<bool>& cancel) {
     const auto deadline = Clock::now() + timeout_;
     std::unique_ptr<SocketChannel> channel;
     if (tls_) {
-        auto tls = std::make_unique<TlsChannel>(open_tcp(endpoint_, deadline, cancel), *tls_, endpoint_);
+        // TLS runs on POSIX descriptors only (see TlsContext).
+        const int fd = static_cast<int>(open_tcp(endpoint_, deadline, cancel));
+        auto tls = std::make_unique<TlsChannel>(fd, *tls_, endpoint_);
         tls->handshake(deadline, cancel);
         channel = std::move(tls);
     } else {

@@ -1,8 +1,8 @@
 #include "tunnel/link/ws_frame.h"
 
-#include <openssl/rand.h>
-
 #include <stdexcept>
+
+#include "tunnel/crypto/crypto.h"
 
 namespace nt {
 
@@ -28,9 +28,9 @@ std::string encode_client_frame(WsOpcode opcode, std::string_view payload, const
 }
 
 std::array<uint8_t, 4> make_ws_mask() {
+    const std::string bytes = random_bytes(4);
     std::array<uint8_t, 4> mask{};
-    if (RAND_bytes(mask.data(), static_cast<int>(mask.size())) != 1)
-        throw std::runtime_error("no random bytes for the WebSocket mask");
+    for (size_t i = 0; i < mask.size(); ++i) mask[i] = static_cast<uint8_t>(bytes[i]);
     return mask;
 }
 

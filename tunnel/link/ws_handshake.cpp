@@ -1,21 +1,13 @@
 #include "tunnel/link/ws_handshake.h"
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
 #include <charconv>
 #include <stdexcept>
 #include <vector>
 
+#include "tunnel/crypto/crypto.h"
+
 namespace nt {
 namespace {
-
-std::string base64(const unsigned char* data, size_t size) {
-    std::string out(4 * ((size + 2) / 3), '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data, static_cast<int>(size));
-    out.resize(static_cast<size_t>(n));
-    return out;
-}
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -40,18 +32,12 @@ std::string_view without_padding(std::string_view s) {
 }  // namespace
 
 std::string make_ws_key() {
-    unsigned char bytes[16];
-    if (RAND_bytes(bytes, sizeof bytes) != 1) throw std::runtime_error("no random bytes for the WebSocket key");
-    return base64(bytes, sizeof bytes);
+    return base64(random_bytes(16));
 }
 
 std::string ws_accept_for(std::string_view key) {
     const std::string input = std::string(key) + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    if (EVP_Digest(input.data(), input.size(), digest, &size, EVP_sha1(), nullptr) != 1)
-        throw std::runtime_error("SHA-1 is not available");
-    return base64(digest, size);
+    return base64(sha1(input));
 }
 
 std::string build_handshake_request(const WsEndpoint& endpoint, std::string_view key) {

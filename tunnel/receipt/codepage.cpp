@@ -1,81 +1,6 @@
 #include "tunnel/receipt/codepage.h"
 
-#include <iconv.h>
-
-#include <cerrno>
-#include <stdexcept>
-
 namespace nt {
-namespace {
-
-iconv_t open_or_throw(const std::string& to, const std::string& from, const std::string& cp) {
-    iconv_t cd = iconv_open(to.c_str(), from.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        throw std::runtime_error("code page \"" + cp + "\" is not known to this system");
-    return cd;
-}
-
-// Length of the UTF-8 sequence that starts with byte b (1 for a stray byte).
-size_t utf8_length(unsigned char b) {
-    if (b >= 0xF0 && b <= 0xF4) return 4;
-    if (b >= 0xE0) return b <= 0xEF ? 3 : 1;
-    if (b >= 0xC2) return 2;
-    return 1;
-}
-
-bool valid_sequence(std::string_view in, size_t pos, size_t len) {
-    if (pos + len > in.size()) return false;
-    for (size_t i = 1; i < len; ++i)
-        if ((static_cast<unsigned char>(in[pos + i]) & 0xC0) != 0x80) return false;
-    return true;
-}
-
-// Runs iconv over the whole input; every character it cannot convert (or
-// cannot decode) becomes one '?'.
-std::string convert(iconv_t cd, std::string_view in, bool input_is_utf8) {
-    std::string out;
-    out.reserve(in.size() * (input_is_utf8 ? 1 : 2));
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    size_t pos = 0;
-    char buf[4096];
-    while (pos < in.size()) {
-        char* src = const_cast<char*>(in.data() + pos);
-        size_t src_left = in.size() - pos;
-        char* dst = buf;
-        size_t dst_left = sizeof buf;
-        size_t rc = iconv(cd, &src, &src_left, &dst, &dst_left);
-        out.append(buf, static_cast<size_t>(dst - buf));
-        pos = in.size() - src_left;
-        if (rc != static_cast<size_t>(-1)) continue;
-        if (errno == E2BIG) continue;
-        // EILSEQ or EINVAL: skip one character of input.
-        size_t skip = 1;
-        if (input_is_utf8) {
-            size_t len = utf8_length(static_cast<unsigned char>(in[pos]));
-            skip = valid_sequence(in, pos, len) ? len : 1;
-        }
-        out.push_back('?');
-        pos += skip;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    }
-    return out;
-}
-
-}  // namespace
-
-CodePage::CodePage(std::string name)
-    : name_(std::move(name)),
-      to_cp_(open_or_throw(name_, "UTF-8", name_)),
-      from_cp_(open_or_throw("UTF-8", name_, name_)) {}
-
-CodePage::~CodePage() {
-    iconv_close(static_cast<iconv_t>(to_cp_));
-    iconv_close(static_cast<iconv_t>(from_cp_));
-}
-
-std::string CodePage::from_utf8(std::string_view utf8) const {
-    return convert(static_cast<iconv_t>(to_cp_), utf8, true);
-}
 
 std::string CodePage::from_outside(std::string_view utf8) const {
     std::string out = from_utf8(utf8);
@@ -84,10 +9,6 @@ std::string CodePage::from_outside(std::string_view utf8) const {
         if ((b < 0x20 && b != '\r' && b != '\n' && b != '\t') || b == 0x7f) c = '?';
     }
     return out;
-}
-
-std::string CodePage::to_utf8(std::string_view bytes) const {
-    return convert(static_cast<iconv_t>(from_cp_), bytes, false);
 }
 
 }  // namespace nt

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -28,9 +29,9 @@ public:
     std::string to_utf8(std::string_view bytes) const;
 
 private:
+    struct Tables;  // the system's conversion state for this code page
     std::string name_;
-    void* to_cp_;    // iconv_t UTF-8 -> code page
-    void* from_cp_;  // iconv_t code page -> UTF-8
+    std::unique_ptr<Tables> tables_;
 };
 
 }  // namespace nt

@@ -62,13 +62,6 @@ std::optional<LocalTime> plus_days(const LocalTime& t, int64_t days) {
     return out;
 }
 
-LocalTime LocalTime::now() {
-    std::time_t s = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&s, &tm);
-    return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
-}
-
 LocalTime LocalTime::parse(std::string_view text) {
     LocalTime t;
     std::string s(text);

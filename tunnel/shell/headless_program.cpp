@@ -1,15 +1,14 @@
 #include "tunnel/shell/headless_program.h"
 
-#include <csignal>
 #include <iostream>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <stdexcept>
 
 #include "tunnel/link/poll_event_loop.h"
 #include "tunnel/link/server_link.h"
 #include "tunnel/shell/program_options.h"
 #include "tunnel/shell/station.h"
 #include "tunnel/shell/station_printer.h"
+#include "tunnel/shell/stop_requests.h"
 
 namespace nt {
 namespace {
@@ -34,29 +33,17 @@ private:
     PollEventLoop& loop_;
 };
 
-int g_signal_write = -1;  // the one thing a signal handler may touch
-
-void on_signal(int) {
-    const char byte = 1;
-    [[maybe_unused]] ssize_t n = ::write(g_signal_write, &byte, 1);
-}
-
 }  // namespace
 
 int run_headless_program(const ProgramOptions& options) {
     PollEventLoop loop;
-    int fds[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
-        std::cerr << "norvane_tunnel: cannot watch for signals\n";
+    std::unique_ptr<StopRequests> stop_requests;
+    try {
+        stop_requests = std::make_unique<StopRequests>(loop);
+    } catch (const std::runtime_error& e) {
+        std::cerr << "norvane_tunnel: " << e.what() << "\n";
         return 1;
     }
-    g_signal_write = fds[1];
-    loop.watch(fds[0], [&loop] { loop.quit(0); });
-    struct sigaction action = {};
-    action.sa_handler = on_signal;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
 
     Station station(options);
     for (const std::string& note : station.notes()) std::cerr << "norvane_tunnel: " << note << std::endl;
@@ -68,12 +55,7 @@ int run_headless_program(const ProgramOptions& options) {
     ServerLink link(loop, station.client(), view, printer, station.identity());
     link.set_notification_sound(false);
     link.start();
-    const int status = loop.run();
-    ::signal(SIGTERM, SIG_DFL);
-    ::signal(SIGINT, SIG_DFL);
-    ::close(fds[0]);
-    ::close(fds[1]);
-    return status;
+    return loop.run();
 }
 
 }  // namespace nt

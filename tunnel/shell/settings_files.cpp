@@ -1,21 +1,13 @@
 #include "tunnel/shell/settings_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
+#include "tunnel/shell/file_replace.h"
+
 namespace nt {
 namespace {
-
-std::runtime_error write_failure(const std::string& path, const std::string& what) {
-    return std::runtime_error("cannot write settings file " + path + ": " + what + " (" + std::strerror(errno) + ")");
-}
 
 bool is_number(std::string_view s) {
     size_t i = 0;
@@ -59,35 +51,7 @@ std::string settings_line(const std::vector<std::string>& lines, size_t number) 
 void write_settings_lines(const std::string& path, const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
-    std::string temp = path + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) throw write_failure(path, "cannot create a temporary file beside it");
-    ::fchmod(fd, 0644);
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            int saved = errno;
-            ::close(fd);
-            ::unlink(temp.c_str());
-            errno = saved;
-            throw write_failure(path, "writing failed");
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        int saved = errno;
-        ::unlink(temp.c_str());
-        errno = saved;
-        throw write_failure(path, "writing failed");
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        int saved = errno;
-        ::unlink(temp.c_str());
-        errno = saved;
-        throw write_failure(path, "cannot replace it");
-    }
+    replace_file(path, text, "settings file");
 }
 
 std::optional<bool> parse_settings_bool(std::string_view text) {

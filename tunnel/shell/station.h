@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "tunnel/devices/cups_spooler.h"
 #include "tunnel/devices/device_settings.h"
 #include "tunnel/devices/receipt_output.h"
+#include "tunnel/devices/system_spooler.h"
 #include "tunnel/link/simple_chat.h"
 #include "tunnel/link/ws_client.h"
 #include "tunnel/receipt/regional.h"
@@ -29,7 +29,7 @@ public:
     const std::string& station_id() const { return station_id_; }
     const std::vector<std::string>& printers() const { return printers_; }
     DeviceSettings& settings() { return settings_; }
-    PrinterSpooler& spooler() { return spooler_; }
+    PrinterSpooler& spooler() { return *spooler_; }
     ReceiptOutput& output() { return output_; }
     WsClient& client() { return *client_; }
     const StartupNotes& notes() const { return notes_; }
@@ -40,7 +40,7 @@ private:
     std::string app_dir_;
     Regional regional_;
     std::string code_page_;
-    CupsSpooler spooler_;
+    std::unique_ptr<PrinterSpooler> spooler_;
     DeviceSettings settings_;
     ReceiptOutput output_;
     StartupNotes notes_;

@@ -4,6 +4,8 @@
 
 namespace nt {
 
+std::string image_library_path(const std::string& app_dir) { return app_dir + "/" + NT_LIBIMAGE2_FILE; }
+
 nt_somenumber_fn* ImageLibrary::entry() {
     // Never closed: the library may keep state (and threads) between calls.
     if (!handle_) handle_ = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace nt {
+
+// One command line from an argument vector, quoted so that the usual
+// Windows reading of a command line (CommandLineToArgvW, the C runtime)
+// gives back exactly these arguments.
+std::wstring command_line(const std::vector<std::wstring>& args);
+
+}  // namespace nt

@@ -1,0 +1,96 @@
+#include "tunnel/devices/windows/winspool_spooler.h"
+
+#include <windows.h>
+#include <winspool.h>
+
+#include <algorithm>
+
+#include "tunnel/devices/system_spooler.h"
+#include "tunnel/devices/windows/wide_text.h"
+
+namespace nt {
+
+std::unique_ptr<PrinterSpooler> make_system_spooler() { return std::make_unique<WinspoolSpooler>(); }
+
+WinspoolSpooler::~WinspoolSpooler() { abort_raw_job(); }
+
+std::vector<std::string> WinspoolSpooler::printers() {
+    const DWORD flags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
+    DWORD needed = 0;
+    DWORD count = 0;
+    std::vector<BYTE> buffer;
+    // The list may grow between the two calls; ask again until it fits.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (EnumPrintersW(flags, nullptr, 4, buffer.empty() ? nullptr : buffer.data(),
+                          static_cast<DWORD>(buffer.size()), &needed, &count))
+            break;
+        const DWORD error = GetLastError();
+        if (error != ERROR_INSUFFICIENT_BUFFER)
+            throw PrinterError("Cannot list the printers of the print spooler: " + system_error_text(error));
+        buffer.resize(needed);
+        count = 0;
+    }
+    std::vector<std::string> names;
+    const auto* info = reinterpret_cast<const PRINTER_INFO_4W*>(buffer.data());
+    for (DWORD i = 0; i < count; ++i)
+        if (info[i].pPrinterName) names.push_back(from_wide(info[i].pPrinterName));
+    return names;
+}
+
+void WinspoolSpooler::fail(const std::string& what) {
+    const std::string message = "Cannot print on \"" + printer_ + "\": " + what + ": " +
+                                system_error_text(GetLastError());
+    abort_raw_job();
+    throw PrinterError(message);
+}
+
+void WinspoolSpooler::begin_raw_job_on(const std::string& printer) {
+    abort_raw_job();
+    printer_ = printer;
+    std::wstring name = to_wide(printer);
+    HANDLE handle = nullptr;
+    if (!OpenPrinterW(name.data(), &handle, nullptr)) fail("the printer cannot be opened");
+    printer_handle_ = handle;
+    // No document name: the job carries the receipt and nothing else.
+    wchar_t raw[] = L"RAW";
+    DOC_INFO_1W doc{};
+    doc.pDatatype = raw;
+    job_id_ = StartDocPrinterW(handle, 1, reinterpret_cast<LPBYTE>(&doc));
+    if (job_id_ == 0) fail("the spooler refused the job");
+    if (!StartPagePrinter(handle)) fail("the spooler refused the job");
+}
+
+void WinspoolSpooler::write_job_data(std::string_view bytes) {
+    if (job_id_ == 0) throw PrinterError("No print job is open");
+    while (!bytes.empty()) {
+        DWORD written = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1 << 20));
+        if (!WritePrinter(printer_handle_, const_cast<char*>(bytes.data()), chunk, &written) || written == 0)
+            fail("sending the data failed");
+        bytes.remove_prefix(written);
+    }
+}
+
+void WinspoolSpooler::end_raw_job() {
+    if (job_id_ == 0) throw PrinterError("No print job is open");
+    HANDLE handle = printer_handle_;
+    if (!EndPagePrinter(handle) || !EndDocPrinter(handle)) fail("the spooler did not accept the job");
+    ClosePrinter(handle);
+    printer_handle_ = nullptr;
+    job_id_ = 0;
+}
+
+void WinspoolSpooler::abort_raw_job() noexcept {
+    HANDLE handle = printer_handle_;
+    if (!handle) return;
+    if (job_id_ != 0) {
+        // Deleting the unfinished job drops what was sent of it.
+        SetJobW(handle, job_id_, 0, nullptr, JOB_CONTROL_DELETE);
+        EndDocPrinter(handle);
+    }
+    ClosePrinter(handle);
+    printer_handle_ = nullptr;
+    job_id_ = 0;
+}
+
+}  // namespace nt

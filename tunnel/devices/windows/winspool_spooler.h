@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "tunnel/devices/printer_spooler.h"
+
+namespace nt {
+
+// The Windows spooler: the installed printers as EnumPrinters lists them
+// (local and connected ones), and jobs of data type "RAW", which the
+// spooler hands to the printer untouched.
+class WinspoolSpooler : public PrinterSpooler {
+public:
+    WinspoolSpooler() = default;
+    ~WinspoolSpooler() override;
+    WinspoolSpooler(const WinspoolSpooler&) = delete;
+    WinspoolSpooler& operator=(const WinspoolSpooler&) = delete;
+
+    // Throws PrinterError when the spooler cannot be asked.
+    std::vector<std::string> printers() override;
+
+protected:
+    void begin_raw_job_on(const std::string& printer) override;
+    void write_job_data(std::string_view bytes) override;
+    void end_raw_job() override;
+    void abort_raw_job() noexcept override;
+
+private:
+    [[noreturn]] void fail(const std::string& what);
+
+    void* printer_handle_ = nullptr;  // HANDLE of the open job's printer
+    std::string printer_;
+    unsigned long job_id_ = 0;
+};
+
+}  // namespace nt

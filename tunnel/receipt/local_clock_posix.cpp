@@ -1,0 +1,14 @@
+#include <ctime>
+
+#include "tunnel/receipt/date_format.h"
+
+namespace nt {
+
+LocalTime LocalTime::now() {
+    std::time_t s = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&s, &tm);
+    return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+}  // namespace nt
