@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tunnel/shell/app_dir.h"
+#include "tunnel/shell/binary_streams.h"
 #include "tunnel/shell/program_options.h"
 #include "tunnel/shell/headless_program.h"
 #include "tunnel/shell/render_command.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "render") {
         args.erase(args.begin());
+        nt::use_binary_standard_streams();
         return nt::run_render_command(args, std::cout, std::cerr);
     }
     try {
