@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 
 namespace nt {
 
@@ -9,7 +10,8 @@ namespace nt {
 // scripts). A portable copy in a folder its user can write has one folder
 // for both; an installed package keeps settings in the user's place.
 struct ProgramFolders {
-    ProgramFolders(std::string program_and_settings)  // NOLINT: a portable copy is the common case
+    // A portable copy: one folder for both (implicit, as most callers mean that).
+    ProgramFolders(std::string program_and_settings)
         : program(program_and_settings), settings(std::move(program_and_settings)) {}
     ProgramFolders(std::string program_dir, std::string settings_dir)
         : program(std::move(program_dir)), settings(std::move(settings_dir)) {}
