@@ -1,53 +1,16 @@
 // The headless station against the project's demo tunnel server and a
 // private CUPS scheduler whose raw queue goes to a receipt printer emulator.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
-#include <memory>
-#include <regex>
 
-#include "scratch_dir.h"
-#include "tests/devices/child_processes.h"
-#include "tests/devices/printer_emulator.h"
-#include "tests/devices/private_cupsd.h"
+#include "demo_station.h"
 #include "tests/support/run_program.h"
-
-extern char** environ;
 
 using namespace nt::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-// A background process whose output goes to a file; killed with the object.
-class Background {
-public:
-    Background(const std::vector<std::string>& args, const std::string& log) : log_(log) {
-        std::vector<char*> argv;
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        if (posix_spawn(&pid_, args[0].c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Background() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    pid_t pid() const { return pid_; }
-    std::string output() const { return file_content(log_).value_or(""); }
-
-private:
-    std::string log_;
-    pid_t pid_ = -1;
-};
 
 // The program in a folder of its own, so its settings files land there,
 // with its tray window module beside it.
@@ -59,41 +22,10 @@ std::string station_copy(const ScratchDir& dir) {
     return copy;
 }
 
-std::string demo_server_url(const Background& server) {
-    std::smatch m;
-    std::string out;
-    bool listening = eventually([&] {
-        out = server.output();
-        return std::regex_search(out, m, std::regex("listening on (wss?://127\\.0\\.0\\.1:[0-9]+/)"));
-    });
-    return listening ? m[1].str() : std::string();
-}
-
-// The option that makes the station trust a demo server started with --tls.
-std::string demo_ca_file_option(const Background& server) {
-    std::smatch m;
-    const std::string out = server.output();
-    return std::regex_search(out, m, std::regex("(--ca-file=[^)\\s]+)")) ? m[1].str() : std::string();
-}
-
-// A private CUPS with the raw queue "KASIR" to an emulator, the station's
-// own folder, and the demo server sending one sale and ending the station.
-class StationEndToEnd : public ::testing::Test {
+// The station in a folder of its own with everything the demo needs.
+class StationEndToEnd : public DemoStationTest {
 protected:
-    // The server's address; "" when it did not start.
-    std::string start_demo_server(const std::vector<std::string>& extra) {
-        std::vector<std::string> args = {"/usr/bin/python3", NT_SOURCE_DIR "/scripts/demo-server", "--port", "0",
-                                         "--every", "1", "--count", "1", "--exit-after-acks", "1"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        server = std::make_unique<Background>(args, dir.file("server.log"));
-        return demo_server_url(*server);
-    }
-
-    PrivateCupsd cupsd;
-    ReceiptPrinterEmulator printer;
-    ScratchDir dir;
     std::string station = station_copy(dir);
-    std::unique_ptr<Background> server;
 };
 
 }  // namespace

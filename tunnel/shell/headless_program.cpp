@@ -61,7 +61,8 @@ int run_headless_program(const ProgramOptions& options) {
     Station station(options);
     for (const std::string& note : station.notes()) std::cerr << "norvane_tunnel: " << note << std::endl;
     std::cerr << "norvane_tunnel: station " << station.station_id() << ", " << station.printers().size()
-              << " printer(s), server " << options.get("server", std::string(kDefaultServerUrl)) << std::endl;
+              << " printer(s), server " << options.get("server", std::string(kDefaultServerUrl)) << ", settings in "
+              << station.settings_dir() << std::endl;
 
     ConsoleView view(loop);
     StationPrinter printer(station.output(), view, station.regional(), station.code_page(), station.printers());

@@ -2,18 +2,19 @@
 
 #include "tunnel/receipt/template_names.h"
 #include "tunnel/shell/app_dir.h"
+#include "tunnel/shell/settings_dir.h"
 
 namespace nt {
 
 Station::Station(const ProgramOptions& options)
-    : app_dir_(nt::app_dir()),
+    : folders_(nt::app_dir(), nt::settings_dir(nt::app_dir())),
       regional_(regional_from_options(options)),
       code_page_(options.get("code-page", "CP1252")),
-      output_(spooler_, settings_, app_dir_) {
+      output_(spooler_, settings_, folders_) {
     // A wrong code page, server address or ca-file is a usage error: better now than at the first receipt.
     CodePage check(code_page_);
     // The receipt output is new, so its print cycle starts at 81 with both counters at 0.
-    station_id_ = read_station_id(app_dir_, notes_);
+    station_id_ = read_station_id(folders_.program, notes_);
     client_ = std::make_unique<WsClient>(parse_ws_url(options.get("server", std::string(kDefaultServerUrl))),
                                          kConnectTimeout, options.get("ca-file"));
     try {
@@ -22,7 +23,12 @@ Station::Station(const ProgramOptions& options)
         notes_.push_back(e.what());
     }
     if (!printers_.empty()) spooler_.select(printers_.front());
-    load_settings_files(app_dir_, settings_, regional_, notes_);
+    try {
+        make_settings_dir(folders_.settings);
+    } catch (const std::exception& e) {
+        notes_.push_back(e.what());
+    }
+    load_settings_files(folders_.settings, settings_, regional_, notes_);
 }
 
 LinkIdentity Station::identity() const {

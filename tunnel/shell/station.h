@@ -16,14 +16,17 @@ namespace nt {
 
 // The program's state for the whole run, as start-up builds it (the
 // window-free steps): print cycle, identity, tunnel client, printer list,
-// settings files. The windowed and the headless mode both drive one.
+// settings files (in `folders.settings`, made when missing). The windowed and the headless mode both drive one.
 class Station {
 public:
     explicit Station(const ProgramOptions& options);
     Station(const Station&) = delete;
     Station& operator=(const Station&) = delete;
 
-    const std::string& app_dir() const { return app_dir_; }
+    const std::string& app_dir() const { return folders_.program; }
+    // Where the settings files, the logo and the shop's drawer scripts live.
+    const std::string& settings_dir() const { return folders_.settings; }
+    const ProgramFolders& folders() const { return folders_; }
     const Regional& regional() const { return regional_; }
     const std::string& code_page() const { return code_page_; }
     const std::string& station_id() const { return station_id_; }
@@ -37,7 +40,7 @@ public:
     LinkIdentity identity() const;
 
 private:
-    std::string app_dir_;
+    ProgramFolders folders_;
     Regional regional_;
     std::string code_page_;
     CupsSpooler spooler_;

@@ -20,9 +20,10 @@ namespace {
 int run_station(const ProgramOptions& options, MessageBoxes& messages, QApplication& app) {
     QtEventLoop loop;
     Station station(options);
-    SpoolerDevices devices(station.spooler(), station.app_dir());
+    SpoolerDevices devices(station.spooler(), station.folders());
     ShellContext context;
     context.app_dir = station.app_dir();
+    context.settings_dir = station.settings_dir();
     context.regional = station.regional();
     context.settings = &station.settings();
     context.devices = &devices;
