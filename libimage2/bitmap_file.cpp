@@ -9,7 +9,7 @@ namespace {
 
 // Large enough for any logo, small enough that a damaged header cannot ask
 // for gigabytes.
-constexpr int64_t kMaxSide = 8192;
+constexpr int64_t kMaxSide = 4096;
 
 uint32_t u16(const std::string& b, size_t at) {
     return static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8;
@@ -23,9 +23,9 @@ uint8_t lightness(uint32_t r, uint32_t g, uint32_t b) {
 // One colour channel of a 32-bit pixel scaled to 0..255.
 uint32_t channel(uint32_t pixel, uint32_t mask) {
     if (mask == 0) return 0;
-    uint32_t value = (pixel & mask) >> std::countr_zero(mask);
-    uint32_t top = mask >> std::countr_zero(mask);
-    return value * 255 / top;
+    const uint64_t value = (pixel & mask) >> std::countr_zero(mask);
+    const uint64_t top = mask >> std::countr_zero(mask);
+    return static_cast<uint32_t>(value * 255 / top);
 }
 
 struct Masks {
