@@ -123,6 +123,11 @@ void PrivateCupsd::add_raw_queue(const std::string& name, int port) {
     if (result.exit_code != 0) throw std::runtime_error("lpadmin refused the queue " + name + ": " + result.err);
 }
 
+void PrivateCupsd::set_default(const std::string& name) {
+    auto result = run_program({"lpadmin", "-d", name}, {{"CUPS_SERVER", socket_}});
+    if (result.exit_code != 0) throw std::runtime_error("lpadmin cannot make " + name + " the default: " + result.err);
+}
+
 std::string PrivateCupsd::log_tail() const {
     std::string text;
     for (const char* log : {"log/cupsd.out", "log/error_log"}) {

@@ -25,6 +25,8 @@ public:
     // A raw queue (no filters) to a network printer on loopback. Throws
     // with lpadmin's words when it refuses.
     void add_raw_queue(const std::string& name, int port);
+    // Makes a queue the scheduler's default printer.
+    void set_default(const std::string& name);
 
     std::string log_tail() const;
 

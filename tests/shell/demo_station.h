@@ -13,43 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "background_process.h"
 #include "scratch_dir.h"
 #include "tests/devices/child_processes.h"
 #include "tests/devices/printer_emulator.h"
 #include "tests/devices/private_cupsd.h"
 
-extern char** environ;
-
 namespace nt::test {
-
-// A background process whose output goes to a file; killed with the object.
-class Background {
-public:
-    Background(const std::vector<std::string>& args, const std::string& log) : log_(log) {
-        std::vector<char*> argv;
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        if (posix_spawn(&pid_, args[0].c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Background() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    Background(const Background&) = delete;
-    Background& operator=(const Background&) = delete;
-    pid_t pid() const { return pid_; }
-    std::string output() const { return file_content(log_).value_or(""); }
-
-private:
-    std::string log_;
-    pid_t pid_ = -1;
-};
 
 // The address a demo server says it listens on; "" when it does not start.
 inline std::string demo_server_url(const Background& server) {
