@@ -72,7 +72,9 @@ TEST(RenderCommand, LogoTemplateIsPlainText) {
     JobFile file(job.dump());
     const CommandRun r = render({file.path});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "");  // no layout lines of its own here, and no framing
+    // The lines the image library receives: joined by CR LF, no feed lines, no framing.
+    EXPECT_TRUE(r.out.starts_with("Kepada : BUDI / " + test::sp(33) + "Tempo     : 0 Hari" + test::sp(12) + "\r\n"));
+    EXPECT_TRUE(r.out.ends_with("\r\n" + test::sp(76) + "."));
 }
 
 TEST(RenderCommand, FailuresAndUsage) {

@@ -14,6 +14,9 @@ const TemplateTable& template_table() {
         add_custom_receipts_family(t);
         add_right_block_invoices_family(t);
         add_single_layout_invoices_family(t);
+        add_shared_invoices_family(t);
+        add_shared_invoice_variants_family(t);
+        add_form_printer_invoices_family(t);
         return t;
     }();
     return table;

@@ -27,6 +27,9 @@ void add_sized_receipts_family(TemplateTable& table);
 void add_custom_receipts_family(TemplateTable& table);
 void add_right_block_invoices_family(TemplateTable& table);
 void add_single_layout_invoices_family(TemplateTable& table);
+void add_shared_invoices_family(TemplateTable& table);
+void add_shared_invoice_variants_family(TemplateTable& table);
+void add_form_printer_invoices_family(TemplateTable& table);
 
 // All layouts by template name, built once.
 const TemplateTable& template_table();
