@@ -14,7 +14,8 @@ constexpr const char* kUsage =
     "usage: norvane_tunnel [--headless] [--key=value ...]   the tray program (headless: no windows)\n"
     "       norvane_tunnel render [OPTIONS] FILE            one job's printer bytes on standard output\n"
     "Every key=value line of norvane_tunnel.ini beside the program may also be given as --key=value\n"
-    "(for example --server=ws://192.168.1.20:9002/); the command line wins.\n";
+    "(for example --server=ws://192.168.1.20:9002/, or --server=wss://HOST/ --ca-file=CA.pem for TLS);\n"
+    "the command line wins.\n";
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -135,13 +135,16 @@ public:
     std::unique_ptr<Connection> connect(const std::atomic<bool>&) override {
         std::lock_guard lock(mutex_);
         ++attempts_;
+        if (refuse_ && !untrusted_.empty()) throw ServerTrustError(untrusted_);
         if (refuse_) throw std::runtime_error("connection refused");
         peers_.push_back(std::make_shared<FakePeer>());
         return std::make_unique<FakeConnection>(peers_.back());
     }
-    void refuse(bool on) {
+    // untrusted: refused as a server whose certificate does not verify, with this message.
+    void refuse(bool on, std::string untrusted = "") {
         std::lock_guard lock(mutex_);
         refuse_ = on;
+        untrusted_ = std::move(untrusted);
     }
     int attempts() const {
         std::lock_guard lock(mutex_);
@@ -160,6 +163,7 @@ private:
     mutable std::mutex mutex_;
     int attempts_ = 0;
     bool refuse_ = false;
+    std::string untrusted_;
     std::vector<std::shared_ptr<FakePeer>> peers_;
 };
 

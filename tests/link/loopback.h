@@ -69,6 +69,27 @@ public:
         return head;
     }
 
+    // Exactly size bytes from the client; false on timeout or hang-up.
+    bool read_exactly(char* data, size_t size, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        for (size_t got = 0; got < size;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd p{client_, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
+            const ssize_t n = ::read(client_, data + got, size - got);
+            if (n <= 0) return false;
+            got += static_cast<size_t>(n);
+        }
+        return true;
+    }
+
+    // Closes the connection to the client.
+    void hang_up() {
+        if (client_ >= 0) ::close(client_);
+        client_ = -1;
+    }
+
     void write(const std::string& bytes) {
         if (::send(client_, bytes.data(), bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(bytes.size()))
             throw std::runtime_error("write to the client failed");

@@ -194,6 +194,28 @@ TEST_F(ServerLinkTest, RefusedConnectionsAreRetriedEveryTickWithoutAMessage) {
     EXPECT_EQ(view_.states.size(), 8u);  // Connecting, Disconnected, four times
 }
 
+TEST_F(ServerLinkTest, CertificateRefusalIsRetriedEveryTickAndSaidOnceUntilALinkGetsThrough) {
+    const std::string why = "tunnel server t:443: its certificate is not trusted: certificate has expired";
+    auto refused_attempts = [&](int from, int to) {
+        for (int i = from; i <= to; ++i) {
+            loop_.advance(100ms);
+            ASSERT_TRUE(until([&] { return link_->state() == LinkState::Disconnected && transport_.attempts() == i; }));
+        }
+    };
+    transport_.refuse(true, why);
+    refused_attempts(1, 4);
+    EXPECT_EQ(view_.errors, std::vector{why});
+    EXPECT_EQ(view_.states.size(), 8u);  // Connecting, Disconnected, four times
+
+    transport_.refuse(false);
+    auto peer = connected_link();
+    transport_.refuse(true, why);
+    peer->server_close();
+    ASSERT_TRUE(until([&] { return link_->state() == LinkState::Disconnected; }));
+    refused_attempts(6, 7);
+    EXPECT_EQ(view_.errors, (std::vector{why, why}));  // said again after a link got through
+}
+
 TEST_F(ServerLinkTest, ARequestIsAcknowledgedAndPrintedAsItArrivesWithoutATick) {
     auto peer = connected_link();
     std::vector<bool> acknowledged_before_printing;

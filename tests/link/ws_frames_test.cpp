@@ -42,7 +42,7 @@ protected:
         int fds[2];
         ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
         server_ = fds[1];
-        connection_ = std::make_unique<WsSocketConnection>(fds[0], std::string());
+        connection_ = std::make_unique<WsSocketConnection>(std::make_unique<TcpChannel>(fds[0], WsEndpoint{}), std::string());
         connection_->start(
             [this](std::string text) {
                 std::lock_guard lock(mutex_);

@@ -5,23 +5,27 @@
 
 using namespace nt;
 
-TEST(WsUrl, ReadsHostPortAndPath) {
-    struct Case { const char* url; const char* host; int port; const char* path; };
+TEST(WsUrl, ReadsHostPortPathAndTls) {
+    struct Case { const char* url; const char* host; int port; const char* path; bool tls; };
     const Case cases[] = {
-        {"ws://localhost:9002/", "localhost", 9002, "/"},
-        {"ws://10.0.0.5:9002", "10.0.0.5", 9002, "/"},
-        {"WS://tunnel.example:80/x/y", "tunnel.example", 80, "/x/y"},
-        {"ws://tunnel.example/", "tunnel.example", 80, "/"},
-        {"ws://[::1]:9002/", "::1", 9002, "/"},
+        {"ws://localhost:9002/", "localhost", 9002, "/", false},
+        {"ws://10.0.0.5:9002", "10.0.0.5", 9002, "/", false},
+        {"WS://tunnel.example:80/x/y", "tunnel.example", 80, "/x/y", false},
+        {"ws://tunnel.example/", "tunnel.example", 9002, "/", false},
+        {"ws://[::1]:9002/", "::1", 9002, "/", false},
+        {"wss://tunnel.example/", "tunnel.example", 443, "/", true},
+        {"WSS://tunnel.example:9443/t", "tunnel.example", 9443, "/t", true},
+        {"wss://[::1]", "::1", 443, "/", true},
     };
     for (const auto& c : cases) {
         const WsEndpoint ep = parse_ws_url(c.url);
         EXPECT_EQ(ep.host, c.host) << c.url;
         EXPECT_EQ(ep.port, c.port) << c.url;
         EXPECT_EQ(ep.path, c.path) << c.url;
+        EXPECT_EQ(ep.tls, c.tls) << c.url;
     }
-    for (const char* bad : {"http://localhost:9002/", "wss://host:9002/", "ws://:9002/", "ws://host:0/",
-                            "ws://host:65536/", "ws://host:90a2/", "ws://host:/", "localhost:9002"})
+    for (const char* bad : {"http://localhost:9002/", "https://host/", "ws:/host/", "wss://:443/", "ws://:9002/",
+                            "ws://host:0/", "ws://host:65536/", "ws://host:90a2/", "ws://host:/", "localhost:9002"})
         EXPECT_THROW(parse_ws_url(bad), std::invalid_argument) << bad;
     EXPECT_EQ(parse_ws_url(kDefaultServerUrl).port, 9002);
 }

@@ -7,6 +7,7 @@
 
 #include "loopback.h"
 #include "recording_view.h"
+#include "test_certificates.h"
 #include "tunnel/link/manual_event_loop.h"
 #include "tunnel/link/server_link.h"
 #include "tunnel/link/ws_client.h"
@@ -83,10 +84,24 @@ TEST(WsPeer, HandshakeFramesPingAndCloseAgainstWebsockets) {
                 std::find_if(peer.events().begin(), peer.events().end(), [](const Json& e) { return e["event"] == "error"; }));
 }
 
-class LinkOverSocketTest : public ::testing::Test {
+// The whole link over plain TCP and over TLS (a certificate for 127.0.0.1
+// from an authority made for the test).
+class LinkOverSocketTest : public ::testing::TestWithParam<bool> {
 protected:
-    void start(const std::string& url) {
-        client_ = std::make_unique<WsClient>(parse_ws_url(url));
+    bool tls() const { return GetParam(); }
+
+    // Options for the peer, with its certificate when the link runs over TLS.
+    std::vector<std::string> peer_options(std::vector<std::string> options) {
+        if (tls()) {
+            ca_file_ = certs_.authority("ca");
+            const auto server = certs_.server("server", "ca", "IP:127.0.0.1");
+            options.insert(options.end(), {"--tls", server.cert, server.key});
+        }
+        return options;
+    }
+    void start(int port) {
+        const std::string url = std::string(tls() ? "wss" : "ws") + "://127.0.0.1:" + std::to_string(port) + "/";
+        client_ = std::make_unique<WsClient>(parse_ws_url(url), kConnectTimeout, ca_file_);
         link_ = std::make_unique<ServerLink>(loop_, *client_, view_, printer_,
                                              LinkIdentity{"RIV-EZERODIM1", {"Kasir"}, {"STRUK"}});
         link_->start();
@@ -96,6 +111,8 @@ protected:
     // Real threads do real work while the virtual clock moves on idle.
     bool until(const std::function<bool()>& done) { return loop_.run_until_advancing(done, 100ms, 10s); }
 
+    TestCertificates certs_;
+    std::string ca_file_;
     ManualEventLoop loop_;
     RecordingView view_;
     RecordingPrinter printer_;
@@ -103,9 +120,12 @@ protected:
     std::unique_ptr<ServerLink> link_;
 };
 
-TEST_F(LinkOverSocketTest, LogsInOnEveryGreetingAndAcknowledgesPrints) {
-    WsPeerProcess peer({"--greet", "--answer-login", "LINKED#Toko Maju"});
-    start(peer.url());
+INSTANTIATE_TEST_SUITE_P(PlainAndTls, LinkOverSocketTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Tls" : "Plain"; });
+
+TEST_P(LinkOverSocketTest, LogsInOnEveryGreetingAndAcknowledgesPrints) {
+    WsPeerProcess peer(peer_options({"--greet", "--answer-login", "LINKED#Toko Maju"}));
+    start(peer.port());
     const std::string login = "LOGIN#RIV-EZERODIM1#P#Kasir#JN#STRUK";
     ASSERT_TRUE(until([&] { return link_->state() == LinkState::Connected; }));
     ASSERT_TRUE(peer.wait_event(received_text(login)));
@@ -120,9 +140,9 @@ TEST_F(LinkOverSocketTest, LogsInOnEveryGreetingAndAcknowledgesPrints) {
     EXPECT_EQ(printer_.documents[0], "{\"x\":\"\xc3\xa9\"}");
 }
 
-TEST_F(LinkOverSocketTest, ServerClosingOrDroppingLeadsToReconnect) {
-    WsPeerProcess peer({"--greet", "--answer-login", "KODE_OTO#5511"});
-    start(peer.url());
+TEST_P(LinkOverSocketTest, ServerClosingOrDroppingLeadsToReconnect) {
+    WsPeerProcess peer(peer_options({"--greet", "--answer-login", "KODE_OTO#5511"}));
+    start(peer.port());
     ASSERT_TRUE(until([&] { return link_->state() == LinkState::Connected; }));
 
     peer.command({{"close", 1001}});
@@ -138,8 +158,9 @@ TEST_F(LinkOverSocketTest, ServerClosingOrDroppingLeadsToReconnect) {
     EXPECT_TRUE(view_.errors.empty());
 }
 
-TEST_F(LinkOverSocketTest, RefusingServerIsRetriedEveryTickWithoutAMessage) {
-    start("ws://127.0.0.1:" + std::to_string(free_port()) + "/");
+TEST_P(LinkOverSocketTest, RefusingServerIsRetriedEveryTickWithoutAMessage) {
+    if (tls()) peer_options({});  // the authority to trust
+    start(free_port());
     auto connecting_shows = [&] { return std::count(view_.states.begin(), view_.states.end(), LinkState::Connecting); };
     ASSERT_TRUE(until([&] { return connecting_shows() >= 4; }));
     EXPECT_TRUE(view_.errors.empty());

@@ -7,32 +7,13 @@
 
 using namespace nt;
 using namespace nt::test;
-using Lines = std::vector<std::string>;
 
 namespace {
-
-Lines empty_lines(int n) { return Lines(static_cast<size_t>(n), ""); }
-
-Lines joined(std::initializer_list<Lines> parts) {
-    Lines out;
-    for (const Lines& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
-std::string failure_of(const nlohmann::json& job) {
-    Context c;
-    try {
-        render_job(job.dump(), c.ctx);
-    } catch (const JobFailure& e) {
-        return e.what();
-    }
-    return "";
-}
 
 }  // namespace
 
 TEST(CustomNota, RendersTheFixtureSaleOnTheForm) {
-    const Lines expected = joined({
+    const Lines expected = join({
         {
             sp(71) + "PJ-0001",
             "",
@@ -48,7 +29,7 @@ TEST(CustomNota, RendersTheFixtureSaleOnTheForm) {
             sp(6) + "1" + sp(5) + "KRG" + sp(3) + "BERAS 5KG" + sp(25) + sp(5) + "65,000" + sp(5) + "10" + sp(7) +
                 "58,500",
         },
-        empty_lines(8),  // two rows of ten
+        repeat(8, ""),  // two rows of ten
         {
             "",
             sp(16) + "61,500" + sp(22) + sp(20),  // subtotal; discount and tax 0 write as nothing
@@ -74,7 +55,7 @@ TEST(CustomNota, FillsTheItemAreaToTenRows) {
         const Lines lines = render_lines(job);
         // 10 header lines, the rows, the fillers, one empty line, the totals line.
         const Lines expected_area =
-            joined({Lines(static_cast<size_t>(rows), row_line), empty_lines(fillers), {"", totals}});
+            join({Lines(static_cast<size_t>(rows), row_line), repeat(fillers, ""), {"", totals}});
         ASSERT_GE(lines.size(), 10 + expected_area.size()) << rows;
         EXPECT_EQ(Lines(lines.begin() + 10, lines.begin() + 10 + static_cast<std::ptrdiff_t>(expected_area.size())),
                   expected_area)
@@ -90,10 +71,7 @@ TEST(CustomNota, IndonesianMonthNameSeparatorsAndDueDate) {
     job["disc_rupiah"] = "1000";
     job["tax_rupiah"] = "5591,5";
     Context c;
-    c.ctx.regional.decimal_separator = ',';
-    c.ctx.regional.thousands_separator = '.';
-    c.ctx.regional.month_names = {"Januari", "Februari", "Maret",     "April",   "Mei",      "Juni",
-                                  "Juli",    "Agustus",  "September", "Oktober", "November", "Desember"};
+    c.ctx.regional = indonesian_regional();
     const auto out = render_job(job.dump(), c.ctx);
     ASSERT_TRUE(out);
     const Lines& lines = out->lines;
@@ -132,14 +110,14 @@ TEST(CustomNota, DueDaysFromJt) {
 TEST(Custom, CustomerHeaderAndItemLinesWithoutFooter) {
     auto job = base_job("CUSTOM");
     job["telp_pelanggan"] = "08123";
-    const Lines expected = joined({
-        empty_lines(6),
+    const Lines expected = join({
+        repeat(6, ""),
         {
             sp(25) + "BUDI" + sp(25) + "08123",
             sp(25) + "BUDI" + sp(25),
             sp(25) + "BUDI" + sp(25),
         },
-        empty_lines(2),
+        repeat(2, ""),
         {
             "1  " + sp(1) + "xxx" + sp(12) + sp(1) + "SABUN MANDI" + sp(29) + sp(1) + " 2 PCS" + sp(4) + sp(1) + sp(6) +
                 "1,500" + sp(1) + sp(5) + "3,000",

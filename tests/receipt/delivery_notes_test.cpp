@@ -11,7 +11,6 @@
 
 using namespace nt;
 using namespace nt::test;
-using Lines = std::vector<std::string>;
 
 namespace {
 
@@ -29,33 +28,11 @@ nlohmann::json delivery_job(const std::string& name) {
     return job;
 }
 
-std::string rule_of(int n, char c = '-') { return std::string(static_cast<size_t>(n), c); }
-Lines repeat(int n, const std::string& line) { return Lines(static_cast<size_t>(n), line); }
-
-Lines join(std::initializer_list<Lines> parts) {
-    Lines out;
-    for (const Lines& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
-// Indonesian separators: decimal ",", grouping ".", dates with "-".
-Regional indonesian() {
-    Regional rg;
-    rg.decimal_separator = ',';
-    rg.thousands_separator = '.';
-    rg.date_separator = '-';
-    return rg;
-}
-
-Lines render_in(const nlohmann::json& job, const Regional& rg) {
-    Context c;
-    c.ctx.regional = rg;
-    auto out = render_job(job.dump(), c.ctx);
-    return out ? out->lines : Lines{};
-}
 
 const std::string kFillerSJ = sp(3) + ": " + sp(56) + ":" + sp(6) + ":" + sp(10);
 const std::string kFillerSJ2 = sp(13) + ":" + sp(12) + ":" + sp(52);
+const std::string kFillerSJ4 = sp(3) + ":" + sp(24) + ":" + sp(4) + ":" + sp(6);
+const std::string kFillerSJ3 = sp(3) + ":" + sp(43) + ":" + sp(11) + ":" + sp(11) + ":" + sp(7);
 // The footer line of "SURAT JALAN5" before its quantity total.
 const std::string kSj5Signatures = "     Penerima                     Hormat kami             Total Qty.";
 
@@ -128,6 +105,103 @@ TEST(SuratJalan2, RendersTheSale) {
     EXPECT_EQ(render_lines(delivery_job("SURAT JALAN2")), expected);
 }
 
+// A credit sale ("jt" 14) under the cash invoice's header: the title says
+// cash all the same, and "tgljt" is not printed.
+TEST(SuratJalan4, RendersTheSale) {
+    const Lines expected = join({
+        {
+            "TOKO MAJU" + sp(10) + "FAKTUR PENJUALAN CASH",  // L(19) + L(21) of 21
+            "Jl. Merdeka 1",
+            "Blok B",
+            "Tanggal : 2024-06-15" + sp(9) + "Kepada Yth,",
+            "Kasir : RINA, SALES : " + std::string("DEDI") + sp(17),  // 43 columns
+            "No. PJ-0001",
+            rule_of(40, '='),
+            "No.: Kode/Nama Produk" + sp(7) + ":QTY :SATUAN",
+            rule_of(40, '='),
+            "1  : SABUN MANDI" + sp(12) + ":" + "2" + sp(3) + ":" + sp(3) + "PCS",
+            "2  : BERAS 5KG" + sp(14) + ":" + "1" + sp(3) + ":" + sp(3) + "KRG",
+            // The name's first 23 characters; the quantity, left-aligned, loses its last digit.
+            "3  : MINYAK GORENG KEMASAN P" ":" "1,50" ":" + sp(3) + "DUS",
+        },
+        repeat(7, kFillerSJ4),  // 10 page rows, 3 used
+        {
+            rule_of(40),
+            sp(16) + "total QTY" + sp(3) + sp(7) + "1,503",  // 2 + 1 + 1500 with "#.###,##"
+            "",
+            "Terima Kasih" + sp(28),
+            "",
+            sp(17) + rule_of(23, '='),
+            "Dibuat Oleh," + sp(19) + "Penerima,",
+            "", "", "",
+            "(" + sp(10) + ")" + sp(19) + "(" + sp(7) + ")",
+            sp(32) + "Customer",
+        },
+    });
+    EXPECT_EQ(render_lines(delivery_job("SURAT JALAN4")), expected);
+}
+
+// The invoice's header (a credit sale: "jt" 14) and the invoice's totals, with
+// the grand total in words beside the quantity total.
+TEST(SuratJalan3, RendersTheSale) {
+    const Lines expected = join({
+        {
+            "TOKO MAJU01.234" + sp(39) + "  FAKTUR PENJUALAN KREDIT",
+            "Jl. Merdeka 1",
+            "Blok B",
+            "BANDUNG",
+            "Tanggal : 2024-06-152024-06-20" + sp(38) + "Kepada Yth,",
+            "Kasir : RINA, SALES :DEDI" + sp(15) + sp(34) + "/BUDI",  // no "kode_pelanggan"
+            "No. PJ-0001" + sp(13) + sp(44) + "Jl. Mawar 2",
+            rule_of(79, '='),
+            "No.: Kode/Nama Produk                          :   SATUAN  :   KET     :   QTY ",
+            rule_of(79, '='),
+            "1  : SABUN MANDI" + sp(31) + ":PCS" + sp(8) + ":" + sp(11) + ":" + sp(6) + "2",
+            "2  : BERAS 5KG" + sp(33) + ":KRG" + sp(8) + ":" + sp(11) + ":" + sp(6) + "1",
+            // The name's first 42 characters end with a blank.
+            "3  : MINYAK GORENG KEMASAN PREMIUM 2 LITER ISI :DUS" + sp(8) + ":" + sp(11) + ":" + sp(2) + "1,500",
+        },
+        repeat(7, kFillerSJ3),
+        {
+            rule_of(79),
+            // 61,500 in words (39 characters) in 57; the quantities 2 + 1 + 1,500.
+            "Enam Puluh Satu Ribu Lima Ratus  Rupiah" + sp(18) + sp(5) + "Total" + sp(7) + "1,503",
+            "Barang diterima baik" + sp(35),
+            "Cek sebelum tanda tangan" + sp(31),
+            "              Penerima,                        Hormat kami, ",
+            "",
+        },
+        // No PPN and no Disc line: an empty line for each, then four, then the end mark.
+        repeat(6, ""),
+        {sp(76) + "."},
+    });
+    EXPECT_EQ(render_lines(delivery_job("SURAT JALAN3")), expected);
+}
+
+TEST(SuratJalan3, DiscountAndTaxLinesTakeTheTailsEmptyLines) {
+    auto job = delivery_job("SURAT JALAN3");
+    job["disc_persen"] = "2.5";
+    job["disc_rupiah"] = "1500";
+    job["tax_rupiah"] = "6000";
+    const Lines lines = render_lines(job);
+    const Lines expected = join({
+        {
+            rule_of(79),
+            sp(47) + sp(5) + "Disc (2.5%) Rp." + sp(7) + "1,500",
+            sp(47) + sp(13) + "PPN Rp." + sp(7) + "6,000",
+            "Enam Puluh Satu Ribu Lima Ratus  Rupiah" + sp(18) + sp(5) + "Total" + sp(7) + "1,503",
+            "Barang diterima baik" + sp(35),
+            "Cek sebelum tanda tangan" + sp(31),
+            "              Penerima,                        Hormat kami, ",
+            "",
+        },
+        repeat(4, ""),
+        {sp(76) + "."},
+    });
+    ASSERT_GE(lines.size(), expected.size());
+    EXPECT_EQ(Lines(lines.end() - static_cast<std::ptrdiff_t>(expected.size()), lines.end()), expected);
+}
+
 TEST(SuratJalan5, RendersTheSale) {
     const Lines expected = join({
         {
@@ -171,6 +245,8 @@ TEST(DeliveryNote, FillerRowsPadTheItemArea) {
     const Case cases[] = {
         {"SURAT JALAN", 10, 10, kFillerSJ, 79},
         {"SURAT JALAN2", 11, 10, kFillerSJ2, 79},
+        {"SURAT JALAN4", 9, 10, kFillerSJ4, 40},
+        {"SURAT JALAN3", 10, 10, kFillerSJ3, 79},
         {"SURAT JALAN5", 10, 16, "", 72},
     };
     const nlohmann::json row = {"1", "X", "PCS", "5", "10", "0", "0", "50", "", "0", "1", "", ""};
@@ -217,17 +293,19 @@ TEST(DeliveryNote, IndonesianSeparators) {
          sp(49) + sp(7) + "Total Qty." + sp(5) + "1.502,5"},
         {"SURAT JALAN2", 12, sp(7) + "1.500" + " : " + "KG" + sp(8) + " : " + "8993/GULA" + sp(42), 22,
          sp(0) + "Total 1502,5" + sp(49) + "** Terima Kasih **"},
+        {"SURAT JALAN4", 9, "1  : SABUN MANDI" + sp(12) + ":" + "2,5" + sp(1) + ":" + sp(3) + "PCS", 20,
+         sp(16) + "total QTY" + sp(3) + sp(5) + "1.502,5"},
         {"SURAT JALAN5", 10, "1" + sp(4) + "SABUN MANDI" + sp(40) + "2,5" + sp(4) + sp(6) + "PCS", 27,
          kSj5Signatures + "1502"},
     };
     for (const Case& c : cases) {
-        const Lines lines = render_in(job_for(c.name), indonesian());
+        const Lines lines = render_lines_in(job_for(c.name), indonesian_regional());
         ASSERT_GT(lines.size(), c.total_line) << c.name;
         EXPECT_EQ(lines[c.item_line], c.item) << c.name;
         EXPECT_EQ(lines[c.total_line], c.total) << c.name;
     }
     // 1000 days after 15 June 2024 is 12 March 2027, with "-" between the parts.
-    const Lines sj5 = render_in(job_for("SURAT JALAN5"), indonesian());
+    const Lines sj5 = render_lines_in(job_for("SURAT JALAN5"), indonesian_regional());
     EXPECT_EQ(sj5[6], "Kasir : RINA" + sp(11) + "JT  : 12-03-2027" + sp(17) + "No.TRX : PJ-0001");
 }
 

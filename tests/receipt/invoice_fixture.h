@@ -14,9 +14,7 @@
 
 namespace nt::test {
 
-using Lines = std::vector<std::string>;
 
-inline std::string rule_of(int n, char c) { return std::string(static_cast<size_t>(n), c); }
 
 inline const std::string kFixtureWords = "Enam Puluh Satu Ribu Lima Ratus  Rupiah";
 
@@ -34,16 +32,6 @@ inline Lines shared_header(const std::string& number_line) {
     };
 }
 inline Lines shared_header() { return shared_header("No. PJ-0001" + sp(13) + sp(44) + "Jl. Mawar 2"); }
-
-// The message of the failure a job ends with, or "" when it renders.
-inline std::string failure_of(const nlohmann::json& job) {
-    try {
-        render_lines(job);
-    } catch (const JobFailure& e) {
-        return e.what();
-    }
-    return "";
-}
 
 // A copy of the first item row, `n` rows in all.
 inline nlohmann::json with_rows(nlohmann::json job, int n) {

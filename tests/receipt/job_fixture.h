@@ -2,6 +2,7 @@
 // A complete print document for tests, and a render context with fixed
 // regional settings and reading time, so expected receipts can be worked
 // out by hand.
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,46 @@ inline std::vector<std::string> render_lines(const nlohmann::json& job) {
     return out ? out->lines : std::vector<std::string>{};
 }
 
+// Indonesian settings: decimal ",", grouping ".", dates with "-", Indonesian months.
+inline Regional indonesian_regional() {
+    Regional rg;
+    rg.decimal_separator = ',';
+    rg.thousands_separator = '.';
+    rg.date_separator = '-';
+    rg.month_names = {"Januari", "Februari", "Maret",     "April",   "Mei",      "Juni",
+                      "Juli",    "Agustus",  "September", "Oktober", "November", "Desember"};
+    return rg;
+}
+
 inline std::string sp(int n) { return std::string(static_cast<size_t>(n), ' '); }
+
+// Building expected receipts.
+using Lines = std::vector<std::string>;
+inline std::string rule_of(int n, char c = '-') { return std::string(static_cast<size_t>(n), c); }
+inline Lines repeat(int n, const std::string& line) { return Lines(static_cast<size_t>(n), line); }
+inline Lines join(std::initializer_list<Lines> parts) {
+    Lines out;
+    for (const Lines& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+// The lines of a job rendered with other regional settings.
+inline Lines render_lines_in(const nlohmann::json& job, const Regional& rg) {
+    Context c;
+    c.ctx.regional = rg;
+    auto out = render_job(job.dump(), c.ctx);
+    return out ? out->lines : Lines{};
+}
+
+// The message of the failure a job ends with, or "" when it renders.
+inline std::string failure_of(const nlohmann::json& job) {
+    Context c;
+    try {
+        render_job(job.dump(), c.ctx);
+    } catch (const JobFailure& e) {
+        return e.what();
+    }
+    return "";
+}
 
 }  // namespace nt::test

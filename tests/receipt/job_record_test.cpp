@@ -18,16 +18,6 @@ PrintJob head_of(const json& doc, const Regional& rg = Regional{}) {
     return job;
 }
 
-std::string failure_of(const json& doc) {
-    Context c;
-    try {
-        render_job(doc.dump(), c.ctx);
-    } catch (const JobFailure& e) {
-        return e.what();
-    }
-    return "no failure";
-}
-
 }  // namespace
 
 TEST(JobRecord, PaymentTermsFromJt) {

@@ -13,19 +13,8 @@
 
 using namespace nt;
 using namespace nt::test;
-using Lines = std::vector<std::string>;
 
 namespace {
-
-std::string rule_of(int n, char c = '-') { return std::string(static_cast<size_t>(n), c); }
-Lines empty_lines(int n) { return Lines(static_cast<size_t>(n), ""); }
-Lines repeated(int n, const std::string& line) { return Lines(static_cast<size_t>(n), line); }
-
-Lines joined(std::initializer_list<Lines> parts) {
-    Lines out;
-    for (const Lines& part : parts) out.insert(out.end(), part.begin(), part.end());
-    return out;
-}
 
 // The fixture sale on credit ("jt" 14), with the tax numbers, salesperson,
 // telephone, due text and the two invoice footer texts filled in.
@@ -89,15 +78,6 @@ const Lines kSplitTotals = {
 
 const std::string kSignature = sp(11) + "Penerima," + sp(20) + sp(8) + "Hormat Kami,";
 
-// Indonesian regional settings: decimal comma, grouping full stop.
-Regional indonesian() {
-    Regional rg;
-    rg.decimal_separator = ',';
-    rg.thousands_separator = '.';
-    rg.date_separator = '-';
-    return rg;
-}
-
 struct Layout {
     std::string name;
     Lines expected;
@@ -107,7 +87,7 @@ void PrintTo(const Layout& layout, std::ostream* os) { *os << layout.name; }
 std::string test_name(const testing::TestParamInfo<Layout>& info) { return info.param.name; }
 
 const Layout kCreditSale[] = {
-    {"FAKTUR2", joined({
+    {"FAKTUR2", join({
          {"TOKO MAJU01.234" + sp(39) + kTitle},
          kAddress,
          {kDateLine,
@@ -118,27 +98,27 @@ const Layout kCreditSale[] = {
               "3,000",
           "2  :  1 KRG" + sp(3) + ": BERAS 5KG" + sp(21) + ":" + sp(4) + "6,500" + ":" + sp(5) + "65,000" + ":" +
               sp(4) + "58,500"},
-         repeated(8, kFiller2),
+         repeat(8, kFiller2),
          kGrossTotals,
          {"Barang diterima baik" + sp(37) + rule_of(22, '='),  // 26 "=" cut to 22
           "Terima kasih" + sp(45)},
-         empty_lines(2 + 1 + 4),  // closing and step empty lines, no PPN line, tail
+         repeat(2 + 1 + 4, ""),  // closing and step empty lines, no PPN line, tail
      })},
-    {"FAKTUR8", joined({
+    {"FAKTUR8", join({
          {"TOKO MAJU01.234" + sp(39) + kTitle},
          kAddress,
          {kDateLine, kKasirLine, kTrxLine},
          between_rules("No.:    QTY   : Kode/Nama Barang                        :    HARGA  :    JUMLAH"),
          {"1  :  2 PCS" + sp(3) + ": SABUN MANDI" + sp(29) + ":" + sp(6) + "1,500" + ":" + sp(5) + "3,000",
           "2  :  1 KRG" + sp(3) + ": BERAS 5KG" + sp(31) + ":" + sp(5) + "65,000" + ":" + sp(4) + "58,500"},
-         repeated(8, kFiller8),
+         repeat(8, kFiller8),
          kGrossTotals,
          {"Barang diterima baik" + sp(37) + " Tunai Rp." + sp(5) + "100,000",
           "Terima kasih" + sp(43) + "Kembali  Rp." + sp(6) + "38,500",
           "Penerima," + sp(16) + "Hormat Kami " + sp(13) + rule_of(29, '=')},
-         empty_lines(1 + 1 + 5),  // step 7, no PPN line, tail
+         repeat(1 + 1 + 5, ""),  // step 7, no PPN line, tail
      })},
-    {"FAKTUR3", joined({
+    {"FAKTUR3", join({
          {"TOKO MAJU01.234" + sp(39) + kTitle},
          kAddress,
          {"BANDUNG",
@@ -149,16 +129,16 @@ const Layout kCreditSale[] = {
          // Unit price after discount: 3,000 / 2 and 58,500 / 1.
          {"2 PCS" + sp(3) + " : SABUN MANDI" + sp(34) + ":" + sp(6) + "1,500" + ":" + sp(5) + "3,000",
           "1 KRG" + sp(3) + " : BERAS 5KG" + sp(36) + ":" + sp(5) + "58,500" + ":" + sp(4) + "58,500"},
-         repeated(8, kFiller3),
+         repeat(8, kFiller3),
          {rule_of(79),  // "disc_rupiah" 0: no Disc line
           sp(57) + "Jumlah Rp." + sp(6) + "61,500",
           "Barang diterima baik" + sp(37) + "Tunai  Rp." + sp(5) + "100,000",
           "Terima kasih" + sp(43) + "Kembali  Rp." + sp(6) + "38,500",
           sp(51) + rule_of(28, '='),
           sp(50)},
-         empty_lines(1 + 1 + 5),  // no PPN, no Disc, tail
+         repeat(1 + 1 + 5, ""),  // no PPN, no Disc, tail
      })},
-    {"FAKTUR4", joined({
+    {"FAKTUR4", join({
          {"TOKO MAJU(01.234)" + sp(37) + kTitle},
          kAddress,
          {"BANDUNG", kDateLine, kKasirLine, kNoLine},
@@ -167,26 +147,26 @@ const Layout kCreditSale[] = {
               "3,000",
           "2  : BERAS 5KG" + sp(22) + ":" + " 1 KRG" + sp(3) + ":" + sp(5) + "65,000" + ":" + sp(6) + "10" + ":" +
               sp(5) + "58,500"},
-         repeated(8, kFiller4),
+         repeat(8, kFiller4),
          {rule_of(79),
           kRawWords + sp(24) + "Jumlah Rp." + sp(6) + "61,500",
           "Barang diterima baik" + sp(37),
           "Terima kasih" + sp(45),
           sp(11) + "Penerima," + sp(13) + "Gudang," + sp(8) + "Hormat Kami,"},
-         empty_lines(2 + 1 + 1 + 5),
+         repeat(2 + 1 + 1 + 5, ""),
      })},
-    {"FAKTUR5", joined({
+    {"FAKTUR5", join({
          {"TOKO MAJU (PKP)" + sp(48) + "FAKTUR PENJUALAN"},
          kAddress,
          {"BANDUNG", kDateLine, kKasirLine, kNoLine},
          between_rules("No.: Kode/Nama Produk            :  QTY   :   HARGA   :  DISKON    :     JUMLAH"),
          kRows5,
-         repeated(8, kFiller5),
+         repeat(8, kFiller5),
          kSplitTotals,
          {kSignature},
-         empty_lines(5 + 1 + 5),
+         repeat(5 + 1 + 5, ""),
      })},
-    {"FAKTUR10", joined({
+    {"FAKTUR10", join({
          {"TOKO MAJU (PKP)" + sp(48) + "BANDUNG, 2024-06"},  // the date is cut at 16 columns
          kAddress,
          {"BANDUNG" + sp(61) + "Kepada Yth,",
@@ -195,10 +175,10 @@ const Layout kCreditSale[] = {
           "No. PJ-0001" + sp(17) + sp(43) + "0812-555"},
          between_rules("No.: Kode/Nama Produk            :  QTY   :   HARGA   :  DISKON    :     JUMLAH"),
          kRows5,
-         repeated(5, kFiller5),  // seven rows to the page
+         repeat(5, kFiller5),  // seven rows to the page
          kSplitTotals,
          {"Keterangan : " + sp(44), "", "", kSignature, ""},
-         empty_lines(1 + 2),  // no PPN line, then two
+         repeat(1 + 2, ""),  // no PPN line, then two
          {sp(53) + "RINA", "", ""},
      })},
 };
@@ -225,7 +205,7 @@ Lines footer_of(const Lines& lines) {
 // layout tests for them, PPN lines, and the tail loses the lines it kept
 // in their place.
 const Layout kDiscountAndTax[] = {
-    {"FAKTUR2", joined({
+    {"FAKTUR2", join({
          {rule_of(79),
           "Terbilang : " + sp(45) + "Total Hrg." + sp(6) + "68,000",
           // Still gross total less grand total, not "disc_rupiah".
@@ -234,9 +214,9 @@ const Layout kDiscountAndTax[] = {
           sp(57) + "Jumlah Rp." + sp(6) + "61,500",
           sp(57) + rule_of(22, '='),
           sp(57)},
-         empty_lines(2 + 4),
+         repeat(2 + 4, ""),
      })},
-    {"FAKTUR3", joined({
+    {"FAKTUR3", join({
          {rule_of(79),
           sp(47) + sp(5) + "Disc (1.5%) Rp." + sp(7) + "1,000",
           sp(47) + sp(13) + "PPN Rp." + sp(9) + "500",
@@ -245,9 +225,9 @@ const Layout kDiscountAndTax[] = {
           sp(55) + "Kembali  Rp." + sp(6) + "38,500",
           sp(51) + rule_of(28, '='),
           sp(50)},
-         empty_lines(5),
+         repeat(5, ""),
      })},
-    {"FAKTUR4", joined({
+    {"FAKTUR4", join({
          {rule_of(79),
           sp(47) + sp(5) + "Disc (1.5%) Rp." + sp(7) + "1,000",
           sp(47) + sp(13) + "PPN Rp." + sp(9) + "500",
@@ -255,17 +235,17 @@ const Layout kDiscountAndTax[] = {
           sp(57),
           sp(57),
           sp(11) + "Penerima," + sp(13) + "Gudang," + sp(8) + "Hormat Kami,"},
-         empty_lines(2 + 5),
+         repeat(2 + 5, ""),
      })},
-    {"FAKTUR5", joined({
+    {"FAKTUR5", join({
          {rule_of(79),
           kWords + sp(8) + sp(5) + "Disc (1.5%) Rp." + sp(7) + "1,000",
           sp(47) + sp(13) + "PPN Rp." + sp(9) + "500",
           sp(57) + "Jumlah Rp." + sp(6) + "61,500",
           kSignature},
-         empty_lines(5 + 5),
+         repeat(5 + 5, ""),
      })},
-    {"FAKTUR10", joined({
+    {"FAKTUR10", join({
          {rule_of(79),
           kWords + sp(8) + sp(5) + "Disc (1.5%) Rp." + sp(7) + "1,000",
           sp(47) + sp(13) + "PPN Rp." + sp(9) + "500",
@@ -384,7 +364,7 @@ TEST(RightBlockInvoice, Faktur10PickupDate) {
         {{2024, 3, 1, 9, 0, 0}, "14", Regional{}, "15/03/2024"},
         {{2024, 6, 15, 10, 30, 5}, "", Regional{}, "15/06/2024"},  // an empty term adds no days
         // Grouping dropped: 1,000 days, over the leap day of 2024.
-        {{2023, 12, 30, 9, 0, 0}, "1.000", indonesian(), "25-09-2026"},
+        {{2023, 12, 30, 9, 0, 0}, "1.000", indonesian_regional(), "25-09-2026"},
     };
     for (const Case& c : cases) {
         auto job = base_job("FAKTUR10");
@@ -415,7 +395,7 @@ TEST(RightBlockInvoice, Faktur3UnitPriceAfterDiscount) {
     auto job = base_job("FAKTUR3");
     job["item"] = {{"8993", "GULA 1KG", "PCS", "3", "4000", "0", "0", "10000", "", "0", "1", "", ""}};
     Context c;
-    c.ctx.regional = indonesian();
+    c.ctx.regional = indonesian_regional();
     const Lines lines = render_job(job.dump(), c.ctx)->lines;
     // 10.000 / 3 = 3.333,3333, written with three decimals.
     EXPECT_EQ(lines.at(10), "3 PCS" + sp(3) + " : GULA 1KG" + sp(37) + ":" + sp(2) + "3.333,333" + ":" + sp(4) + "10.000");

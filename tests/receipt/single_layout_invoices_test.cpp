@@ -14,7 +14,6 @@
 
 using namespace nt;
 using namespace nt::test;
-using Lines = std::vector<std::string>;
 
 namespace {
 
@@ -41,33 +40,15 @@ nlohmann::json invoice_job(const std::string& template_name) {
 
 const std::string kWords = "Enam Puluh" + sp(2) + "Ribu Lima Ratus" + sp(2) + "Rupiah";  // 35 characters
 
-std::string rule_of(int n, char c = '-') { return std::string(static_cast<size_t>(n), c); }
 
 // s followed by blanks up to n columns (s is shorter than n in every case here).
 std::string padded(int n, const std::string& s) { return s + sp(n - static_cast<int>(s.size())); }
 
-Lines repeat(int n, const std::string& line) { return Lines(static_cast<size_t>(n), line); }
-
-Lines join(std::initializer_list<Lines> parts) {
-    Lines out;
-    for (const Lines& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
 
 Lines slice(const Lines& lines, size_t from, size_t count) {
     if (from >= lines.size()) return {};
     return Lines(lines.begin() + static_cast<std::ptrdiff_t>(from),
                  lines.begin() + static_cast<std::ptrdiff_t>(std::min(lines.size(), from + count)));
-}
-
-std::string failure_of(const nlohmann::json& job) {
-    Context c;
-    try {
-        render_job(job.dump(), c.ctx);
-    } catch (const JobFailure& e) {
-        return e.what();
-    }
-    return "no failure";
 }
 
 struct Layout {
@@ -466,11 +447,7 @@ TEST(TaxInvoice, IndonesianRegionalSettings) {
     auto job = invoice_job("FAKTUR7");
     job["tgljt"] = "x";
     job["jt"] = "14";
-    Context c;
-    c.ctx.regional.decimal_separator = ',';
-    c.ctx.regional.thousands_separator = '.';
-    c.ctx.regional.date_separator = '-';
-    const Lines lines = render_job(job.dump(), c.ctx)->lines;
+    const Lines lines = render_lines_in(job, indonesian_regional());
     EXPECT_EQ(lines.at(7), "Alamat: Jl. Mawar 2" + sp(29) + "Tempo s/d : 29-06-2024" + sp(9));
     EXPECT_EQ(lines.at(11), "1  : SABUN MANDI" + sp(19) + ":" + " 2 PCS   " + ":" + sp(6) + "1.500" + ":" + sp(8) + ":" +
                                 sp(7) + "3.000");

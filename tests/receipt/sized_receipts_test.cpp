@@ -11,7 +11,6 @@
 
 using namespace nt;
 using namespace nt::test;
-using Lines = std::vector<std::string>;
 
 namespace {
 

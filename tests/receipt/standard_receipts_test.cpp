@@ -11,7 +11,6 @@
 
 using namespace nt;
 using namespace nt::test;
-using Lines = std::vector<std::string>;
 
 namespace {
 
@@ -21,7 +20,6 @@ Lines store_header_and(const Lines& rest) {
     return out;
 }
 
-std::string rule_of(int n, char c = '-') { return std::string(static_cast<size_t>(n), c); }
 
 // The last n lines of a receipt (the footer, for the footer tests).
 Lines tail(const Lines& lines, size_t n) {

@@ -4,7 +4,6 @@
 
 using namespace nt;
 using namespace nt::test;
-using Lines = std::vector<std::string>;
 
 // The fixture sale on the 32-column receipt, line by line from the layout:
 // store header, NO/date, customer, SPG/time, OPR, rule, two items (the

@@ -64,9 +64,16 @@ std::string demo_server_url(const Background& server) {
     std::string out;
     bool listening = eventually([&] {
         out = server.output();
-        return std::regex_search(out, m, std::regex("listening on (ws://127\\.0\\.0\\.1:[0-9]+/)"));
+        return std::regex_search(out, m, std::regex("listening on (wss?://127\\.0\\.0\\.1:[0-9]+/)"));
     });
     return listening ? m[1].str() : std::string();
+}
+
+// The option that makes the station trust a demo server started with --tls.
+std::string demo_ca_file_option(const Background& server) {
+    std::smatch m;
+    const std::string out = server.output();
+    return std::regex_search(out, m, std::regex("(--ca-file=[^)\\s]+)")) ? m[1].str() : std::string();
 }
 
 // A private CUPS with the raw queue "KASIR" to an emulator, the station's
@@ -91,14 +98,27 @@ protected:
 
 }  // namespace
 
-TEST_F(StationEndToEnd, HeadlessPairsPrintsAcknowledgesAndEndsOnExitOke) {
+// Over ws://, and over wss:// with the demo server's own certificate authority.
+class HeadlessEndToEnd : public StationEndToEnd, public ::testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(PlainAndTls, HeadlessEndToEnd, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Tls" : "Plain"; });
+
+TEST_P(HeadlessEndToEnd, PairsPrintsAcknowledgesAndEndsOnExitOke) {
     NT_REQUIRE_CUPSD(cupsd);
     cupsd.add_raw_queue("KASIR", printer.port());
-    const std::string url = start_demo_server({"--printer", "KASIR"});
+    std::vector<std::string> server_options = {"--printer", "KASIR"};
+    if (GetParam()) server_options.push_back("--tls");
+    const std::string url = start_demo_server(server_options);
     ASSERT_FALSE(url.empty()) << server->output();
+    std::vector<std::string> command = {station, "--headless", "--server=" + url};
+    if (GetParam()) {
+        ASSERT_TRUE(url.starts_with("wss://")) << url;
+        command.push_back(demo_ca_file_option(*server));
+        ASSERT_NE(command.back(), "") << server->output();
+    }
 
-    ProgramResult run = run_program({station, "--headless", "--server=" + url}, {{"CUPS_SERVER", cupsd.socket_path()}},
-                                    std::chrono::seconds(60));
+    ProgramResult run = run_program(command, {{"CUPS_SERVER", cupsd.socket_path()}}, std::chrono::seconds(60));
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.out, "KODE OTORISASI: 482913\nLINKED: TOKO DEMO\n") << run.err;
     EXPECT_NE(server->output().find("station says: LOGIN#RIV-EZERODI"), std::string::npos) << server->output();
@@ -159,10 +179,36 @@ TEST(HeadlessStation, EndsCleanlyOnSigtermWhileNoServerAnswers) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << run.output();
 }
 
+TEST(HeadlessStation, SaysOnceWhyAServerWithAnUntrustedCertificateIsRefused) {
+    ScratchDir dir;
+    const std::string station = station_copy(dir);
+    // The demo server's own authority is not among the system's.
+    Background server({"/usr/bin/python3", NT_SOURCE_DIR "/scripts/demo-server", "--port", "0", "--tls"},
+                      dir.file("server.log"));
+    const std::string url = demo_server_url(server);
+    ASSERT_FALSE(url.empty()) << server.output();
+    Background run({station, "--headless", "--server=" + url}, dir.file("station.log"));
+    const std::string refusal = "its certificate is not trusted";
+    ASSERT_TRUE(eventually([&] { return run.output().find(refusal) != std::string::npos; }, std::chrono::seconds(20)))
+        << run.output();
+    // A dozen more attempts at one every 100 ms or so; none says it again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const std::string out = run.output();
+    EXPECT_EQ(out.find(refusal), out.rfind(refusal)) << out;
+    EXPECT_EQ(out.find("KODE OTORISASI"), std::string::npos) << out;
+}
+
 TEST(HeadlessStation, BadCommandLineIsAUsageError) {
-    for (const char* option : {"--no-such-setting=1", "--server=wss://example.com/"}) {
-        ProgramResult run = run_program({NT_BIN_DIR "/norvane_tunnel", "--headless", option});
-        EXPECT_EQ(run.exit_code, 2) << option << run.err;
-        EXPECT_FALSE(run.err.empty()) << option;
+    const std::vector<std::vector<std::string>> cases = {
+        {"--no-such-setting=1"},
+        {"--server=https://example.com/"},
+        {"--server=wss://127.0.0.1:9/", "--ca-file=/no/such/authority.pem"},
+    };
+    for (const auto& options : cases) {
+        std::vector<std::string> command = {NT_BIN_DIR "/norvane_tunnel", "--headless"};
+        command.insert(command.end(), options.begin(), options.end());
+        ProgramResult run = run_program(command);
+        EXPECT_EQ(run.exit_code, 2) << options.back() << run.err;
+        EXPECT_FALSE(run.err.empty()) << options.back();
     }
 }

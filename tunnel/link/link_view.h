@@ -25,7 +25,8 @@ public:
     // Starts "ding-printer.wav" without waiting; silence when it cannot.
     virtual void play_notification_sound() = 0;
 
-    // An error of a print job, for the user to read; the program goes on.
+    // An error of a print job, or why the server's certificate was refused,
+    // for the user to read; the program goes on.
     virtual void show_error(const std::string& message) = 0;
 
     // The server asked the program to end: stop the event loop after the

@@ -45,6 +45,7 @@ void ServerLink::start_link() {
 void ServerLink::show_link_state(bool connected) {
     if (connected) {
         state_ = LinkState::Connected;
+        shown_refusal_.clear();
     } else {
         if (state_ == LinkState::Disconnected) return;
         state_ = LinkState::Disconnected;
@@ -59,6 +60,12 @@ void ServerLink::link_closed(TSimpleChat& link) {
     // A link that is no longer current has been replaced already; its
     // closing must not turn the new link's state back.
     if (&link != current_) return;
+    if (!link.refusal().empty() && link.refusal() != shown_refusal_) {
+        // Once, not at every retry. Posted: a message box must not hold the
+        // link thread that waits for this handling.
+        shown_refusal_ = link.refusal();
+        loop_.post([this, message = shown_refusal_] { view_.show_error(message); });
+    }
     if (!link.no_reconnect()) show_link_state(false);
 }
 

@@ -87,6 +87,7 @@ private:
     bool notification_sound_ = true;
     bool dispatch_posted_ = false;
     uint64_t received_count_ = 0;
+    std::string shown_refusal_;  // shown once; cleared when a link gets through
 
     uint64_t next_link_id_ = 1;
     std::vector<std::unique_ptr<TSimpleChat>> links_;

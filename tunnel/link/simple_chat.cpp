@@ -37,8 +37,10 @@ void TSimpleChat::run() {
         // Reset before any "PONG" can arrive on this connection.
         shared_.pending_pings = 0;
         connection_->start([this](std::string text) { on_text(std::move(text)); }, [this] { on_closed(); });
-    } catch (const std::exception&) {
-        // An unreachable or refusing server shows only as the link state.
+    } catch (const std::exception& e) {
+        // An unreachable or refusing server shows only as the link state; a
+        // certificate that does not verify is also worth a word to the user.
+        if (dynamic_cast<const ServerTrustError*>(&e)) refusal_ = e.what();
         report_closed();
         request_stop();
         connection_.reset();

@@ -56,6 +56,9 @@ public:
 
     uint64_t id() const { return id_; }
     bool no_reconnect() const { return no_reconnect_; }
+    // Why the server was refused, for the user (its certificate did not
+    // verify); empty otherwise. Set before the link reports its close.
+    const std::string& refusal() const { return refusal_; }
     // The link's thread and its connection's receive thread have ended.
     bool finished() const;
 
@@ -76,6 +79,7 @@ private:
     std::atomic<bool> no_reconnect_{false};
     std::atomic<bool> run_done_{false};
     bool closed_reported_ = false;  // main thread only
+    std::string refusal_;           // written by the link thread before it reports
     std::unique_ptr<Connection> connection_;  // written by the link thread before run_done_
     std::thread thread_;
 };

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -30,13 +31,22 @@ public:
     virtual bool receiving() const = 0;
 };
 
+// The server was reached but could not prove it is the configured one: its
+// certificate does not verify. Retried like any failed attempt; unlike
+// them, its message is for the user, who has a setting to fix.
+class ServerTrustError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Opens connections to one server. Any thread.
 class Transport {
 public:
     virtual ~Transport() = default;
 
     // Connects and completes the opening handshake; throws when the server
-    // cannot be reached or refuses. Gives up early once cancel is set.
+    // cannot be reached or refuses (ServerTrustError when its certificate
+    // does not verify). Gives up early once cancel is set.
     virtual std::unique_ptr<Connection> connect(const std::atomic<bool>& cancel) = 0;
 };
 

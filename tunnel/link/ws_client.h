@@ -1,17 +1,28 @@
 #pragma once
 #include <chrono>
+#include <memory>
+#include <string>
 
 #include "tunnel/link/transport.h"
 #include "tunnel/link/ws_url.h"
 
 namespace nt {
 
-// Opens plain-TCP WebSocket connections to one endpoint.
+class TlsContext;
+
+inline constexpr std::chrono::milliseconds kConnectTimeout = std::chrono::seconds(10);
+
+// Opens WebSocket connections to one endpoint: plain TCP for ws://, TLS
+// with a verified certificate for wss://.
 class WsClient : public Transport {
 public:
-    // timeout bounds the TCP connect and the handshake together, so an
-    // attempt against a silent host ends on its own.
-    explicit WsClient(WsEndpoint endpoint, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // timeout bounds the TCP connect, the TLS handshake and the WebSocket
+    // handshake together, so an attempt against a silent host ends on its
+    // own. ca_file (wss:// only): the certificate authorities to trust
+    // instead of the system's; throws std::invalid_argument when it gives none.
+    explicit WsClient(WsEndpoint endpoint, std::chrono::milliseconds timeout = kConnectTimeout,
+                      const std::string& ca_file = {});
+    ~WsClient() override;
 
     std::unique_ptr<Connection> connect(const std::atomic<bool>& cancel) override;
 
@@ -20,6 +31,7 @@ public:
 private:
     WsEndpoint endpoint_;
     std::chrono::milliseconds timeout_;
+    std::unique_ptr<TlsContext> tls_;  // wss:// only
 };
 
 }  // namespace nt

@@ -1,15 +1,11 @@
 #include "tunnel/link/ws_connection.h"
 
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <stdexcept>
 
 namespace nt {
 
-WsSocketConnection::WsSocketConnection(int fd, std::string already_read) : fd_(fd), buffer_(std::move(already_read)) {}
+WsSocketConnection::WsSocketConnection(std::unique_ptr<SocketChannel> channel, std::string already_read)
+    : channel_(std::move(channel)), buffer_(std::move(already_read)) {}
 
 WsSocketConnection::~WsSocketConnection() {
     close();
@@ -17,7 +13,6 @@ WsSocketConnection::~WsSocketConnection() {
         if (receiver_.get_id() == std::this_thread::get_id()) receiver_.detach();
         else receiver_.join();
     }
-    ::close(fd_);
 }
 
 void WsSocketConnection::start(TextHandler on_text, CloseHandler on_close) {
@@ -31,9 +26,9 @@ void WsSocketConnection::send_text(std::string_view text) { send_frame(WsOpcode:
 
 void WsSocketConnection::close() {
     if (closed_.exchange(true)) return;
-    // Wakes the receive thread; the descriptor itself stays open until the
-    // receive thread is gone, so no other file can take its number.
-    ::shutdown(fd_, SHUT_RDWR);
+    // Wakes the receive thread; the channel lives on until the receive
+    // thread is gone.
+    channel_->shutdown();
     if (on_close_) on_close_();
 }
 
@@ -41,15 +36,7 @@ void WsSocketConnection::send_frame(WsOpcode opcode, std::string_view payload) {
     const std::string frame = encode_client_frame(opcode, payload, make_ws_mask());
     std::lock_guard lock(write_mutex_);
     if (closed_) throw std::runtime_error("connection to the tunnel server is closed");
-    size_t sent = 0;
-    while (sent < frame.size()) {
-        const ssize_t n = ::send(fd_, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            throw std::runtime_error(std::string("sending to the tunnel server failed: ") +
-                                     (n < 0 ? std::strerror(errno) : "nothing written"));
-        sent += static_cast<size_t>(n);
-    }
+    channel_->send(frame);
 }
 
 bool WsSocketConnection::need(size_t n) {
@@ -59,10 +46,9 @@ bool WsSocketConnection::need(size_t n) {
     }
     char chunk[65536];
     while (buffer_.size() - pos_ < n) {
-        const ssize_t got = ::recv(fd_, chunk, sizeof chunk, 0);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        buffer_.append(chunk, static_cast<size_t>(got));
+        const size_t got = channel_->receive(chunk, sizeof chunk);
+        if (got == 0) return false;
+        buffer_.append(chunk, got);
     }
     return true;
 }

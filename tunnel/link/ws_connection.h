@@ -1,22 +1,24 @@
 #pragma once
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
+#include "tunnel/link/socket_channel.h"
 #include "tunnel/link/transport.h"
 #include "tunnel/link/ws_frame.h"
 
 namespace nt {
 
-// A WebSocket connection over a connected TCP socket whose opening
-// handshake is done. Blocking socket, one receive thread. Text messages are
+// A WebSocket connection over a channel (plain TCP or TLS) whose opening
+// handshake is done. One receive thread. Text messages are
 // handed on as received, valid UTF-8 or not; binary messages and pongs are
 // dropped; pings are answered; a close frame is answered and closes.
 class WsSocketConnection : public Connection {
 public:
-    // Takes over fd; already_read holds bytes read past the handshake.
-    WsSocketConnection(int fd, std::string already_read);
+    // Takes over the open channel; already_read holds bytes read past the handshake.
+    WsSocketConnection(std::unique_ptr<SocketChannel> channel, std::string already_read);
     ~WsSocketConnection() override;
 
     void start(TextHandler on_text, CloseHandler on_close) override;
@@ -30,7 +32,7 @@ private:
     void send_frame(WsOpcode opcode, std::string_view payload);
     void fail(uint16_t status);  // close frame with status, then close
 
-    const int fd_;
+    const std::unique_ptr<SocketChannel> channel_;
     std::string buffer_;
     size_t pos_ = 0;
     std::mutex write_mutex_;

@@ -9,15 +9,24 @@ namespace nt {
 WsEndpoint parse_ws_url(std::string_view url) {
     const auto fail = [&](const std::string& why) {
         return std::invalid_argument("server setting \"" + std::string(url) + "\": " + why +
-                                     " (expected ws://HOST:PORT/)");
+                                     " (expected ws://HOST:PORT/ or wss://HOST:PORT/)");
     };
-    constexpr std::string_view scheme = "ws://";
-    if (url.size() < scheme.size() || !std::equal(scheme.begin(), scheme.end(), url.begin(), [](char a, char b) {
-            return a == (b >= 'A' && b <= 'Z' ? b + 32 : b);
-        }))
-        throw fail(url.starts_with("wss://") ? "TLS (wss://) is not supported" : "not a ws:// URL");
-    std::string_view rest = url.substr(scheme.size());
+    const auto starts_with_scheme = [&](std::string_view scheme) {
+        return url.size() >= scheme.size() && std::equal(scheme.begin(), scheme.end(), url.begin(), [](char a, char b) {
+                   return a == (b >= 'A' && b <= 'Z' ? b + 32 : b);
+               });
+    };
     WsEndpoint ep;
+    std::string_view rest;
+    if (starts_with_scheme("ws://")) {
+        rest = url.substr(5);
+    } else if (starts_with_scheme("wss://")) {
+        rest = url.substr(6);
+        ep.tls = true;
+        ep.port = kDefaultWssPort;
+    } else {
+        throw fail("not a ws:// or wss:// URL");
+    }
     const size_t slash = rest.find('/');
     std::string_view authority = rest.substr(0, slash);
     if (slash != std::string_view::npos) ep.path = std::string(rest.substr(slash));

@@ -1,10 +1,12 @@
-// Delivery notes "SURAT JALAN", "SURAT JALAN2" and "SURAT JALAN5": what goes
-// to the customer with the goods, quantities and units without prices. The
-// item area is padded to the form's rows so the footer lands on its place.
+// Delivery notes "SURAT JALAN" to "SURAT JALAN5": what goes to the customer
+// with the goods, quantities and units without prices. The item area is
+// padded to the form's rows so the footer lands on its place.
+#include "tunnel/receipt/cash_invoice_header.h"
 #include "tunnel/receipt/date_format.h"
 #include "tunnel/receipt/invoice_terms.h"
 #include "tunnel/receipt/layout.h"
 #include "tunnel/receipt/number_format.h"
+#include "tunnel/receipt/shared_invoice.h"
 #include "tunnel/receipt/template_table.h"
 #include "tunnel/receipt/template_terms.h"
 
@@ -36,8 +38,7 @@ void footer_sj(RenderState& s, const PrintJob& job) {
     s.buffer.add(L(49, job.footer_faktur) + R(17, "Total Qty.") + R(12, footer_amount(s.total_qty, s.rg)));
     s.buffer.add(L(49, job.footer_faktur2));
     s.buffer.add("");
-    s.buffer.add(R(79, rule(28, '=')));
-    s.buffer.add("Dibuat Oleh,       Menyetujui,       Pemeriksa,       Pengirim,       Penerima,");
+    add_signature(s, kContinuousForm, kFakturSignature);
     for (int i = 0; i < 4; ++i) s.buffer.add("");
     s.buffer.add("(          )       (         )       (        )       (       )       (       )");
     s.buffer.add("                     AM / GM         Bag. Gudang        Sopir          Customer");
@@ -72,6 +73,63 @@ void footer_sj2(RenderState& s, const PrintJob&) {
     s.buffer.add(R(12, "Total " + format_general(s.total_qty, s.rg)) + R(67, "** Terima Kasih ** "));
     for (int i = 0; i < 3; ++i) s.buffer.add("");
     s.buffer.add(L(20, "Penerima,") + R(59, "Hormat Kami,"));
+}
+
+// ---- "SURAT JALAN3", 79 columns, on the invoice's header and totals ---
+
+void header_sj3(RenderState& s, const PrintJob& job) {
+    add_shared_invoice_header(s, job);
+    add_column_header(s, kContinuousForm,
+                      "No.: Kode/Nama Produk                          :   SATUAN  :   KET     :   QTY ");
+}
+
+void item_sj3(RenderState& s, const PrintJob&, const PrintJobItem& it) {
+    s.buffer.add(L(3, it.nomor) + ": " + L(42, it.nama_barang) + ":" + L(11, it.satuan) + ":" +
+                 L(11, it.keterangan_item) + ":" + R(7, it.qty));
+}
+
+void footer_sj3(RenderState& s, const PrintJob& job) {
+    const Regional& rg = s.rg;
+    add_filler_rows(s, kInvoicePageRows, B(3) + ":" + B(43) + ":" + B(11) + ":" + B(11) + ":" + B(7));
+    const TotalsFlags flags = totals_flags(job, rg);
+    add_totals_rule(s, kContinuousForm);
+    add_discount_and_tax(s, kContinuousForm, job, flags);
+    // The grand total in words beside the quantity total.
+    s.buffer.add(L(57, amount_in_words(job, rg)) + R(10, "Total ") + R(12, format_mask(s.total_qty, "###,###,###.##", rg)));
+    s.buffer.add(L(55, job.footer_faktur));
+    s.buffer.add(L(55, job.footer_faktur2));
+    s.buffer.add("              Penerima,                        Hormat kami, ");
+    s.buffer.add("");
+    add_tail(s, flags, {"", "", "", "", end_mark()});
+}
+
+// ---- "SURAT JALAN4", 40 columns, under the cash invoice's header ---------
+
+void header_sj4(RenderState& s, const PrintJob& job) {
+    s.buffer.clear();
+    // The cash invoice's lines as they stand, its "FAKTUR PENJUALAN CASH" title included.
+    add_cash_invoice_header(s, job);
+    s.buffer.add(rule(40, '='));
+    s.buffer.add("No.: Kode/Nama Produk       :QTY :SATUAN");
+    s.buffer.add(rule(40, '='));
+}
+
+void item_sj4(RenderState& s, const PrintJob&, const PrintJobItem& it) {
+    s.buffer.add(L(3, it.nomor) + ": " + L(23, it.nama_barang) + ":" + L(4, it.qty) + ":" + R(6, it.satuan));
+}
+
+void footer_sj4(RenderState& s, const PrintJob&) {
+    add_filler_rows(s, 10, B(3) + ":" + B(24) + ":" + B(4) + ":" + B(6));
+    s.buffer.add(rule(40));
+    s.buffer.add("                total QTY   " + R(12, footer_amount(s.total_qty, s.rg)));
+    s.buffer.add("");
+    s.buffer.add("Terima Kasih                            ");
+    s.buffer.add("");
+    s.buffer.add("                 =======================");
+    s.buffer.add("Dibuat Oleh,                   Penerima,");
+    for (int i = 0; i < 3; ++i) s.buffer.add("");
+    s.buffer.add("(          )                   (       )");
+    s.buffer.add("                                Customer");
 }
 
 // ---- "SURAT JALAN5", 72 columns, 16 rows -------------------------------
@@ -115,6 +173,8 @@ void footer_sj5(RenderState& s, const PrintJob&) {
 void add_delivery_notes_family(TemplateTable& table) {
     table["SURAT JALAN"] = TemplateLayout{header_sj, item_sj, footer_sj};
     table["SURAT JALAN2"] = TemplateLayout{header_sj2, item_sj2, footer_sj2};
+    table["SURAT JALAN3"] = TemplateLayout{header_sj3, item_sj3, footer_sj3};
+    table["SURAT JALAN4"] = TemplateLayout{header_sj4, item_sj4, footer_sj4};
     table["SURAT JALAN5"] = TemplateLayout{header_sj5, item_sj5, footer_sj5};
 }
 

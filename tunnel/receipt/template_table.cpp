@@ -11,6 +11,7 @@ const TemplateTable& template_table() {
         add_bare_header_receipts_family(t);
         add_delivery_notes_family(t);
         add_sized_receipts_family(t);
+        add_android_receipt_family(t);
         add_custom_receipts_family(t);
         add_right_block_invoices_family(t);
         add_single_layout_invoices_family(t);

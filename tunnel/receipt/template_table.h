@@ -24,6 +24,7 @@ void add_titled_receipts_family(TemplateTable& table);
 void add_bare_header_receipts_family(TemplateTable& table);
 void add_delivery_notes_family(TemplateTable& table);
 void add_sized_receipts_family(TemplateTable& table);
+void add_android_receipt_family(TemplateTable& table);
 void add_custom_receipts_family(TemplateTable& table);
 void add_right_block_invoices_family(TemplateTable& table);
 void add_single_layout_invoices_family(TemplateTable& table);

@@ -66,6 +66,7 @@ ProgramOptions load_program_options(const std::string& ini_path, const std::vect
 
 const std::set<std::string>& program_setting_keys() {
     static const std::set<std::string> keys = {"at",
+                                               "ca-file",
                                                "code-page",
                                                "decimal-separator",
                                                "thousands-separator",

@@ -10,11 +10,12 @@ Station::Station(const ProgramOptions& options)
       regional_(regional_from_options(options)),
       code_page_(options.get("code-page", "CP1252")),
       output_(spooler_, settings_, app_dir_) {
-    // A wrong code page or server address is a usage error: better now than at the first receipt.
+    // A wrong code page, server address or ca-file is a usage error: better now than at the first receipt.
     CodePage check(code_page_);
     // The receipt output is new, so its print cycle starts at 81 with both counters at 0.
     station_id_ = read_station_id(app_dir_, notes_);
-    client_ = std::make_unique<WsClient>(parse_ws_url(options.get("server", std::string(kDefaultServerUrl))));
+    client_ = std::make_unique<WsClient>(parse_ws_url(options.get("server", std::string(kDefaultServerUrl))),
+                                         kConnectTimeout, options.get("ca-file"));
     try {
         printers_ = spooler_.printers();
     } catch (const std::exception& e) {

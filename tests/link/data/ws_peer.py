@@ -12,11 +12,14 @@ commands act on the newest connection:
   {"close": CODE}            closing handshake; "closed" reports the peer's code
   {"drop": true}             hang up without a closing handshake
 Options: --greet sends "SUKSES#KONEKSI" on every new connection;
---answer-login TEXT answers every "LOGIN#..." with TEXT.
+--answer-login TEXT answers every "LOGIN#..." with TEXT; --tls CERT KEY
+serves TLS with that certificate chain and key (PEM) and reports the name
+each client asks for as {"event": "sni", "name": NAME}.
 """
 import argparse
 import asyncio
 import json
+import ssl
 import sys
 import threading
 
@@ -33,7 +36,14 @@ async def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--greet", action="store_true")
     parser.add_argument("--answer-login")
+    parser.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
     args = parser.parse_args()
+
+    context = None
+    if args.tls:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(args.tls[0], args.tls[1])
+        context.sni_callback = lambda connection, name, _: emit(event="sni", name=name)
 
     loop = asyncio.get_running_loop()
     connections = []
@@ -89,7 +99,7 @@ async def main():
         loop.call_soon_threadsafe(done.set_result, None)
 
     done = loop.create_future()
-    async with websockets.serve(handler, "127.0.0.1", 0, ping_interval=None, max_size=None) as server:
+    async with websockets.serve(handler, "127.0.0.1", 0, ping_interval=None, max_size=None, ssl=context) as server:
         emit(event="listening", port=server.sockets[0].getsockname()[1])
         threading.Thread(target=read_commands, daemon=True).start()
         await done
