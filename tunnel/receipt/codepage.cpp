@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 
@@ -66,7 +67,11 @@ std::string convert(iconv_t cd, std::string_view in, bool input_is_utf8) {
 CodePage::CodePage(std::string name)
     : name_(std::move(name)),
       to_cp_(open_or_throw(name_, "UTF-8", name_)),
-      from_cp_(open_or_throw("UTF-8", name_, name_)) {}
+      from_cp_(open_or_throw("UTF-8", name_, name_)) {
+    std::string ascii(128, '\0');
+    for (size_t i = 0; i < ascii.size(); ++i) ascii[i] = static_cast<char>(i);
+    ascii_as_is_ = convert(static_cast<iconv_t>(to_cp_), ascii, true) == ascii;
+}
 
 CodePage::~CodePage() {
     iconv_close(static_cast<iconv_t>(to_cp_));
@@ -74,6 +79,8 @@ CodePage::~CodePage() {
 }
 
 std::string CodePage::from_utf8(std::string_view utf8) const {
+    if (ascii_as_is_ && std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(utf8);
     return convert(static_cast<iconv_t>(to_cp_), utf8, true);
 }
 

@@ -31,6 +31,9 @@ private:
     std::string name_;
     void* to_cp_;    // iconv_t UTF-8 -> code page
     void* from_cp_;  // iconv_t code page -> UTF-8
+    // The code page writes the 128 ASCII characters as themselves, so plain
+    // ASCII text (nearly every text of a receipt) needs no conversion.
+    bool ascii_as_is_ = false;
 };
 
 }  // namespace nt
