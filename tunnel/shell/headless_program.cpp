@@ -58,12 +58,15 @@ int run_headless_program(const ProgramOptions& options) {
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
 
+    ConsoleView view(loop);  // before the station: its print queue reports here until it stops
     Station station(options);
+    station.print_queue().set_reporter([&loop, &view](const std::string& message) {
+        loop.post([&view, message] { view.show_error(message); });
+    });
     for (const std::string& note : station.notes()) std::cerr << "norvane_tunnel: " << note << std::endl;
     std::cerr << "norvane_tunnel: station " << station.station_id() << ", " << station.printers().size()
               << " printer(s), server " << options.get("server", std::string(kDefaultServerUrl)) << std::endl;
 
-    ConsoleView view(loop);
     StationPrinter printer(station.output(), view, station.regional(), station.code_page(), station.printers());
     ServerLink link(loop, station.client(), view, printer, station.identity());
     link.set_notification_sound(false);
