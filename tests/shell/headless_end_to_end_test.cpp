@@ -247,3 +247,21 @@ TEST_F(StationEndToEnd, SalesAcknowledgedWhileTheSpoolerIsStoppedPrintOnceItRuns
     for (const auto& job : jobs) EXPECT_NE(job.find("SABUN MANDI"), std::string::npos);
     EXPECT_EQ(occurrences(station_run.output(), "not running"), 1u) << station_run.output();
 }
+
+// CUPS is down from the start and the server ends the station: the sale is
+// acknowledged, the outage named in plain words, and the receipt that could
+// not be printed is said when the station ends.
+TEST_F(StationEndToEnd, EndingWhileTheSpoolerIsDownSaysTheReceiptWasNotPrinted) {
+    NT_REQUIRE_CUPSD(cupsd);
+    cupsd.add_raw_queue("KASIR", printer.port());
+    cupsd.stop();
+    const std::string url = start_demo_server({"--printer", "KASIR"});
+    ASSERT_FALSE(url.empty()) << server->output();
+    ProgramResult run = run_program({station, "--headless", "--server=" + url},
+                                    {{"CUPS_SERVER", cupsd.socket_path()}}, std::chrono::seconds(60));
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_NE(server->output().find("station says: CETAK_NOTA_SUKSES"), std::string::npos) << server->output();
+    EXPECT_NE(run.err.find("the print spooler is not running"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("Bad file descriptor"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("were not printed"), std::string::npos) << run.err;
+}

@@ -1,5 +1,6 @@
 #include "tunnel/shell/headless_program.h"
 
+#include <chrono>
 #include <csignal>
 #include <iostream>
 #include <sys/socket.h>
@@ -33,6 +34,8 @@ public:
 private:
     PollEventLoop& loop_;
 };
+
+constexpr std::chrono::seconds kPrintQueueDrainTime{5};
 
 int g_signal_write = -1;  // the one thing a signal handler may touch
 
@@ -72,6 +75,9 @@ int run_headless_program(const ProgramOptions& options) {
     link.set_notification_sound(false);
     link.start();
     const int status = loop.run();
+    // Receipts already acknowledged get a moment to reach a spooler that is up.
+    if (!station.print_queue().wait_until_empty(kPrintQueueDrainTime))
+        std::cerr << "norvane_tunnel: receipts still waiting for the print spooler were not printed" << std::endl;
     ::signal(SIGTERM, SIG_DFL);
     ::signal(SIGINT, SIG_DFL);
     ::close(fds[0]);
