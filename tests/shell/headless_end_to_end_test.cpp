@@ -144,3 +144,56 @@ TEST(HeadlessStation, BadCommandLineIsAUsageError) {
         EXPECT_FALSE(run.err.empty()) << options.back();
     }
 }
+
+namespace {
+
+size_t occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+}  // namespace
+
+// The spooler stops while sales come in: each is still acknowledged at once,
+// the outage is said once, and every sale prints once when it is back.
+TEST_F(StationEndToEnd, SalesAcknowledgedWhileTheSpoolerIsStoppedPrintOnceItRunsAgain) {
+    NT_REQUIRE_CUPSD(cupsd);
+    cupsd.add_raw_queue("KASIR", printer.port());
+    const std::string url = start_demo_server({"--printer", "KASIR", "--every", "1", "--count", "4", "--exit-after-acks", "0"});
+    ASSERT_FALSE(url.empty()) << server->output();
+    setenv("CUPS_SERVER", cupsd.socket_path().c_str(), 1);
+    Background station_run({station, "--headless", "--server=" + url}, dir.file("station.log"));
+    ASSERT_EQ(printer.wait_for_jobs(1).size(), 1u) << station_run.output() << cupsd.log_tail();
+    cupsd.stop();
+    const std::string ack = "station says: CETAK_NOTA_SUKSES";
+    ASSERT_TRUE(eventually([&] { return occurrences(server->output(), ack) == 4; }, std::chrono::seconds(20)))
+        << server->output() << station_run.output();
+    ASSERT_TRUE(eventually([&] { return station_run.output().find("not running") != std::string::npos; }))
+        << station_run.output();
+    ASSERT_NO_THROW(cupsd.start());
+    ASSERT_EQ(printer.wait_for_jobs(4).size(), 4u) << station_run.output() << cupsd.log_tail();
+    // A fifth would be a sale printed twice.
+    auto jobs = printer.wait_for_jobs(5, std::chrono::seconds(2));
+    EXPECT_EQ(jobs.size(), 4u) << station_run.output() << cupsd.log_tail();
+    for (const auto& job : jobs) EXPECT_NE(job.find("SABUN MANDI"), std::string::npos);
+    EXPECT_EQ(occurrences(station_run.output(), "not running"), 1u) << station_run.output();
+}
+
+// CUPS is down from the start and the server ends the station: the sale is
+// acknowledged, the outage named in plain words, and the receipt that could
+// not be printed is said when the station ends.
+TEST_F(StationEndToEnd, EndingWhileTheSpoolerIsDownSaysTheReceiptWasNotPrinted) {
+    NT_REQUIRE_CUPSD(cupsd);
+    cupsd.add_raw_queue("KASIR", printer.port());
+    cupsd.stop();
+    const std::string url = start_demo_server({"--printer", "KASIR"});
+    ASSERT_FALSE(url.empty()) << server->output();
+    ProgramResult run = run_program({station, "--headless", "--server=" + url},
+                                    {{"CUPS_SERVER", cupsd.socket_path()}}, std::chrono::seconds(60));
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_NE(server->output().find("station says: CETAK_NOTA_SUKSES"), std::string::npos) << server->output();
+    EXPECT_NE(run.err.find("the print spooler is not running"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("Bad file descriptor"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("were not printed"), std::string::npos) << run.err;
+}

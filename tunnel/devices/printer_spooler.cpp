@@ -6,13 +6,18 @@ namespace nt {
 
 void PrinterSpooler::select(const std::string& name) {
     if (name.empty()) return;
-    for (const auto& installed : printers()) {
-        if (strcasecmp(installed.c_str(), name.c_str()) == 0) {
-            current_ = installed;
-            return;
-        }
+    if (std::optional<std::string> installed = installed_name(name)) {
+        current_ = std::move(*installed);
+        return;
     }
     throw PrinterError("Printer \"" + name + "\" is not installed");
+}
+
+std::optional<std::string> PrinterSpooler::installed_name(const std::string& name) {
+    for (auto& installed : printers()) {
+        if (strcasecmp(installed.c_str(), name.c_str()) == 0) return std::move(installed);
+    }
+    return std::nullopt;
 }
 
 void PrinterSpooler::begin_raw_job() {

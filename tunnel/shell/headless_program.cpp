@@ -1,5 +1,6 @@
 #include "tunnel/shell/headless_program.h"
 
+#include <chrono>
 #include <csignal>
 #include <iostream>
 #include <sys/socket.h>
@@ -34,6 +35,8 @@ private:
     PollEventLoop& loop_;
 };
 
+constexpr std::chrono::seconds kPrintQueueDrainTime{5};
+
 int g_signal_write = -1;  // the one thing a signal handler may touch
 
 void on_signal(int) {
@@ -58,18 +61,24 @@ int run_headless_program(const ProgramOptions& options) {
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
 
+    ConsoleView view(loop);  // before the station: its print queue reports here until it stops
     Station station(options);
+    station.print_queue().set_reporter([&loop, &view](const std::string& message) {
+        loop.post([&view, message] { view.show_error(message); });
+    });
     for (const std::string& note : station.notes()) std::cerr << "norvane_tunnel: " << note << std::endl;
     std::cerr << "norvane_tunnel: station " << station.station_id() << ", " << station.printers().size()
               << " printer(s), server " << options.get("server", std::string(kDefaultServerUrl)) << ", settings in "
               << station.settings_dir() << std::endl;
 
-    ConsoleView view(loop);
     StationPrinter printer(station.output(), view, station.regional(), station.code_page(), station.printers());
     ServerLink link(loop, station.client(), view, printer, station.identity());
     link.set_notification_sound(false);
     link.start();
     const int status = loop.run();
+    // Receipts already acknowledged get a moment to reach a spooler that is up.
+    if (!station.print_queue().wait_until_empty(kPrintQueueDrainTime))
+        std::cerr << "norvane_tunnel: receipts still waiting for the print spooler were not printed" << std::endl;
     ::signal(SIGTERM, SIG_DFL);
     ::signal(SIGINT, SIG_DFL);
     ::close(fds[0]);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -87,6 +88,13 @@ void write_settings_lines(const std::string& path, const std::vector<std::string
         ::unlink(temp.c_str());
         errno = saved;
         throw write_failure(path, "cannot replace it");
+    }
+    // The rename itself must reach the disk, or a power cut may bring the old name back.
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
     }
 }
 

@@ -5,7 +5,9 @@
 
 #include "tunnel/devices/cups_spooler.h"
 #include "tunnel/devices/device_settings.h"
+#include "tunnel/devices/queued_spooler.h"
 #include "tunnel/devices/receipt_output.h"
+#include "tunnel/devices/spool_queue.h"
 #include "tunnel/link/simple_chat.h"
 #include "tunnel/link/ws_client.h"
 #include "tunnel/receipt/regional.h"
@@ -32,8 +34,12 @@ public:
     const std::string& station_id() const { return station_id_; }
     const std::vector<std::string>& printers() const { return printers_; }
     DeviceSettings& settings() { return settings_; }
+    // The spooler as the dialogs use it: jobs go at once.
     PrinterSpooler& spooler() { return spooler_; }
-    ReceiptOutput& output() { return output_; }
+    // Print requests print through the queue: their jobs wait out a spooler
+    // that is down, so a request the server was told of is not lost.
+    ReceiptOutput& output() { return *output_; }
+    SpoolQueue& print_queue() { return queue_; }
     WsClient& client() { return *client_; }
     const StartupNotes& notes() const { return notes_; }
     // The login message's parts.
@@ -45,11 +51,13 @@ private:
     std::string code_page_;
     CupsSpooler spooler_;
     DeviceSettings settings_;
-    ReceiptOutput output_;
+    SpoolQueue queue_;
     StartupNotes notes_;
     std::string station_id_;
     std::unique_ptr<WsClient> client_;
     std::vector<std::string> printers_;
+    std::unique_ptr<QueuedSpooler> queued_;
+    std::unique_ptr<ReceiptOutput> output_;
 };
 
 }  // namespace nt
