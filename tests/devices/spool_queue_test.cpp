@@ -147,7 +147,7 @@ TEST_F(SpoolQueueTest, QueuedSpoolerHandsReceiptAndDrawerKickOverInOrder) {
     settings.drawer_command_enabled = true;
     settings.drawer_command_port = "DEFAULT";
     settings.drawer_command = "7";
-    ReceiptOutput output(front, settings, "/nonexistent");
+    ReceiptOutput output(front, settings, std::string("/nonexistent"));
     struct : OutputView {
         bool auto_rollback() const override { return false; }
         void paper_rollback() override {}
