@@ -8,22 +8,9 @@
 #include <cstdint>
 #include <string>
 
+#include "tests/receipt/job_fixture.h"
 #include "tunnel/receipt/render.h"
 #include "tunnel/receipt/template_names.h"
-
-namespace {
-
-nt::Regional indonesian() {
-    nt::Regional rg;
-    rg.decimal_separator = ',';
-    rg.thousands_separator = '.';
-    rg.date_separator = '-';
-    rg.month_names = {"Januari", "Februari", "Maret",     "April",   "Mei",      "Juni",
-                      "Juli",    "Agustus",  "September", "Oktober", "November", "Desember"};
-    return rg;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
@@ -35,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         job["jenis_nota"] = std::string(nt::kTemplateNames[(pick >> 1) % nt::kTemplateNames.size()]);
         document = job.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }
-    nt::RenderContext context{(pick & 1) ? indonesian() : nt::Regional{}, &code_page,
+    nt::RenderContext context{(pick & 1) ? nt::test::indonesian_regional() : nt::Regional{}, &code_page,
                               nt::LocalTime{2024, 6, 15, 10, 30, 5}, {"KASIR", "GUDANG"}};
     try {
         nt::render_job(document, context);
