@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "job_fixture.h"
+#include "layout_cases.h"
 
 using namespace nt;
 using namespace nt::test;
@@ -78,12 +79,6 @@ const Lines kSplitTotals = {
 
 const std::string kSignature = sp(11) + "Penerima," + sp(20) + sp(8) + "Hormat Kami,";
 
-struct Layout {
-    std::string name;
-    Lines expected;
-};
-
-void PrintTo(const Layout& layout, std::ostream* os) { *os << layout.name; }
 std::string test_name(const testing::TestParamInfo<Layout>& info) { return info.param.name; }
 
 const Layout kCreditSale[] = {
