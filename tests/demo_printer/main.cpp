@@ -2,9 +2,12 @@
 // to a receipt printer emulator on loopback, for trying the station out on
 // a machine without a printer. Prints CUPS_SERVER=<socket> once it is ready,
 // then every job the emulator receives, readable, until SIGTERM or SIGINT.
+// With --device-port PORT the queue prints to a printer already listening on
+// that loopback port instead (the benchmark's own, which timestamps jobs).
 #include <signal.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -32,7 +35,13 @@ std::string readable(const std::string& job) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    int device_port = 0;
+    if (argc == 3 && std::string(argv[1]) == "--device-port") device_port = std::atoi(argv[2]);
+    if (argc != 1 && device_port <= 0) {
+        std::cerr << "usage: demo_printer [--device-port PORT]\n";
+        return 2;
+    }
     sigset_t stop;
     sigemptyset(&stop);
     sigaddset(&stop, SIGTERM);
@@ -46,13 +55,14 @@ int main() {
     }
     nt::test::ReceiptPrinterEmulator printer;
     try {
-        cupsd.add_raw_queue("DEMO-KASIR", printer.port());
+        cupsd.add_raw_queue("DEMO-KASIR", device_port ? device_port : printer.port());
     } catch (const std::exception& e) {
         std::cerr << "demo_printer: " << e.what() << "\n";
         return 1;
     }
     std::cout << "CUPS_SERVER=" << cupsd.socket_path() << std::endl;
-    std::cerr << "demo_printer: queue DEMO-KASIR prints to the emulator on 127.0.0.1:" << printer.port() << std::endl;
+    std::cerr << "demo_printer: queue DEMO-KASIR prints to 127.0.0.1:" << (device_port ? device_port : printer.port())
+              << std::endl;
 
     size_t shown = 0;
     const timespec second{1, 0};

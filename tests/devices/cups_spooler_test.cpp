@@ -53,7 +53,7 @@ protected:
     CupsSpooler spooler;
     DeviceSettings settings;
     NoRollbackView view;
-    ReceiptOutput output{spooler, settings, "/nonexistent"};
+    ReceiptOutput output{spooler, settings, ProgramFolders{"/nonexistent"}};
 };
 
 TEST_F(CupsSpoolerTest, ReceiptsAndTheDrawerKickReachThePrinterByteForByte) {

@@ -54,6 +54,31 @@ TEST_F(DrawerProgram, TillkickIsStartedItselfWithItsOwnPath) {
     EXPECT_EQ(wait_for_run(tillkick), tillkick + "\n1\n" + tillkick + "\nclosed\n");
 }
 
+// The shop's own scripts in the settings folder come before those shipped
+// beside the program; TILLKICK is always the program's own.
+TEST_F(DrawerProgram, ScriptsAreLookedUpInTheSettingsFolderFirst) {
+    test::TempDir settings_dir;
+    const ProgramFolders folders{app_dir.path(), settings_dir.path()};
+    make_opener(app_dir / "OPEN.sh", false);
+    make_opener(settings_dir / "OPEN.sh", false);
+    make_opener(app_dir / "ECOM1.sh", false);
+    make_opener(settings_dir / "TILLKICK", true);
+    struct Case {
+        const char* option;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"OPEN", settings_dir / "OPEN.sh"},    // in both: the settings folder's
+        {"ECOM1", app_dir / "ECOM1.sh"},       // only beside the program
+        {"RJ11", app_dir / "RJ11.sh"},         // nowhere: the program's folder, where starting it fails
+        {"TILLKICK", app_dir / "TILLKICK"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(drawer_program_path(folders, c.option), c.path) << c.option;
+    settings.drawer_program_port = "OPEN";
+    EXPECT_TRUE(run_drawer_program(settings, folders));
+    EXPECT_TRUE(wait_for_run(settings_dir / "OPEN.sh"));
+}
+
 TEST_F(DrawerProgram, EndedOpenersLeaveNoZombies) {
     make_opener(app_dir / "ECOM1.sh", false);
     settings.drawer_program_port = "ECOM1";

@@ -44,7 +44,7 @@ std::string job_user_lines() {
 
 }  // namespace
 
-PrivateCupsd::PrivateCupsd() {
+PrivateCupsd::PrivateCupsd(std::string extra_conf) : extra_conf_(std::move(extra_conf)) {
     socket_ = root_ / "cups.sock";
     try {
         start();
@@ -78,6 +78,7 @@ void PrivateCupsd::start() {
                                         << "Browsing No\n"
                                         << "WebInterface No\n"
                                         << "DefaultAuthType None\n"
+                                        << extra_conf_
                                         << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                                         << "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n"
                                         << "</Policy>\n";
@@ -90,7 +91,7 @@ void PrivateCupsd::start() {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     int rc = posix_spawn(&pid_, kCupsd, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -107,13 +108,16 @@ void PrivateCupsd::start() {
     if (!up || exited) throw std::runtime_error("cupsd did not come up:\n" + log_tail());
 }
 
-PrivateCupsd::~PrivateCupsd() {
+PrivateCupsd::~PrivateCupsd() { stop(); }
+
+void PrivateCupsd::stop() {
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
     if (!eventually([&] { return waitpid(pid_, nullptr, WNOHANG) == pid_; }, std::chrono::seconds(5))) {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
+    pid_ = -1;
 }
 
 void PrivateCupsd::add_raw_queue(const std::string& name, int port) {
@@ -121,6 +125,11 @@ void PrivateCupsd::add_raw_queue(const std::string& name, int port) {
                                "-m", "raw"},
                               {{"CUPS_SERVER", socket_}});
     if (result.exit_code != 0) throw std::runtime_error("lpadmin refused the queue " + name + ": " + result.err);
+}
+
+void PrivateCupsd::set_default(const std::string& name) {
+    auto result = run_program({"lpadmin", "-d", name}, {{"CUPS_SERVER", socket_}});
+    if (result.exit_code != 0) throw std::runtime_error("lpadmin cannot make " + name + " the default: " + result.err);
 }
 
 std::string PrivateCupsd::log_tail() const {

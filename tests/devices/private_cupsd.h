@@ -13,7 +13,8 @@ namespace nt::test {
 // stops (and its directory goes) with the object.
 class PrivateCupsd {
 public:
-    PrivateCupsd();
+    // `extra_conf`: further lines for its cupsd.conf (a job limit, say).
+    explicit PrivateCupsd(std::string extra_conf = "");
     ~PrivateCupsd();
     PrivateCupsd(const PrivateCupsd&) = delete;
     PrivateCupsd& operator=(const PrivateCupsd&) = delete;
@@ -25,11 +26,19 @@ public:
     // A raw queue (no filters) to a network printer on loopback. Throws
     // with lpadmin's words when it refuses.
     void add_raw_queue(const std::string& name, int port);
+    // Makes a queue the scheduler's default printer.
+    void set_default(const std::string& name);
 
     std::string log_tail() const;
 
-private:
+    // Stops the scheduler as a shutdown would (queues and waiting jobs are
+    // kept on disk), and starts it again on the same socket. start() throws
+    // when it does not come up.
+    void stop();
     void start();
+
+private:
+    std::string extra_conf_;
     TempDir root_{"nt-cupsd"};
     std::string socket_;
     pid_t pid_ = -1;

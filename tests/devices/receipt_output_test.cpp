@@ -162,6 +162,18 @@ TEST_F(ImageLibraryRoute, MissingLogoFallsBackToTesBmpForGood) {
     EXPECT_EQ(view.rollbacks, 0);
 }
 
+// An installed program keeps its library in its own folder and the shop's
+// logo in the settings folder.
+TEST_F(ImageLibraryRoute, LibraryComesFromTheProgramFolderAndTheFallbackLogoFromTheSettingsFolder) {
+    test::TempDir settings_dir;
+    ReceiptOutput installed{spooler, settings, ProgramFolders{app_dir.path(), settings_dir.path()}};
+    settings.logo_path = app_dir / "deleted.bmp";
+    RenderedJob j = logo_job();
+    installed.output_receipt(j, view);
+    ASSERT_EQ(calls().size(), 1u);
+    EXPECT_EQ(calls()[0].logo_path, settings_dir / "tes.bmp");
+}
+
 TEST_F(ImageLibraryRoute, PrintCycleRunsEightyThreeTimesThenEightyOneAcrossAllTemplates) {
     settings.logo_path = logo;
     for (int i = 0; i < 4; ++i) {

@@ -1,27 +1,23 @@
 #pragma once
 // Plain sockets on 127.0.0.1 for tests that play the server byte by byte.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <stdexcept>
 #include <string>
+
+#include "loopback_socket.h"  // the platform's, from tests/link/posix or tests/link/windows
 
 namespace nt::test {
 
 // A loopback port where nobody listens (the system picked it, then it was let go).
 inline int free_port() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sock::Socket fd = sock::tcp();
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t size = sizeof addr;
     ::bind(fd, reinterpret_cast<sockaddr*>(&addr), size);
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size);
-    ::close(fd);
+    sock::close(fd);
     return ntohs(addr.sin_port);
 }
 
@@ -29,7 +25,7 @@ inline int free_port() {
 class RawServer {
 public:
     RawServer() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        listener_ = sock::tcp();
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -40,17 +36,16 @@ public:
         port_ = ntohs(addr.sin_port);
     }
     ~RawServer() {
-        if (client_ >= 0) ::close(client_);
-        ::close(listener_);
+        if (client_ != sock::kNone) sock::close(client_);
+        sock::close(listener_);
     }
     int port() const { return port_; }
 
     bool accept(std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-        pollfd p{listener_, POLLIN, 0};
-        if (::poll(&p, 1, static_cast<int>(timeout.count())) <= 0) return false;
-        if (client_ >= 0) ::close(client_);
-        client_ = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-        return client_ >= 0;
+        if (!sock::readable(listener_, static_cast<int>(timeout.count()))) return false;
+        if (client_ != sock::kNone) sock::close(client_);
+        client_ = sock::accept(listener_);
+        return client_ != sock::kNone;
     }
 
     // Bytes up to and including the first "\r\n\r\n"; "" on timeout.
@@ -60,10 +55,9 @@ public:
         while (head.find("\r\n\r\n") == std::string::npos) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 deadline - std::chrono::steady_clock::now());
-            pollfd p{client_, POLLIN, 0};
-            if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) return "";
+            if (left.count() <= 0 || !sock::readable(client_, static_cast<int>(left.count()))) return "";
             char c;
-            if (::read(client_, &c, 1) != 1) return "";
+            if (sock::read(client_, &c, 1) != 1) return "";
             head.push_back(c);
         }
         return head;
@@ -75,9 +69,8 @@ public:
         for (size_t got = 0; got < size;) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 deadline - std::chrono::steady_clock::now());
-            pollfd p{client_, POLLIN, 0};
-            if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
-            const ssize_t n = ::read(client_, data + got, size - got);
+            if (left.count() <= 0 || !sock::readable(client_, static_cast<int>(left.count()))) return false;
+            const long n = sock::read(client_, data + got, size - got);
             if (n <= 0) return false;
             got += static_cast<size_t>(n);
         }
@@ -86,12 +79,12 @@ public:
 
     // Closes the connection to the client.
     void hang_up() {
-        if (client_ >= 0) ::close(client_);
-        client_ = -1;
+        if (client_ != sock::kNone) sock::close(client_);
+        client_ = sock::kNone;
     }
 
     void write(const std::string& bytes) {
-        if (::send(client_, bytes.data(), bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(bytes.size()))
+        if (sock::send(client_, bytes.data(), bytes.size()) != static_cast<long>(bytes.size()))
             throw std::runtime_error("write to the client failed");
     }
 
@@ -101,16 +94,15 @@ public:
         for (;;) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 deadline - std::chrono::steady_clock::now());
-            pollfd p{client_, POLLIN, 0};
-            if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
+            if (left.count() <= 0 || !sock::readable(client_, static_cast<int>(left.count()))) return false;
             char chunk[256];
-            if (::read(client_, chunk, sizeof chunk) <= 0) return true;
+            if (sock::read(client_, chunk, sizeof chunk) <= 0) return true;
         }
     }
 
 private:
-    int listener_ = -1;
-    int client_ = -1;
+    sock::Socket listener_ = sock::kNone;
+    sock::Socket client_ = sock::kNone;
     int port_ = 0;
 };
 

@@ -143,14 +143,13 @@ TEST(NotaAndroid, PaymentTermThatIsNotADayCountFails) {
         auto job = base_job("NOTA ANDROID");
         job["tgljt"] = "2024-06-20";
         job["jt"] = c.jt;
-        Context ctx;
-        try {
-            render_job(job.dump(), ctx.ctx);
+        const auto failure = job_failure(job);
+        if (!failure) {
             ADD_FAILURE() << c.message;
-        } catch (const JobFailure& e) {
-            EXPECT_EQ(std::string(e.what()), c.message);
-            EXPECT_EQ(e.lines, kHeadLines) << c.message;
+            continue;
         }
+        EXPECT_EQ(std::string(failure->what()), c.message);
+        EXPECT_EQ(failure->lines, kHeadLines) << c.message;
     }
 }
 

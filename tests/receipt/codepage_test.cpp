@@ -13,6 +13,13 @@ TEST(CodePage, ConvertsToSingleBytesAndMarksWhatItCannot) {
     EXPECT_EQ(cp.to_utf8("Caf\xE9"), "Caf\xC3\xA9");
 }
 
+TEST(CodePage, PlainTextIsConvertedWhereTheCodePageDoesNotKeepAscii) {
+    // EBCDIC writes "A" as C1: plain text must not pass through unchanged there.
+    const CodePage ebcdic("IBM037");
+    EXPECT_EQ(ebcdic.from_utf8("AB1"), "\xC1\xC2\xF1");
+    EXPECT_EQ(CodePage("CP437").from_utf8("AB1"), "AB1");
+}
+
 TEST(CodePage, OutsideTextCannotCarryPrinterCommands) {
     const CodePage cp;
     EXPECT_EQ(cp.from_outside("Budi\x1B" "d\x1D" "V\x01\x7F"), "Budi?d?V??");

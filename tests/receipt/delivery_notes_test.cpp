@@ -359,14 +359,13 @@ TEST(SuratJalan5, FailuresNameTheCause) {
         job["tgljt"] = c.tgljt;
         job["jt"] = c.jt;
         job["alamat_toko"] = c.alamat_toko;
-        Context ctx;
-        try {
-            render_job(job.dump(), ctx.ctx);
+        const auto failure = job_failure(job);
+        if (!failure) {
             ADD_FAILURE() << c.message;
-        } catch (const JobFailure& e) {
-            EXPECT_EQ(std::string(e.what()), c.message);
-            EXPECT_EQ(e.lines, Lines{}) << c.message;
+            continue;
         }
+        EXPECT_EQ(std::string(failure->what()), c.message);
+        EXPECT_EQ(failure->lines, Lines{}) << c.message;
     }
 }
 

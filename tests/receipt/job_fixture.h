@@ -3,6 +3,7 @@
 // regional settings and reading time, so expected receipts can be worked
 // out by hand.
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,15 +75,22 @@ inline Lines render_lines_in(const nlohmann::json& job, const Regional& rg) {
     return out ? out->lines : Lines{};
 }
 
-// The message of the failure a job ends with, or "" when it renders.
-inline std::string failure_of(const nlohmann::json& job) {
+// The failure a job ends with (its message and the lines written before it);
+// nothing when the job renders.
+inline std::optional<JobFailure> job_failure(const nlohmann::json& job) {
     Context c;
     try {
         render_job(job.dump(), c.ctx);
     } catch (const JobFailure& e) {
-        return e.what();
+        return e;
     }
-    return "";
+    return std::nullopt;
+}
+
+// The message of the failure a job ends with, or "" when it renders.
+inline std::string failure_of(const nlohmann::json& job) {
+    const auto failure = job_failure(job);
+    return failure ? failure->what() : "";
 }
 
 }  // namespace nt::test

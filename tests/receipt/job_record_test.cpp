@@ -141,6 +141,8 @@ TEST(JobRecord, FailuresNameTheCause) {
     Context ctx;
     EXPECT_THROW(render_job("{\"transaksi\":", ctx.ctx), JobFailure);
     EXPECT_THROW(render_job("", ctx.ctx), JobFailure);
+    // A number beyond a double's range is refused by the JSON reader itself.
+    EXPECT_THROW(render_job("{\"grandtotal\":9e290533}", ctx.ctx), JobFailure);
 }
 
 TEST(Driver, AFailingRowKeepsTheLinesBeforeIt) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "job_fixture.h"
+#include "layout_cases.h"
 
 using namespace nt;
 using namespace nt::test;
@@ -78,12 +79,6 @@ const Lines kSplitTotals = {
 
 const std::string kSignature = sp(11) + "Penerima," + sp(20) + sp(8) + "Hormat Kami,";
 
-struct Layout {
-    std::string name;
-    Lines expected;
-};
-
-void PrintTo(const Layout& layout, std::ostream* os) { *os << layout.name; }
 std::string test_name(const testing::TestParamInfo<Layout>& info) { return info.param.name; }
 
 const Layout kCreditSale[] = {
@@ -343,14 +338,11 @@ TEST(RightBlockInvoice, WordsSplitAfterFortySevenCharacters) {
 TEST(RightBlockInvoice, Faktur4CannotSpellANegativeTotal) {
     auto job = base_job("FAKTUR4");
     job["grandtotal"] = "-500";
-    Context c;
-    try {
-        render_job(job.dump(), c.ctx);
-        FAIL() << "a negative total was spelt";
-    } catch (const JobFailure& e) {
-        EXPECT_NE(std::string(e.what()).find("job key \"grandtotal\""), std::string::npos) << e.what();
-        EXPECT_EQ(e.lines.back(), rule_of(79));  // the footer's rule was written, no total line
-    }
+    const auto failure = job_failure(job);
+    ASSERT_TRUE(failure) << "a negative total was spelt";
+    EXPECT_NE(std::string(failure->what()).find("job key \"grandtotal\""), std::string::npos) << failure->what();
+    ASSERT_FALSE(failure->lines.empty());
+    EXPECT_EQ(failure->lines.back(), rule_of(79));  // the footer's rule was written, no total line
 }
 
 TEST(RightBlockInvoice, Faktur10PickupDate) {
@@ -380,14 +372,10 @@ TEST(RightBlockInvoice, Faktur10PickupDate) {
 TEST(RightBlockInvoice, Faktur10FailsOnAPaymentTermThatIsNotDays) {
     auto job = base_job("FAKTUR10");
     job["jt"] = "2 minggu";
-    Context c;
-    try {
-        render_job(job.dump(), c.ctx);
-        FAIL() << "the term was read as days";
-    } catch (const JobFailure& e) {
-        EXPECT_NE(std::string(e.what()).find("job key \"jt\""), std::string::npos) << e.what();
-        EXPECT_EQ(e.lines.size(), 4u);  // store line, two address lines, city line
-    }
+    const auto failure = job_failure(job);
+    ASSERT_TRUE(failure) << "the term was read as days";
+    EXPECT_NE(std::string(failure->what()).find("job key \"jt\""), std::string::npos) << failure->what();
+    EXPECT_EQ(failure->lines.size(), 4u);  // store line, two address lines, city line
 }
 
 // Indonesian settings: the unit price keeps three decimals and groups with ".".

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "job_fixture.h"
+#include "layout_cases.h"
 
 using namespace nt;
 using namespace nt::test;
@@ -51,19 +52,8 @@ Lines slice(const Lines& lines, size_t from, size_t count) {
                  lines.begin() + static_cast<std::ptrdiff_t>(std::min(lines.size(), from + count)));
 }
 
-struct Layout {
-    std::string name;
-    Lines expected;
-};
 
-void PrintTo(const Layout& layout, std::ostream* os) { *os << layout.name; }
-
-std::string test_name(const testing::TestParamInfo<Layout>& info) {
-    std::string digits;
-    for (char c : info.param.name)
-        if (c >= '0' && c <= '9') digits += c;
-    return "Faktur" + digits;
-}
+std::string test_name(const testing::TestParamInfo<Layout>& info) { return numbered_name("Faktur", info.param.name); }
 
 const Layout kFixtureSale[] = {
     {"FAKTUR7", join({

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "job_fixture.h"
+#include "layout_cases.h"
 
 using namespace nt;
 using namespace nt::test;
@@ -26,19 +27,8 @@ Lines tail(const Lines& lines, size_t n) {
     return n > lines.size() ? lines : Lines(lines.end() - static_cast<std::ptrdiff_t>(n), lines.end());
 }
 
-struct Layout {
-    std::string name;
-    Lines expected;
-};
 
-void PrintTo(const Layout& layout, std::ostream* os) { *os << layout.name; }
-
-std::string test_name(const testing::TestParamInfo<Layout>& info) {
-    std::string digits;
-    for (char c : info.param.name)
-        if (c >= '0' && c <= '9') digits += c;
-    return "Template" + digits;
-}
+std::string test_name(const testing::TestParamInfo<Layout>& info) { return numbered_name("Template", info.param.name); }
 
 const Layout kFixtureSale[] = {
     {"STANDART (Template 2)", store_header_and({

@@ -1,53 +1,16 @@
 // The headless station against the project's demo tunnel server and a
 // private CUPS scheduler whose raw queue goes to a receipt printer emulator.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
-#include <memory>
-#include <regex>
 
-#include "scratch_dir.h"
-#include "tests/devices/child_processes.h"
-#include "tests/devices/printer_emulator.h"
-#include "tests/devices/private_cupsd.h"
+#include "demo_station.h"
 #include "tests/support/run_program.h"
-
-extern char** environ;
 
 using namespace nt::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-// A background process whose output goes to a file; killed with the object.
-class Background {
-public:
-    Background(const std::vector<std::string>& args, const std::string& log) : log_(log) {
-        std::vector<char*> argv;
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        if (posix_spawn(&pid_, args[0].c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Background() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    pid_t pid() const { return pid_; }
-    std::string output() const { return file_content(log_).value_or(""); }
-
-private:
-    std::string log_;
-    pid_t pid_ = -1;
-};
 
 // The program in a folder of its own, so its settings files land there,
 // with its tray window module beside it.
@@ -59,41 +22,10 @@ std::string station_copy(const ScratchDir& dir) {
     return copy;
 }
 
-std::string demo_server_url(const Background& server) {
-    std::smatch m;
-    std::string out;
-    bool listening = eventually([&] {
-        out = server.output();
-        return std::regex_search(out, m, std::regex("listening on (wss?://127\\.0\\.0\\.1:[0-9]+/)"));
-    });
-    return listening ? m[1].str() : std::string();
-}
-
-// The option that makes the station trust a demo server started with --tls.
-std::string demo_ca_file_option(const Background& server) {
-    std::smatch m;
-    const std::string out = server.output();
-    return std::regex_search(out, m, std::regex("(--ca-file=[^)\\s]+)")) ? m[1].str() : std::string();
-}
-
-// A private CUPS with the raw queue "KASIR" to an emulator, the station's
-// own folder, and the demo server sending one sale and ending the station.
-class StationEndToEnd : public ::testing::Test {
+// The station in a folder of its own with everything the demo needs.
+class StationEndToEnd : public DemoStationTest {
 protected:
-    // The server's address; "" when it did not start.
-    std::string start_demo_server(const std::vector<std::string>& extra) {
-        std::vector<std::string> args = {"/usr/bin/python3", NT_SOURCE_DIR "/scripts/demo-server", "--port", "0",
-                                         "--every", "1", "--count", "1", "--exit-after-acks", "1"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        server = std::make_unique<Background>(args, dir.file("server.log"));
-        return demo_server_url(*server);
-    }
-
-    PrivateCupsd cupsd;
-    ReceiptPrinterEmulator printer;
-    ScratchDir dir;
     std::string station = station_copy(dir);
-    std::unique_ptr<Background> server;
 };
 
 }  // namespace
@@ -211,4 +143,57 @@ TEST(HeadlessStation, BadCommandLineIsAUsageError) {
         EXPECT_EQ(run.exit_code, 2) << options.back() << run.err;
         EXPECT_FALSE(run.err.empty()) << options.back();
     }
+}
+
+namespace {
+
+size_t occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+}  // namespace
+
+// The spooler stops while sales come in: each is still acknowledged at once,
+// the outage is said once, and every sale prints once when it is back.
+TEST_F(StationEndToEnd, SalesAcknowledgedWhileTheSpoolerIsStoppedPrintOnceItRunsAgain) {
+    NT_REQUIRE_CUPSD(cupsd);
+    cupsd.add_raw_queue("KASIR", printer.port());
+    const std::string url = start_demo_server({"--printer", "KASIR", "--every", "1", "--count", "4", "--exit-after-acks", "0"});
+    ASSERT_FALSE(url.empty()) << server->output();
+    setenv("CUPS_SERVER", cupsd.socket_path().c_str(), 1);
+    Background station_run({station, "--headless", "--server=" + url}, dir.file("station.log"));
+    ASSERT_EQ(printer.wait_for_jobs(1).size(), 1u) << station_run.output() << cupsd.log_tail();
+    cupsd.stop();
+    const std::string ack = "station says: CETAK_NOTA_SUKSES";
+    ASSERT_TRUE(eventually([&] { return occurrences(server->output(), ack) == 4; }, std::chrono::seconds(20)))
+        << server->output() << station_run.output();
+    ASSERT_TRUE(eventually([&] { return station_run.output().find("not running") != std::string::npos; }))
+        << station_run.output();
+    ASSERT_NO_THROW(cupsd.start());
+    ASSERT_EQ(printer.wait_for_jobs(4).size(), 4u) << station_run.output() << cupsd.log_tail();
+    // A fifth would be a sale printed twice.
+    auto jobs = printer.wait_for_jobs(5, std::chrono::seconds(2));
+    EXPECT_EQ(jobs.size(), 4u) << station_run.output() << cupsd.log_tail();
+    for (const auto& job : jobs) EXPECT_NE(job.find("SABUN MANDI"), std::string::npos);
+    EXPECT_EQ(occurrences(station_run.output(), "not running"), 1u) << station_run.output();
+}
+
+// CUPS is down from the start and the server ends the station: the sale is
+// acknowledged, the outage named in plain words, and the receipt that could
+// not be printed is said when the station ends.
+TEST_F(StationEndToEnd, EndingWhileTheSpoolerIsDownSaysTheReceiptWasNotPrinted) {
+    NT_REQUIRE_CUPSD(cupsd);
+    cupsd.add_raw_queue("KASIR", printer.port());
+    cupsd.stop();
+    const std::string url = start_demo_server({"--printer", "KASIR"});
+    ASSERT_FALSE(url.empty()) << server->output();
+    ProgramResult run = run_program({station, "--headless", "--server=" + url},
+                                    {{"CUPS_SERVER", cupsd.socket_path()}}, std::chrono::seconds(60));
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_NE(server->output().find("station says: CETAK_NOTA_SUKSES"), std::string::npos) << server->output();
+    EXPECT_NE(run.err.find("the print spooler is not running"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("Bad file descriptor"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("were not printed"), std::string::npos) << run.err;
 }

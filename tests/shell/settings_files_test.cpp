@@ -1,9 +1,14 @@
 #include "tunnel/shell/settings_files.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "scratch_dir.h"
 
@@ -64,4 +69,26 @@ TEST(SettingsFiles, BooleanLines) {
     for (const Case& c : cases) EXPECT_EQ(parse_settings_bool(c.text), c.value) << '"' << c.text << '"';
     EXPECT_EQ(settings_bool_text(true), "True");
     EXPECT_EQ(settings_bool_text(false), "False");
+}
+
+// A station killed at any moment of a save, again and again: the file reads
+// whole, as the old or the new content, every time.
+TEST(SettingsFiles, KilledDuringSavesTheFileIsAlwaysTheOldOrTheNewContent) {
+    ScratchDir dir;
+    const std::vector<std::string> before = {"True", "DEFAULT", "27,112,0,48,251"};
+    const std::vector<std::string> after = {"False", "COM1", std::string(4000, '7')};  // more than one write's worth
+    write_settings_lines(dir.file("setting_drawer2.ini"), before);
+    for (int round = 0; round < 40; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i) write_settings_lines(dir.file("setting_drawer2.ini"), i % 2 ? before : after);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200 + 97 * round));
+        ::kill(child, SIGKILL);
+        ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+        const auto lines = read_settings_lines(dir.file("setting_drawer2.ini"));
+        ASSERT_TRUE(lines);
+        EXPECT_TRUE(*lines == before || *lines == after) << "round " << round << ": " << lines->size() << " lines";
+    }
 }

@@ -57,7 +57,9 @@ class ShellTest : public ::testing::Test {
 protected:
     ShellTest() {
         test_application();
-        context.app_dir = dir.path();
+        // Settings files are read and written in `dir`, never in the program's folder.
+        context.app_dir = dir.file("program-folder");
+        context.settings_dir = dir.path();
         context.devices = &devices;
         context.settings = &settings;
         context.messages = &messages;

@@ -9,6 +9,22 @@ bool cups_ok() { return cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE; }
 
 std::string cups_reason() { return cupsLastErrorString() ? cupsLastErrorString() : "unknown error"; }
 
+// Answers that say "not now" rather than "never": the scheduler is down or
+// restarting, busy, or at its job limit ("Too many active jobs").
+bool passing_refusal(ipp_status_t status) {
+    switch (status) {
+    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+    case IPP_STATUS_ERROR_BUSY:
+    case IPP_STATUS_ERROR_TEMPORARY:
+    case IPP_STATUS_ERROR_NOT_POSSIBLE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string not_running() { return "the print spooler is not running (" + std::string(cupsServer()) + ")"; }
+
 }  // namespace
 
 CupsSpooler::~CupsSpooler() { abort_raw_job(); }
@@ -17,9 +33,13 @@ std::vector<std::string> CupsSpooler::printers() {
     cups_dest_t* dests = nullptr;
     int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
     // "Not found" is the answer of a spooler without printers.
+    // libcups says "Bad file descriptor" then; the cause is the spooler.
+    if (count == 0 && cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) {
+        throw SpoolerUnavailable("The printers cannot be listed: " + not_running());
+    }
     if (count == 0 && !cups_ok() && cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND) {
-        throw PrinterError("Cannot list the printers of the print spooler (" + std::string(cupsServer()) +
-                           "): " + cups_reason());
+        throw SpoolerUnavailable("Cannot list the printers of the print spooler (" + std::string(cupsServer()) +
+                                 "): " + cups_reason());
     }
     std::vector<std::string> names;
     for (int i = 0; i < count; ++i) {
@@ -30,8 +50,10 @@ std::vector<std::string> CupsSpooler::printers() {
 }
 
 void CupsSpooler::fail(const std::string& what) {
+    const bool passing = passing_refusal(cupsLastError());
     std::string message = "Cannot print on \"" + printer_ + "\": " + what + ": " + cups_reason();
     abort_raw_job();
+    if (passing) throw SpoolerUnavailable(message);
     throw PrinterError(message);
 }
 
@@ -44,10 +66,7 @@ void CupsSpooler::begin_raw_job_on(const std::string& printer) {
     abort_raw_job();
     printer_ = printer;
     http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
-    if (!http_) {
-        throw PrinterError("Cannot print on \"" + printer + "\": the print spooler (" + std::string(cupsServer()) +
-                           ") does not answer");
-    }
+    if (!http_) throw SpoolerUnavailable("Cannot print on \"" + printer + "\": " + not_running());
     // No document name: the job carries the receipt and nothing else.
     job_id_ = cupsCreateJob(http_, printer_.c_str(), nullptr, 0, nullptr);
     if (job_id_ == 0) fail("the spooler refused the job");

@@ -1,20 +1,26 @@
 #include "tunnel/devices/drawer_program.h"
 
+#include <filesystem>
+
 #include "tunnel/devices/drawer_opener.h"
 
 namespace nt {
 
-std::optional<std::string> drawer_program_path(const std::string& app_dir, const std::string& option) {
+std::optional<std::string> drawer_program_path(const ProgramFolders& folders, const std::string& option) {
     // No separator of either system, no drive and no parent folder.
     if (option.empty() || option.find_first_of("/\\:") != std::string::npos ||
         option.find("..") != std::string::npos) {
         return std::nullopt;
     }
-    return opener_path(app_dir, option, option == kDrawerProgramTillkick);
+    if (option == kDrawerProgramTillkick) return opener_path(folders.program, option, true);
+    const std::string own_script = opener_path(folders.settings, option, false);
+    std::error_code ec;
+    if (std::filesystem::exists(own_script, ec)) return own_script;
+    return opener_path(folders.program, option, false);
 }
 
-bool run_drawer_program(const DeviceSettings& settings, const std::string& app_dir, bool hidden) {
-    auto path = drawer_program_path(app_dir, settings.drawer_program_port);
+bool run_drawer_program(const DeviceSettings& settings, const ProgramFolders& folders, bool hidden) {
+    auto path = drawer_program_path(folders, settings.drawer_program_port);
     if (!path) return false;
     return start_opener(*path, settings.drawer_program_port == kDrawerProgramTillkick, hidden);
 }

@@ -17,13 +17,18 @@ bool same_name(const std::string& a, const std::string& b) {
 
 void PrinterSpooler::select(const std::string& name) {
     if (name.empty()) return;
-    for (const auto& installed : printers()) {
-        if (same_name(installed, name)) {
-            current_ = installed;
-            return;
-        }
+    if (std::optional<std::string> installed = installed_name(name)) {
+        current_ = std::move(*installed);
+        return;
     }
     throw PrinterError("Printer \"" + name + "\" is not installed");
+}
+
+std::optional<std::string> PrinterSpooler::installed_name(const std::string& name) {
+    for (auto& installed : printers()) {
+        if (same_name(installed, name)) return std::move(installed);
+    }
+    return std::nullopt;
 }
 
 void PrinterSpooler::begin_raw_job() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -11,6 +12,13 @@ namespace nt {
 class PrinterError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// A fault that passes: the spooler is not running, is restarting, or takes
+// no more jobs just now. The same job can be sent again later.
+class SpoolerUnavailable : public PrinterError {
+public:
+    using PrinterError::PrinterError;
 };
 
 // The system's print spooler as the output stage uses it: a list of
@@ -36,6 +44,8 @@ public:
     void abort_job() noexcept { abort_raw_job(); }
 
 protected:
+    // The installed printer's own spelling of `name`; none when not installed.
+    virtual std::optional<std::string> installed_name(const std::string& name);
     virtual void begin_raw_job_on(const std::string& printer) = 0;
     virtual void write_job_data(std::string_view bytes) = 0;
     virtual void end_raw_job() = 0;

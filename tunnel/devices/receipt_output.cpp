@@ -21,11 +21,11 @@ bool file_exists(const std::string& path) {
 
 }  // namespace
 
-ReceiptOutput::ReceiptOutput(PrinterSpooler& spooler, DeviceSettings& settings, std::string app_dir)
+ReceiptOutput::ReceiptOutput(PrinterSpooler& spooler, DeviceSettings& settings, ProgramFolders folders)
     : spooler_(spooler),
       settings_(settings),
-      app_dir_(std::move(app_dir)),
-      image_library_(image_library_path(app_dir_)) {}
+      folders_(std::move(folders)),
+      image_library_(image_library_path(folders_.program)) {}
 
 void ReceiptOutput::output_receipt(RenderedJob& job, OutputView& view) {
     append_feed_lines(job.lines, job.template_name);
@@ -45,7 +45,7 @@ void ReceiptOutput::print_with_image_library(const RenderedJob& job, OutputView&
     // A missing library prints nothing and says nothing; the rollback and
     // the drawer still follow.
     if (nt_somenumber_fn* somenumber = image_library_.entry()) {
-        if (!file_exists(settings_.logo_path)) settings_.logo_path = app_dir_ + "/tes.bmp";
+        if (!file_exists(settings_.logo_path)) settings_.logo_path = folders_.settings + "/tes.bmp";
         std::string text = join_lines(job.lines);
         const LogoFields& f = job.logo;
         wchar_t* result = nullptr;
@@ -66,7 +66,7 @@ void ReceiptOutput::print_with_image_library(const RenderedJob& job, OutputView&
 void ReceiptOutput::open_drawer(const std::string& printer) noexcept {
     // One guard for both: a drawer that fails never fails the sale.
     try {
-        if (settings_.drawer_program_enabled) run_drawer_program(settings_, app_dir_);
+        if (settings_.drawer_program_enabled) run_drawer_program(settings_, folders_);
         if (settings_.drawer_command_enabled) open_cash_drawer(settings_, spooler_, printer);
     } catch (...) {
     }

@@ -4,6 +4,7 @@
 #include "tunnel/devices/device_settings.h"
 #include "tunnel/devices/image_library.h"
 #include "tunnel/devices/print_cycle.h"
+#include "tunnel/devices/program_folders.h"
 #include "tunnel/devices/printer_spooler.h"
 #include "tunnel/receipt/render.h"
 
@@ -25,8 +26,9 @@ public:
 // cash drawer opens as configured.
 class ReceiptOutput {
 public:
-    // The image library and the drawer openers are looked for in app_dir.
-    ReceiptOutput(PrinterSpooler& spooler, DeviceSettings& settings, std::string app_dir);
+    // The image library is looked for in the program's folder, the
+    // fallback logo "tes.bmp" in the settings folder.
+    ReceiptOutput(PrinterSpooler& spooler, DeviceSettings& settings, ProgramFolders folders);
 
     // Appends the feed lines to job.lines (they stay, as the window shows
     // them) and prints on job.printer ("" keeps the previous one), which
@@ -43,7 +45,7 @@ private:
 
     PrinterSpooler& spooler_;
     DeviceSettings& settings_;
-    std::string app_dir_;
+    ProgramFolders folders_;
     ImageLibrary image_library_;
     PrintCycle cycle_;
 };

@@ -17,6 +17,10 @@ void MainThreadQueue::post(Task task) {
 }
 
 bool MainThreadQueue::post_and_wait(Task task) {
+    if (on_main_thread()) {
+        task();
+        return true;
+    }
     auto item = std::make_shared<Item>();
     item->task = std::move(task);
     std::unique_lock lock(mutex_);

@@ -5,56 +5,17 @@
 
 namespace nt {
 
-struct ManualEventLoop::TimerState {
-    std::chrono::milliseconds interval;
-    Task on_fire;
-    bool active = false;
-    std::chrono::milliseconds due{0};
-    uint64_t order = 0;  // earlier-started timers fire first at equal times
-};
-
-class ManualEventLoop::Timer : public RepeatingTimer {
-public:
-    Timer(ManualEventLoop& loop, std::shared_ptr<TimerState> state) : loop_(loop), state_(std::move(state)) {}
-    ~Timer() override {
-        state_->active = false;
-        std::erase(loop_.timers_, state_);
-    }
-    void start() override {
-        if (state_->active) return;
-        state_->active = true;
-        state_->due = loop_.now_ + state_->interval;
-        state_->order = loop_.next_timer_order_++;
-    }
-    void stop() override { state_->active = false; }
-    bool active() const override { return state_->active; }
-
-private:
-    ManualEventLoop& loop_;
-    std::shared_ptr<TimerState> state_;
-};
-
-ManualEventLoop::ManualEventLoop() : main_thread_(std::this_thread::get_id()) {}
+ManualEventLoop::ManualEventLoop() : timers_([this] { return now_; }) {}
 
 ManualEventLoop::~ManualEventLoop() { shutdown(); }
 
 void ManualEventLoop::post(Task task) { queue_.post(std::move(task)); }
 
-bool ManualEventLoop::post_and_wait(Task task) {
-    if (on_main_thread()) {
-        task();
-        return true;
-    }
-    return queue_.post_and_wait(std::move(task));
-}
+bool ManualEventLoop::post_and_wait(Task task) { return queue_.post_and_wait(std::move(task)); }
 
 std::unique_ptr<RepeatingTimer> ManualEventLoop::make_timer(std::chrono::milliseconds interval, Task on_fire) {
-    if (!on_main_thread()) throw std::logic_error("timers are made on the main thread");
-    auto state = std::make_shared<TimerState>();
-    state->interval = interval;
-    state->on_fire = std::move(on_fire);
-    timers_.push_back(state);
-    return std::make_unique<Timer>(*this, state);
+    if (!queue_.on_main_thread()) throw std::logic_error("timers are made on the main thread");
+    return timers_.make(interval, std::move(on_fire));
 }
 
 std::chrono::milliseconds ManualEventLoop::now() const { return now_; }
@@ -67,11 +28,7 @@ void ManualEventLoop::advance(std::chrono::milliseconds d) {
     const auto target = now_ + d;
     for (;;) {
         run_posted();
-        std::shared_ptr<TimerState> next;
-        for (const auto& t : timers_) {
-            if (!t->active || t->due > target) continue;
-            if (!next || t->due < next->due || (t->due == next->due && t->order < next->order)) next = t;
-        }
+        const auto next = timers_.next_due(target);
         if (!next) break;
         now_ = std::max(now_, next->due);
         next->due += next->interval;

@@ -5,6 +5,7 @@
 
 #include "tunnel/link/event_loop.h"
 #include "tunnel/link/main_thread_queue.h"
+#include "tunnel/link/timer_set.h"
 
 namespace nt {
 
@@ -45,17 +46,9 @@ public:
                              std::chrono::milliseconds idle_step = std::chrono::milliseconds(20));
 
 private:
-    struct TimerState;
-    class Timer;
-
-    bool on_main_thread() const { return std::this_thread::get_id() == main_thread_; }
-
-    const std::thread::id main_thread_;
     MainThreadQueue queue_;
-
-    std::chrono::milliseconds now_{0};                 // main thread only
-    std::vector<std::shared_ptr<TimerState>> timers_;  // main thread only
-    uint64_t next_timer_order_ = 0;
+    std::chrono::milliseconds now_{0};  // main thread only
+    TimerSet timers_;                   // main thread only
 };
 
 }  // namespace nt

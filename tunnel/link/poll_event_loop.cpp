@@ -5,58 +5,21 @@
 
 namespace nt {
 
-struct PollEventLoop::TimerState {
-    std::chrono::milliseconds interval;
-    Task on_fire;
-    bool active = false;
-    std::chrono::milliseconds due{0};
-};
-
-class PollEventLoop::Timer : public RepeatingTimer {
-public:
-    Timer(PollEventLoop& loop, std::shared_ptr<TimerState> state) : loop_(loop), state_(std::move(state)) {}
-    ~Timer() override {
-        state_->active = false;
-        std::erase(loop_.timers_, state_);
-    }
-    void start() override {
-        if (state_->active) return;
-        state_->active = true;
-        state_->due = loop_.now() + state_->interval;
-    }
-    void stop() override { state_->active = false; }
-    bool active() const override { return state_->active; }
-
-private:
-    PollEventLoop& loop_;
-    std::shared_ptr<TimerState> state_;
-};
-
 PollEventLoop::PollEventLoop()
-    : main_thread_(std::this_thread::get_id()),
-      started_(std::chrono::steady_clock::now()),
+    : started_(std::chrono::steady_clock::now()),
       // Woken each time the queue turns non-empty, which keeps a pipe from filling.
-      queue_([this] { waker_.wake(); }) {}
+      queue_([this] { waker_.wake(); }),
+      timers_([this] { return now(); }) {}
 
 PollEventLoop::~PollEventLoop() { shutdown(); }
 
 void PollEventLoop::post(Task task) { queue_.post(std::move(task)); }
 
-bool PollEventLoop::post_and_wait(Task task) {
-    if (on_main_thread()) {
-        task();
-        return true;
-    }
-    return queue_.post_and_wait(std::move(task));
-}
+bool PollEventLoop::post_and_wait(Task task) { return queue_.post_and_wait(std::move(task)); }
 
 std::unique_ptr<RepeatingTimer> PollEventLoop::make_timer(std::chrono::milliseconds interval, Task on_fire) {
-    if (!on_main_thread()) throw std::logic_error("timers are made on the main thread");
-    auto state = std::make_shared<TimerState>();
-    state->interval = interval;
-    state->on_fire = std::move(on_fire);
-    timers_.push_back(state);
-    return std::make_unique<Timer>(*this, state);
+    if (!queue_.on_main_thread()) throw std::logic_error("timers are made on the main thread");
+    return timers_.make(interval, std::move(on_fire));
 }
 
 std::chrono::milliseconds PollEventLoop::now() const {
@@ -73,25 +36,19 @@ void PollEventLoop::quit(int status) {
 }
 
 int PollEventLoop::poll_timeout_ms() const {
-    const auto at = now();
-    std::chrono::milliseconds wait{-1};
-    for (const auto& t : timers_) {
-        if (!t->active) continue;
-        const auto left = std::max(std::chrono::milliseconds(0), t->due - at);
-        if (wait.count() < 0 || left < wait) wait = left;
-    }
-    return static_cast<int>(wait.count());
+    const auto next = timers_.next();
+    if (!next) return -1;
+    return static_cast<int>(std::max(std::chrono::milliseconds(0), next->due - now()).count());
 }
 
 void PollEventLoop::fire_due_timers() {
-    // A copy: a callback may stop or destroy timers.
-    const auto timers = timers_;
-    for (const auto& t : timers) {
-        if (quit_) return;
-        if (!t->active || t->due > now()) continue;
+    const auto until = now();
+    while (!quit_) {
+        const auto t = timers_.next_due(until);
+        if (!t) return;
         // A late timer fires once and keeps its rhythm from now, without a burst.
         t->due += t->interval;
-        if (t->due <= now()) t->due = now() + t->interval;
+        if (t->due <= until) t->due = until + t->interval;
         t->on_fire();
     }
 }

@@ -7,6 +7,7 @@
 #include "tunnel/link/event_loop.h"
 #include "tunnel/link/loop_waker.h"
 #include "tunnel/link/main_thread_queue.h"
+#include "tunnel/link/timer_set.h"
 
 namespace nt {
 
@@ -38,18 +39,13 @@ public:
     void quit(int status = 0);
 
 private:
-    struct TimerState;
-    class Timer;
-
-    bool on_main_thread() const { return std::this_thread::get_id() == main_thread_; }
     void fire_due_timers();
     int poll_timeout_ms() const;
 
-    const std::thread::id main_thread_;
     const std::chrono::steady_clock::time_point started_;
     LoopWaker waker_;
     MainThreadQueue queue_;
-    std::vector<std::shared_ptr<TimerState>> timers_;
+    TimerSet timers_;
     std::vector<std::pair<int, Task>> watches_;
     bool quit_ = false;
     int status_ = 0;

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 
@@ -67,6 +68,9 @@ std::string convert(iconv_t cd, std::string_view in, bool input_is_utf8) {
 struct CodePage::Tables {
     iconv_t to_cp;    // UTF-8 -> code page
     iconv_t from_cp;  // code page -> UTF-8
+    // The code page writes the 128 ASCII characters as themselves, so plain
+    // ASCII text (nearly every text of a receipt) needs no conversion.
+    bool ascii_as_is = false;
 };
 
 CodePage::CodePage(std::string name) : name_(std::move(name)) {
@@ -79,6 +83,9 @@ CodePage::CodePage(std::string name) : name_(std::move(name)) {
         throw;
     }
     tables_ = std::make_unique<Tables>(Tables{to_cp, from_cp});
+    std::string ascii(128, '\0');
+    for (size_t i = 0; i < ascii.size(); ++i) ascii[i] = static_cast<char>(i);
+    tables_->ascii_as_is = convert(to_cp, ascii, true) == ascii;
 }
 
 CodePage::~CodePage() {
@@ -86,7 +93,12 @@ CodePage::~CodePage() {
     iconv_close(tables_->from_cp);
 }
 
-std::string CodePage::from_utf8(std::string_view utf8) const { return convert(tables_->to_cp, utf8, true); }
+std::string CodePage::from_utf8(std::string_view utf8) const {
+    if (tables_->ascii_as_is &&
+        std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(utf8);
+    return convert(tables_->to_cp, utf8, true);
+}
 
 std::string CodePage::to_utf8(std::string_view bytes) const { return convert(tables_->from_cp, bytes, false); }
 

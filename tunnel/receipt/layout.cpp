@@ -6,6 +6,10 @@ std::string rata_kiri_isi(int n, std::string_view fill, std::string_view s) {
     if (n <= 0) return {};
     const size_t width = static_cast<size_t>(n);
     std::string out(s.substr(0, width));
+    if (fill.size() == 1) {
+        out.append(width - out.size(), fill[0]);
+        return out;
+    }
     for (size_t i = out.size(); i < width; ++i) out += fill;
     return out;
 }

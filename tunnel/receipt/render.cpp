@@ -25,7 +25,8 @@ std::optional<RenderedJob> render_job(std::string_view json_text, const RenderCo
         nlohmann::json doc;
         try {
             doc = nlohmann::json::parse(json_text);
-        } catch (const nlohmann::json::parse_error& e) {
+        } catch (const nlohmann::json::exception& e) {
+            // Syntax errors and numbers too large for a double (out_of_range) alike.
             throw JobError(std::string("the print document is not valid JSON: ") + e.what());
         }
         if (!doc.is_object()) throw JobError("the print document is not a JSON object");

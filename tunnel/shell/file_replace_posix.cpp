@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 
 namespace nt {
@@ -42,6 +43,13 @@ void replace_file(const std::string& path, std::string_view text, const std::str
         ::unlink(temp.c_str());
         errno = saved;
         throw write_failure(path, "cannot replace it");
+    }
+    // The rename itself must reach the disk, or a power cut may bring the old name back.
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "tunnel/shell/headless_program.h"
 
+#include <chrono>
 #include <iostream>
 #include <stdexcept>
 
@@ -33,6 +34,8 @@ private:
     PollEventLoop& loop_;
 };
 
+constexpr std::chrono::seconds kPrintQueueDrainTime{5};
+
 }  // namespace
 
 int run_headless_program(const ProgramOptions& options) {
@@ -45,17 +48,26 @@ int run_headless_program(const ProgramOptions& options) {
         return 1;
     }
 
+    ConsoleView view(loop);  // before the station: its print queue reports here until it stops
     Station station(options);
+    station.print_queue().set_reporter([&loop, &view](const std::string& message) {
+        loop.post([&view, message] { view.show_error(message); });
+    });
     for (const std::string& note : station.notes()) std::cerr << "norvane_tunnel: " << note << std::endl;
     std::cerr << "norvane_tunnel: station " << station.station_id() << ", " << station.printers().size()
-              << " printer(s), server " << options.get("server", std::string(kDefaultServerUrl)) << std::endl;
+              << " printer(s), server " << options.get("server", std::string(kDefaultServerUrl)) << ", settings in "
+              << station.settings_dir() << std::endl;
 
-    ConsoleView view(loop);
     StationPrinter printer(station.output(), view, station.regional(), station.code_page(), station.printers());
     ServerLink link(loop, station.client(), view, printer, station.identity());
     link.set_notification_sound(false);
     link.start();
-    return loop.run();
+    const int status = loop.run();
+    // Receipts already acknowledged get a moment to reach a spooler that is up.
+    if (!station.print_queue().wait_until_empty(kPrintQueueDrainTime))
+        std::cerr << "norvane_tunnel: receipts still waiting for the print spooler were not printed" << std::endl;
+    stop_requests.reset();
+    return status;
 }
 
 }  // namespace nt

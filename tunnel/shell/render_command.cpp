@@ -9,6 +9,7 @@
 #include "tunnel/receipt/render.h"
 #include "tunnel/shell/app_dir.h"
 #include "tunnel/shell/program_options.h"
+#include "tunnel/shell/settings_dir.h"
 
 namespace nt {
 namespace {
@@ -22,8 +23,8 @@ constexpr const char* kUsage =
     "template the plain text the image library receives is written instead.\n"
     "FILE is a path, or - for standard input.\n"
     "\n"
-    "Options (each also a key=value line of norvane_tunnel.ini beside the\n"
-    "program; the command line wins):\n"
+    "Options (each also a key=value line of norvane_tunnel.ini in the\n"
+    "settings folder, named at the end; the command line wins):\n"
     "  --at=\"YYYY-MM-DD HH:MM:SS\"   the job's reading time (default: now)\n"
     "  --code-page=NAME              printer code page (default CP1252)\n"
     "  --decimal-separator=C         default from the system locale, else .\n"
@@ -55,9 +56,10 @@ std::string read_input(const std::string& path) {
 int run_render_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     ProgramOptions options;
     try {
-        options = load_program_options(app_dir() + "/norvane_tunnel.ini", args, program_setting_keys(), {"help"});
+        const std::string ini = settings_dir(app_dir()) + "/norvane_tunnel.ini";
+        options = load_program_options(ini, args, program_setting_keys(), {"help"});
         if (options.flags.count("help")) {
-            out << kUsage;
+            out << kUsage << "\nSettings: " << ini << "\n";
             return 0;
         }
         if (options.positional.size() != 1)
@@ -65,6 +67,9 @@ int run_render_command(const std::vector<std::string>& args, std::ostream& out, 
     } catch (const UsageError& e) {
         err << "render: " << e.what() << "\n\n" << kUsage;
         return 2;
+    } catch (const std::exception& e) {
+        err << "render: " << e.what() << "\n";
+        return 1;
     }
     try {
         Regional rg = regional_from_options(options);

@@ -20,7 +20,7 @@ void SpoolerDevices::run_drawer_program(const std::string& option) {
     // The dialog's test shows the opener's window, unlike the run after a print.
     DeviceSettings test;
     test.drawer_program_port = option;
-    nt::run_drawer_program(test, app_dir_, false);
+    nt::run_drawer_program(test, folders_, false);
 }
 
 }  // namespace nt

@@ -15,7 +15,7 @@ std::string read_station_id(const std::string& app_dir, StartupNotes& notes) {
     }
 }
 
-void load_settings_files(const std::string& app_dir, DeviceSettings& settings, const Regional& regional,
+void load_settings_files(const std::string& settings_dir, DeviceSettings& settings, const Regional& regional,
                          StartupNotes& notes) {
     auto step = [&notes](auto&& load) {
         try {
@@ -24,9 +24,9 @@ void load_settings_files(const std::string& app_dir, DeviceSettings& settings, c
             notes.push_back(e.what());
         }
     };
-    step([&] { load_drawer_settings(app_dir, settings, regional); });
-    step([&] { load_logo_path(app_dir, settings); });
-    step([&] { load_drawer_command_settings(app_dir, settings); });
+    step([&] { load_drawer_settings(settings_dir, settings, regional); });
+    step([&] { load_logo_path(settings_dir, settings); });
+    step([&] { load_drawer_command_settings(settings_dir, settings); });
 }
 
 }  // namespace nt

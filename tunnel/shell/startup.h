@@ -13,9 +13,9 @@ using StartupNotes = std::vector<std::string>;
 // StationId from AppDir/machinetag. When it cannot run, the bare prefix and a note.
 std::string read_station_id(const std::string& app_dir, StartupNotes& notes);
 
-// The three settings files, in start-up order (defaults written where needed).
+// The three settings files in settings_dir, in start-up order (defaults written where needed).
 // A file that cannot be written is noted; the values in memory still apply.
-void load_settings_files(const std::string& app_dir, DeviceSettings& settings, const Regional& regional,
+void load_settings_files(const std::string& settings_dir, DeviceSettings& settings, const Regional& regional,
                          StartupNotes& notes);
 
 }  // namespace nt

@@ -9,6 +9,25 @@
 #include "tunnel/devices/windows/wide_text.h"
 
 namespace nt {
+namespace {
+
+// Errors that say "not now" rather than "never": the spooler service is
+// stopped or restarting, or its queue or disk is full just now.
+bool passing_refusal(DWORD error) {
+    switch (error) {
+    case RPC_S_SERVER_UNAVAILABLE:
+    case RPC_S_CALL_FAILED:
+    case RPC_S_SERVER_TOO_BUSY:
+    case ERROR_BUSY:
+    case ERROR_PRINTQ_FULL:
+    case ERROR_NO_SPOOL_SPACE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
 
 std::unique_ptr<PrinterSpooler> make_system_spooler() { return std::make_unique<WinspoolSpooler>(); }
 
@@ -25,6 +44,8 @@ std::vector<std::string> WinspoolSpooler::printers() {
                           static_cast<DWORD>(buffer.size()), &needed, &count))
             break;
         const DWORD error = GetLastError();
+        if (passing_refusal(error))
+            throw SpoolerUnavailable("Cannot list the printers of the print spooler: " + system_error_text(error));
         if (error != ERROR_INSUFFICIENT_BUFFER)
             throw PrinterError("Cannot list the printers of the print spooler: " + system_error_text(error));
         buffer.resize(needed);
@@ -38,9 +59,10 @@ std::vector<std::string> WinspoolSpooler::printers() {
 }
 
 void WinspoolSpooler::fail(const std::string& what) {
-    const std::string message = "Cannot print on \"" + printer_ + "\": " + what + ": " +
-                                system_error_text(GetLastError());
+    const DWORD error = GetLastError();
+    const std::string message = "Cannot print on \"" + printer_ + "\": " + what + ": " + system_error_text(error);
     abort_raw_job();
+    if (passing_refusal(error)) throw SpoolerUnavailable(message);
     throw PrinterError(message);
 }
 

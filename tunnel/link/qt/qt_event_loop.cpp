@@ -1,7 +1,6 @@
 #include "tunnel/link/qt/qt_event_loop.h"
 
 #include <QMetaObject>
-#include <QThread>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -79,13 +78,7 @@ void QtEventLoop::run_posted() {
 
 void QtEventLoop::post(Task task) { queue_.post(std::move(task)); }
 
-bool QtEventLoop::post_and_wait(Task task) {
-    if (QThread::currentThread() == context_.thread()) {
-        task();
-        return true;
-    }
-    return queue_.post_and_wait(std::move(task));
-}
+bool QtEventLoop::post_and_wait(Task task) { return queue_.post_and_wait(std::move(task)); }
 
 std::unique_ptr<RepeatingTimer> QtEventLoop::make_timer(std::chrono::milliseconds interval, Task on_fire) {
     return std::make_unique<QtRepeatingTimer>(&context_, interval, std::move(on_fire));

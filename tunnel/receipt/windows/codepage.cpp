@@ -62,6 +62,9 @@ void append_utf8(std::string& out, char32_t c) {
 struct CodePage::Tables {
     std::array<char32_t, 256> to_unicode{};
     std::unordered_map<char32_t, char> from_unicode;
+    // The code page writes the 128 ASCII characters as themselves (not so
+    // EBCDIC's), so those need no look-up.
+    bool ascii_as_is = true;
 };
 
 CodePage::CodePage(std::string name) : name_(std::move(name)), tables_(std::make_unique<Tables>()) {
@@ -79,6 +82,7 @@ CodePage::CodePage(std::string name) : name_(std::move(name)), tables_(std::make
         if (b >= 0x80 && c >= 0x80 && c < 0xA0 && static_cast<int>(c) == b && cp != 28591) c = kNone;
         tables_->to_unicode[static_cast<size_t>(b)] = c;
         if (c != kNone) tables_->from_unicode.emplace(c, byte);
+        if (b < 0x80 && c != static_cast<char32_t>(b)) tables_->ascii_as_is = false;
     }
 }
 
@@ -91,7 +95,12 @@ std::string CodePage::from_utf8(std::string_view in) const {
     while (pos < in.size()) {
         const auto lead = static_cast<unsigned char>(in[pos]);
         if (lead < 0x80) {
-            out.push_back(static_cast<char>(lead));
+            if (tables_->ascii_as_is) {
+                out.push_back(static_cast<char>(lead));
+            } else {
+                auto found = tables_->from_unicode.find(lead);
+                out.push_back(found == tables_->from_unicode.end() ? '?' : found->second);
+            }
             ++pos;
             continue;
         }

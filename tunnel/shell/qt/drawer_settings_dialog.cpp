@@ -103,7 +103,7 @@ DrawerSettingsDialog::DrawerSettingsDialog(ShellContext& context, std::function<
 void DrawerSettingsDialog::load() {
     // The command kick settings are read again, so a hand-edited file counts from now on.
     DeviceSettings& s = *context_.settings;
-    auto command = read_settings_lines(settings_path(context_.app_dir, kDrawerCommandFile));
+    auto command = read_settings_lines(settings_path(context_.settings_dir, kDrawerCommandFile));
     std::optional<bool> command_enabled;
     if (command) {
         command_enabled = parse_settings_bool(settings_line(*command, 1));
@@ -119,7 +119,7 @@ void DrawerSettingsDialog::load() {
     for (int i = 1; i <= 100; ++i) combo_box1_->addItem(QStringLiteral("COM%1").arg(i));
     combo_box1_->setCurrentIndex(-1);
 
-    if (auto lines = read_settings_lines(settings_path(context_.app_dir, kDrawerSettingsFile))) {
+    if (auto lines = read_settings_lines(settings_path(context_.settings_dir, kDrawerSettingsFile))) {
         if (auto on = parse_settings_bool(settings_line(*lines, 1))) check_box1_->setChecked(*on);
         select_port(settings_line(*lines, 2));
         button1_->setEnabled(true);  // the port option's click rule
@@ -174,13 +174,13 @@ bool DrawerSettingsDialog::save(SaveFrom from) {
     const std::string pole_port = combo_box1_->currentText().toStdString();
     const std::string pole_template = combo_box2_->currentText().toStdString();
     const std::string length = edit1_->text().toStdString();
-    write_drawer_settings(context_.app_dir, check_box1_->isChecked(), port, check_box2_->isChecked(), pole_port,
+    write_drawer_settings(context_.settings_dir, check_box1_->isChecked(), port, check_box2_->isChecked(), pole_port,
                           pole_template, length);
     DeviceSettings& s = *context_.settings;
     if (from == SaveFrom::OwnButton) {
         context_.messages->information(this, QStringLiteral("Pengaturan Telah Disimpan"));
         s.drawer_command_enabled = false;
-        write_drawer_command_settings(context_.app_dir, false, "", "");
+        write_drawer_command_settings(context_.settings_dir, false, "", "");
     }
     button1_->setEnabled(false);
     s.drawer_program_enabled = check_box1_->isChecked();

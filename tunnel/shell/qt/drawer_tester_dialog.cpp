@@ -69,12 +69,12 @@ DrawerTesterDialog::DrawerTesterDialog(ShellContext& context, DrawerSettingsDial
     combo_box1_->setEditText(QString());
     combo_box2_->setEditText(QString());
 
-    const std::string path = settings_path(context_.app_dir, kDrawerCommandFile);
+    const std::string path = settings_path(context_.settings_dir, kDrawerCommandFile);
     if (auto lines = read_settings_lines(path)) {
         combo_box1_->setEditText(QString::fromStdString(settings_line(*lines, 2)));
         combo_box2_->setEditText(QString::fromStdString(settings_line(*lines, 3)));
     } else {
-        write_drawer_command_settings(context_.app_dir, true, std::string(kDrawerPortPrinter), kDefaultDrawerCommand);
+        write_drawer_command_settings(context_.settings_dir, true, std::string(kDrawerPortPrinter), kDefaultDrawerCommand);
     }
 
     connect(combo_box1_, &QComboBox::editTextChanged, this, [this](const QString& port) { label4_->setText(hint_for(port)); });
@@ -93,7 +93,7 @@ void DrawerTesterDialog::fire() {
 void DrawerTesterDialog::confirm() {
     const std::string port = combo_box1_->currentText().toStdString();
     const std::string command = combo_box2_->currentText().toStdString();
-    write_drawer_command_settings(context_.app_dir, true, port, command);
+    write_drawer_command_settings(context_.settings_dir, true, port, command);
     settings_dialog_.clear_drawer_program();
     settings_dialog_.save(DrawerSettingsDialog::SaveFrom::Tester);
     DeviceSettings& s = *context_.settings;

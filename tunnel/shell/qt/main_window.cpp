@@ -461,7 +461,7 @@ void MainWindow::loadLogo() {
         if (!picture.load(file)) throw std::runtime_error("cannot load the picture " + file.toStdString());
         image1_->setPixmap(picture);
         context_.settings->logo_path = QFileInfo(file).absoluteFilePath().toStdString();
-        write_logo_path(context_.app_dir, context_.settings->logo_path);
+        write_logo_path(context_.settings_dir, context_.settings->logo_path);
     });
 }
 

@@ -20,9 +20,10 @@ namespace {
 int run_station(const ProgramOptions& options, MessageBoxes& messages, QApplication& app) {
     QtEventLoop loop;
     Station station(options);
-    SpoolerDevices devices(station.spooler(), station.app_dir());
+    SpoolerDevices devices(station.spooler(), station.folders());
     ShellContext context;
     context.app_dir = station.app_dir();
+    context.settings_dir = station.settings_dir();
     context.regional = station.regional();
     context.settings = &station.settings();
     context.devices = &devices;
@@ -50,9 +51,15 @@ int run_station(const ProgramOptions& options, MessageBoxes& messages, QApplicat
     hooks.sound_switched = [&link](bool on) { link.set_notification_sound(on); };
     link.set_notification_sound(window.sound_enabled());
 
+    // A job the spooler took late or never is said once, in a message box.
+    station.print_queue().set_reporter([&loop, &window](const std::string& message) {
+        loop.post([&window, message] { window.show_error(message); });
+    });
     window.show();
     link.start();
-    return app.exec();
+    const int status = app.exec();
+    station.print_queue().set_reporter(nullptr);  // the window goes before the station
+    return status;
 }
 
 }  // namespace

@@ -1,0 +1,110 @@
+// The print queue against a real CUPS scheduler that stops, starts again,
+// and refuses jobs at its job limit: every job still reaches the printer
+// emulator once, in order.
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+
+#include "tests/devices/child_processes.h"
+#include "tests/devices/printer_emulator.h"
+#include "tests/devices/private_cupsd.h"
+#include "tests/support/run_program.h"
+#include "tunnel/devices/cups_spooler.h"
+#include "tunnel/devices/spool_queue.h"
+
+namespace nt {
+namespace {
+
+using namespace std::chrono_literals;
+
+class CupsSpoolQueue : public ::testing::Test {
+protected:
+    void start(const std::string& extra_conf = "") {
+        cupsd = std::make_unique<test::PrivateCupsd>(extra_conf);
+        if (!cupsd->failure().empty()) return;
+        setenv("CUPS_SERVER", cupsd->socket_path().c_str(), 1);
+        cupsSetServer(nullptr);
+        cupsd->add_raw_queue("receipt", printer.port());
+        // A thread of its own reads CUPS_SERVER afresh.
+        queue = std::make_unique<SpoolQueue>(std::make_unique<CupsSpooler>(), SpoolRetry{50ms, 200ms, 60s});
+        queue->set_reporter([this](const std::string& message) {
+            std::lock_guard lock(mutex);
+            messages.push_back(message);
+        });
+    }
+    void TearDown() override {
+        queue.reset();
+        cupsd.reset();
+    }
+    bool said(const std::string& part) {
+        return test::eventually([&] {
+            std::lock_guard lock(mutex);
+            for (const auto& m : messages)
+                if (m.find(part) != std::string::npos) return true;
+            return false;
+        });
+    }
+    std::vector<std::string> said_all() {
+        std::lock_guard lock(mutex);
+        return messages;
+    }
+    void lp_command(const std::string& program) {
+        auto result = test::run_program({program, "receipt"}, {{"CUPS_SERVER", cupsd->socket_path()}});
+        ASSERT_EQ(result.exit_code, 0) << program << ": " << result.err;
+    }
+
+    test::ReceiptPrinterEmulator printer;
+    std::unique_ptr<test::PrivateCupsd> cupsd;
+    std::unique_ptr<SpoolQueue> queue;
+    std::mutex mutex;
+    std::vector<std::string> messages;
+};
+
+TEST_F(CupsSpoolQueue, JobsQueuedWhileTheSchedulerIsStoppedPrintOnceInOrderWhenItIsBack) {
+    start();
+    NT_REQUIRE_CUPSD(*cupsd);
+    queue->submit("receipt", "1");
+    queue->submit("receipt", "2");
+    // Printed before the stop: a job cut off at the printer is the scheduler's to print again.
+    ASSERT_EQ(printer.wait_for_jobs(2).size(), 2u) << cupsd->log_tail();
+    cupsd->stop();
+    for (const char* job : {"3", "4", "5"}) queue->submit("receipt", job);
+    // Said in words a shop worker knows, not as libcups' "Bad file descriptor".
+    ASSERT_TRUE(said("the print spooler is not running")) << ::testing::PrintToString(said_all());
+    ASSERT_NO_THROW(cupsd->start());
+    queue->submit("receipt", "6");
+    ASSERT_TRUE(queue->wait_until_empty(30s)) << cupsd->log_tail();
+    // One more would show a job printed twice.
+    auto jobs = printer.wait_for_jobs(7, 3s);
+    EXPECT_EQ(jobs, (std::vector<std::string>{"1", "2", "3", "4", "5", "6"})) << cupsd->log_tail();
+    EXPECT_EQ(said_all().size(), 1u) << ::testing::PrintToString(said_all());
+}
+
+// A burst meets the scheduler's job limit while the queue is held: the
+// refused job waits its turn instead of being lost.
+TEST_F(CupsSpoolQueue, AJobRefusedAtTheJobLimitIsSentAgainWhenThereIsRoom) {
+    start("MaxJobs 2\n");
+    NT_REQUIRE_CUPSD(*cupsd);
+    lp_command("cupsdisable");
+    for (const char* job : {"a", "b", "c", "d"}) queue->submit("receipt", job);
+    ASSERT_TRUE(said("Too many active jobs")) << ::testing::PrintToString(said_all()) << cupsd->log_tail();
+    lp_command("cupsenable");
+    ASSERT_TRUE(queue->wait_until_empty(30s)) << cupsd->log_tail();
+    auto jobs = printer.wait_for_jobs(5, 3s);
+    EXPECT_EQ(jobs, (std::vector<std::string>{"a", "b", "c", "d"})) << cupsd->log_tail();
+}
+
+TEST_F(CupsSpoolQueue, APrinterTheSchedulerDoesNotKnowIsOneErrorAtOnce) {
+    start();
+    NT_REQUIRE_CUPSD(*cupsd);
+    queue->submit("Front Desk", "lost");
+    queue->submit("receipt", "next");
+    ASSERT_TRUE(queue->wait_until_empty(30s));
+    EXPECT_EQ(said_all(), std::vector<std::string>{"Printer \"Front Desk\" is not installed"});
+    EXPECT_EQ(printer.wait_for_jobs(1), std::vector<std::string>{"next"});
+}
+
+}  // namespace
+}  // namespace nt

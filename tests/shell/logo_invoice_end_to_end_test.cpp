@@ -1,0 +1,96 @@
+// The logo invoice end to end: the headless station with the project's image
+// library beside it, the demo tunnel server sending the invoice, and a
+// private CUPS whose default queue goes to a printer emulator.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "background_process.h"
+#include "scratch_dir.h"
+#include "tests/devices/child_processes.h"
+#include "tests/devices/printer_emulator.h"
+#include "tests/devices/private_cupsd.h"
+#include "tests/libimage2/bmp_builder.h"
+#include "tests/support/run_program.h"
+
+using namespace nt::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A 128 x 128 logo: a ring round a bar.
+std::vector<std::string> ring_logo() {
+    std::vector<std::string> rows(128, std::string(128, '.'));
+    for (int y = 0; y < 128; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            const double r = std::hypot(x - 63.5, y - 63.5);
+            if ((r > 52 && r < 62) || (std::abs(y - 63.5) < 8 && std::abs(x - 63.5) < 36)) rows[y][x] = '#';
+        }
+    }
+    return rows;
+}
+
+size_t count_of(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(LogoInvoiceEndToEnd, ReachesTheDefaultPrinterWithItsBitImageLogoStoreBlockAndText) {
+    PrivateCupsd cupsd;
+    NT_REQUIRE_CUPSD(cupsd);
+    ReceiptPrinterEmulator printer;
+    cupsd.add_raw_queue("FAKTUR", printer.port());
+    cupsd.set_default("FAKTUR");
+
+    ScratchDir dir;
+    const std::string station = dir.file("norvane_tunnel");
+    fs::copy_file(NT_BIN_DIR "/norvane_tunnel", station);
+    fs::copy_file(NT_BIN_DIR "/LibImage2.so", dir.file("LibImage2.so"));
+    dir.write("tes.bmp", bmp_of(ring_logo(), 8));  // the logo when logo.ini names none
+
+    std::string sale = *file_content(NT_SOURCE_DIR "/examples/sale.json");
+    sale = std::regex_replace(sale, std::regex("\"jenis_nota\": \"[^\"]*\""),
+                              "\"jenis_nota\": \"FAKTUR CONT FORM EPSON LX DENGAN LOGO\"");
+    dir.write("sale.json", sale);
+    ScratchDir logs;
+    Background server({"/usr/bin/python3", NT_SOURCE_DIR "/scripts/demo-server", "--port", "0", "--every", "1",
+                       "--count", "1", "--exit-after-acks", "1", "--sale", dir.file("sale.json")},
+                      logs.file("server.log"));
+    std::smatch m;
+    std::string said;
+    ASSERT_TRUE(eventually([&] {
+        said = server.output();
+        return std::regex_search(said, m, std::regex("listening on (ws://127\\.0\\.0\\.1:[0-9]+/)"));
+    })) << said;
+
+    ProgramResult run = run_program({station, "--headless", "--server=" + m[1].str()},
+                                    {{"CUPS_SERVER", cupsd.socket_path()}}, std::chrono::seconds(60));
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_NE(server.output().find("station says: CETAK_NOTA_SUKSES"), std::string::npos) << server.output();
+
+    auto jobs = printer.wait_for_jobs(1);
+    ASSERT_EQ(jobs.size(), 1u) << cupsd.log_tail();
+    const std::string& job = jobs[0];
+    if (const char* keep = std::getenv("NT_SAVE_LOGO_JOB")) std::ofstream(keep, std::ios::binary) << job;
+    // 128 dots high in 8-dot bands: 16 bands of 128 columns at 80 dpi, the
+    // store block at 128 * 60 / 80 + 12 = 108/60 inch on every other band.
+    const std::string band = std::string("\x1B*\x04\x80", 4) + '\0';
+    EXPECT_EQ(job.substr(0, 10), "\x1B@\x1B\x33\x18" + band);
+    EXPECT_EQ(count_of(job, band), 16u);
+    const std::string column = std::string("\x1B$\x6C", 3) + '\0';
+    for (const char* line : {"TOKO MAJU", "Jl. Merdeka 1", "Blok B", "BANDUNG", "2024-06-15", "PJ-0001"}) {
+        EXPECT_NE(job.find(column + line + "\r\n"), std::string::npos) << line;
+    }
+    // Then the invoice at 1/6 inch lines, its end mark last; the first
+    // request of a run passes 80, so no form feed.
+    const size_t text = job.find("\x1B\x32Kepada : BUDI");
+    ASSERT_NE(text, std::string::npos);
+    EXPECT_NE(job.find("SABUN MANDI", text), std::string::npos);
+    EXPECT_TRUE(job.ends_with(std::string(76, ' ') + ".\r\n"));
+}

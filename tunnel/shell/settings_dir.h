@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace nt {
+
+// A file the package puts beside the installed program: that folder is the
+// system's, never the place for a user's settings, even for root (who could
+// write it).
+inline constexpr std::string_view kPackagedMarkerFile = "installed-by-package";
+
+// Linux: the user's settings folder below the configuration home:
+// $XDG_CONFIG_HOME/norvane-tunnel, or ~/.config/norvane-tunnel when it is
+// unset, empty or not absolute (relative values are to be ignored). Null
+// for a variable that is not set. Throws when there is no home either.
+std::string user_settings_dir(const char* xdg_config_home, const char* home);
+
+// Where the settings files and the logo live: beside the program when it
+// is a portable copy (a folder this user can write, without the package's
+// marker), else the user's settings folder for this process's environment
+// (Windows: %APPDATA%\norvane-tunnel).
+std::string settings_dir(const std::string& program_dir);
+
+// Makes the folder (and its parents) when missing. Throws with the folder
+// and the reason when it cannot.
+void make_settings_dir(const std::string& dir);
+
+}  // namespace nt

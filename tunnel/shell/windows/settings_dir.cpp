@@ -1,0 +1,48 @@
+#include "tunnel/shell/settings_dir.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <stdexcept>
+
+#include "tunnel/devices/windows/wide_text.h"
+
+namespace nt {
+namespace {
+
+constexpr const wchar_t* kFolderName = L"norvane-tunnel";
+
+// Whether this user may create files there: the folder's access rules
+// answer that only by trying, so a scratch file is made and gone at once.
+bool writable(const std::wstring& folder) {
+    const std::wstring probe = folder + L"\\.norvane-tunnel-write-check";
+    HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(file);
+    return true;
+}
+
+bool portable_copy(const std::string& program_dir) {
+    const std::wstring folder = to_wide(program_dir);
+    const std::wstring marker = folder + L"\\" + to_wide(kPackagedMarkerFile);
+    return GetFileAttributesW(marker.c_str()) == INVALID_FILE_ATTRIBUTES && writable(folder);
+}
+
+std::string roaming_app_data() {
+    PWSTR path = nullptr;
+    const HRESULT result = SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &path);
+    std::wstring folder = SUCCEEDED(result) && path ? std::wstring(path) : std::wstring();
+    CoTaskMemFree(path);
+    if (folder.empty()) throw std::runtime_error("no application data folder for the settings files");
+    return from_wide(folder + L"\\" + kFolderName);
+}
+
+}  // namespace
+
+std::string settings_dir(const std::string& program_dir) {
+    if (portable_copy(program_dir)) return program_dir;
+    return roaming_app_data();
+}
+
+}  // namespace nt
