@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -76,6 +77,9 @@ public:
 private:
     const NativeSocket fd_;
     const WsEndpoint endpoint_;
+    // What wakes a waiting receive() where shutdown() alone does not (Windows).
+    struct Waker;
+    std::unique_ptr<Waker> waker_;
 };
 
 }  // namespace nt

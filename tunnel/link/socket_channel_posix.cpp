@@ -82,6 +82,9 @@ NativeSocket open_tcp(const WsEndpoint& ep, SocketChannel::Clock::time_point dea
     throw std::runtime_error(last_error);
 }
 
+// shutdown() itself wakes a blocked recv() here.
+struct TcpChannel::Waker {};
+
 TcpChannel::TcpChannel(NativeSocket fd, WsEndpoint endpoint) : fd_(fd), endpoint_(std::move(endpoint)) {}
 
 TcpChannel::~TcpChannel() { ::close(static_cast<int>(fd_)); }

@@ -104,7 +104,9 @@ NativeSocket open_tcp(const WsEndpoint& ep, SocketChannel::Clock::time_point dea
     std::string last_error = "no address";
     for (addrinfo* a = found; a; a = a->ai_next) {
         // Not inherited: a started drawer opener must not hold the link open.
-        Socket s(WSASocketW(a->ai_family, a->ai_socktype, a->ai_protocol, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT));
+        // Overlapped: the receive thread's read can be woken (TcpChannel::receive).
+        Socket s(WSASocketW(a->ai_family, a->ai_socktype, a->ai_protocol, nullptr, 0,
+                            WSA_FLAG_NO_HANDLE_INHERIT | WSA_FLAG_OVERLAPPED));
         if (s.get() == INVALID_SOCKET) {
             last_error = last_error_text();
             continue;
@@ -131,7 +133,25 @@ NativeSocket open_tcp(const WsEndpoint& ep, SocketChannel::Clock::time_point dea
     throw std::runtime_error(last_error);
 }
 
-TcpChannel::TcpChannel(NativeSocket fd, WsEndpoint endpoint) : fd_(fd), endpoint_(std::move(endpoint)) {}
+// A blocked recv() is not woken by shutdown() everywhere, so the receive
+// thread reads with an overlapped WSARecv and waits for either its end or
+// the stop event.
+struct TcpChannel::Waker {
+    HANDLE received = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ~Waker() {
+        if (received) CloseHandle(received);
+        if (stop) CloseHandle(stop);
+    }
+};
+
+TcpChannel::TcpChannel(NativeSocket fd, WsEndpoint endpoint)
+    : fd_(fd), endpoint_(std::move(endpoint)), waker_(std::make_unique<Waker>()) {
+    if (!waker_->received || !waker_->stop) {
+        closesocket(as_socket(fd_));
+        throw link_failure(endpoint_, "the system gives no event for the connection: " + error_text(GetLastError()));
+    }
+}
 
 TcpChannel::~TcpChannel() { closesocket(as_socket(fd_)); }
 
@@ -168,8 +188,24 @@ void TcpChannel::open() {
 }
 
 size_t TcpChannel::receive(char* data, size_t size) {
-    const int got = ::recv(as_socket(fd_), data, static_cast<int>(std::min<size_t>(size, 1 << 30)), 0);
-    return got <= 0 ? 0 : static_cast<size_t>(got);
+    const SOCKET s = as_socket(fd_);
+    WSABUF buffer{static_cast<ULONG>(std::min<size_t>(size, 1 << 30)), data};
+    WSAOVERLAPPED reading{};
+    reading.hEvent = waker_->received;
+    DWORD got = 0;
+    DWORD flags = 0;
+    if (WSARecv(s, &buffer, 1, &got, &flags, &reading, nullptr) != 0) {
+        if (WSAGetLastError() != WSA_IO_PENDING) return 0;
+        const HANDLE events[] = {waker_->received, waker_->stop};
+        if (WaitForMultipleObjects(2, events, FALSE, INFINITE) != WAIT_OBJECT_0) {
+            // The read is cancelled and waited for: it writes into data.
+            CancelIoEx(reinterpret_cast<HANDLE>(s), &reading);
+            WSAGetOverlappedResult(s, &reading, &got, TRUE, &flags);
+            return 0;
+        }
+        if (!WSAGetOverlappedResult(s, &reading, &got, FALSE, &flags)) return 0;
+    }
+    return WaitForSingleObject(waker_->stop, 0) == WAIT_OBJECT_0 ? 0 : static_cast<size_t>(got);
 }
 
 void TcpChannel::send(std::string_view data) {
@@ -183,6 +219,9 @@ void TcpChannel::send(std::string_view data) {
     }
 }
 
-void TcpChannel::shutdown() { ::shutdown(as_socket(fd_), SD_BOTH); }
+void TcpChannel::shutdown() {
+    SetEvent(waker_->stop);
+    ::shutdown(as_socket(fd_), SD_BOTH);
+}
 
 }  // namespace nt
