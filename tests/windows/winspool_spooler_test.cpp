@@ -1,0 +1,105 @@
+// The Windows spooler with a printer whose port is a file, as Wine keeps
+// printers: the list, the choice by name, and RAW jobs byte for byte.
+#include "tunnel/devices/windows/winspool_spooler.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <random>
+
+#include "tests/devices/temp_dir.h"
+#include "tests/windows/windows_fixture.h"
+#include "tunnel/devices/windows/wide_text.h"
+
+namespace nt {
+namespace {
+
+constexpr const wchar_t* kPrintersKey = L"System\\CurrentControlSet\\Control\\Print\\Printers";
+
+// A printer of the test's own, printing to a file; gone with the object.
+class FilePrinter {
+public:
+    explicit FilePrinter(const std::string& port_file)
+        : name_("NT-TEST-" + std::to_string(std::random_device{}() % 1000000)) {
+        key_ = std::wstring(kPrintersKey) + L"\\" + to_wide(name_);
+        HKEY key = nullptr;
+        if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, key_.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+            ERROR_SUCCESS)
+            throw std::runtime_error("cannot add a printer for the test");
+        const std::pair<const wchar_t*, std::wstring> values[] = {
+            {L"Name", to_wide(name_)},      {L"Port", to_wide(port_file)},        {L"Printer Driver", L"RAW"},
+            {L"Datatype", L"RAW"},          {L"Print Processor", L"WinPrint"},
+        };
+        for (const auto& [value, text] : values)
+            RegSetValueExW(key, value, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                           static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(key);
+    }
+    ~FilePrinter() { RegDeleteTreeW(HKEY_LOCAL_MACHINE, key_.c_str()); }
+    const std::string& name() const { return name_; }
+
+private:
+    std::string name_;
+    std::wstring key_;
+};
+
+std::string lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+class Winspool : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    std::string port_file = dir.path() + "\\printer.prn";
+    FilePrinter printer{port_file};
+    WinspoolSpooler spooler;
+};
+
+TEST_F(Winspool, TheInstalledPrinterIsListedAndChosenByNameInAnyCase) {
+    const std::vector<std::string> names = spooler.printers();
+    EXPECT_NE(std::find(names.begin(), names.end(), printer.name()), names.end());
+    spooler.select(lower(printer.name()));
+    EXPECT_EQ(spooler.current(), printer.name());
+    EXPECT_THROW(spooler.select("NT-TEST-NOT-INSTALLED"), PrinterError);
+    EXPECT_EQ(spooler.current(), printer.name());
+}
+
+TEST_F(Winspool, RawJobsReachThePortByteForByte) {
+    std::string every_byte;
+    for (int b = 0; b < 256; ++b) every_byte.push_back(static_cast<char>(b));
+    std::string large;  // more than one write's worth
+    while (large.size() < (1u << 20) + 4096) large += every_byte;
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"a receipt", std::string("\x1B@TOKO DEMO\r\n\r\n\r\n\x1DV\x01", 20)},
+        {"every byte value", every_byte},
+        {"more than a megabyte", large},
+    };
+    spooler.select(printer.name());
+    for (const Case& c : cases) {
+        RawJob job(spooler);
+        job.write(c.bytes);
+        job.end();
+        const auto printed = test::wait_for_file(port_file);
+        ASSERT_TRUE(printed) << c.what;
+        EXPECT_TRUE(*printed == c.bytes) << c.what << ": " << printed->size() << " bytes of " << c.bytes.size();
+        std::filesystem::remove(port_file);
+    }
+}
+
+TEST_F(Winspool, APrinterRemovedAfterItWasChosenRefusesTheJob) {
+    std::optional<FilePrinter> removed(std::in_place, port_file);
+    spooler.select(removed->name());
+    removed.reset();
+    EXPECT_THROW(RawJob job(spooler), PrinterError);
+}
+
+}  // namespace
+}  // namespace nt
