@@ -1,0 +1,36 @@
+// Where the settings live on Windows: beside a portable copy, in the user's
+// application data for an installed one.
+#include "tunnel/shell/settings_dir.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/devices/temp_dir.h"
+#include "tests/windows/windows_fixture.h"
+#include "tunnel/devices/windows/wide_text.h"
+
+namespace nt {
+namespace {
+
+std::string app_data() {
+    wchar_t path[MAX_PATH];
+    const DWORD n = GetEnvironmentVariableW(L"APPDATA", path, MAX_PATH);
+    return n > 0 && n < MAX_PATH ? from_wide(path) : std::string();
+}
+
+TEST(SettingsDir, PortableCopyKeepsItsSettingsAndAnInstalledOneUsesAppData) {
+    test::TempDir program;
+    EXPECT_EQ(settings_dir(program.path()), program.path());
+    // The write check leaves nothing behind in the program's folder.
+    EXPECT_TRUE(std::filesystem::is_empty(program.path()));
+
+    test::write_file(program.path() + "\\" + std::string(kPackagedMarkerFile), "");
+    ASSERT_FALSE(app_data().empty());
+    EXPECT_EQ(settings_dir(program.path()), app_data() + "\\norvane-tunnel");
+}
+
+}  // namespace
+}  // namespace nt
