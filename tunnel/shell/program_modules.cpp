@@ -1,4 +1,4 @@
-#include "tunnel/shell/tray_module_entry.h"
+#include "tunnel/shell/program_modules.h"
 
 #include <dlfcn.h>
 
@@ -8,19 +8,34 @@
 #include "tunnel/shell/app_dir.h"
 
 namespace nt {
+namespace {
 
-int run_tray_module(const ProgramOptions& options, int& argc, char** argv) {
-    const std::string path = app_dir() + "/" + kTrayModuleFile;
-    // Stays loaded until the program ends: Qt's objects live in it.
+// Stays loaded until the program ends: the mode's objects live in it.
+void* module_entry(const char* file, const char* entry, const std::string& what, const std::string& instead) {
+    const std::string path = app_dir() + "/" + file;
     void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module) {
         const char* why = ::dlerror();
-        throw std::runtime_error("cannot load the tray window (" + std::string(why ? why : path) +
-                                 "); start with --headless to run without windows");
+        throw std::runtime_error("cannot load " + what + " (" + std::string(why ? why : path) + ")" + instead);
     }
-    auto entry = reinterpret_cast<TrayProgramEntry>(::dlsym(module, kTrayModuleEntry));
-    if (!entry) throw std::runtime_error(path + " has no entry " + kTrayModuleEntry);
+    void* found = ::dlsym(module, entry);
+    if (!found) throw std::runtime_error(path + " has no entry " + entry);
+    return found;
+}
+
+}  // namespace
+
+int run_tray_module(const ProgramOptions& options, int& argc, char** argv) {
+    auto entry = reinterpret_cast<TrayProgramEntry>(
+        module_entry(kTrayModuleFile, kTrayModuleEntry, "the tray window", "; start with --headless to run without windows"));
     return entry(&options, &argc, argv);
+}
+
+int run_headless_module(const ProgramOptions& options) {
+    auto entry = reinterpret_cast<HeadlessProgramEntry>(
+        module_entry(kStationModuleFile, kStationModuleEntry, "the station",
+                     "; it belongs beside the program: reinstall it"));
+    return entry(&options);
 }
 
 }  // namespace nt
