@@ -135,6 +135,16 @@ TEST(HeadlessStation, BadCommandLineIsAUsageError) {
     }
 }
 
+TEST(HeadlessStation, AMissingStationModuleIsNamed) {
+    ScratchDir dir;
+    const std::string program = program_copy(dir);
+    std::filesystem::remove(dir.file("norvane_tunnel_station.so"));
+    ProgramResult run = run_program({program, "--headless"});
+    EXPECT_EQ(run.exit_code, 1) << run.err;
+    EXPECT_NE(run.err.find("cannot load the station"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("norvane_tunnel_station.so"), std::string::npos) << run.err;
+}
+
 namespace {
 
 size_t occurrences(const std::string& text, const std::string& part) {

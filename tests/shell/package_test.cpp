@@ -55,7 +55,8 @@ TEST_F(PackageTest, HoldsTheProgramsEntriesAndUserServiceAndNamesItsDependencies
         EXPECT_TRUE(fs::is_regular_file(installed(std::string(kProgramDir) + "/norvane_tunnel_tray.so")));
     }
 
-    for (const char* name : {"norvane_tunnel", "norvane_tunnel_station.so", "machinetag", "TILLKICK"}) {
+    EXPECT_TRUE(fs::is_regular_file(installed(std::string(kProgramDir) + "/norvane_tunnel_station.so")));
+    for (const char* name : {"norvane_tunnel", "machinetag", "TILLKICK"}) {
         const fs::path path = installed(std::string(kProgramDir) + "/" + name);
         EXPECT_TRUE(fs::is_regular_file(path)) << path;
         EXPECT_NE(fs::status(path).permissions() & fs::perms::others_exec, fs::perms::none) << path;

@@ -1,6 +1,7 @@
 #pragma once
 #include <exception>
 #include <iostream>
+#include <stdexcept>
 
 #include "tunnel/shell/program_options.h"
 
@@ -29,6 +30,9 @@ int module_status(Program program) {
     try {
         return program();
     } catch (const UsageError& e) {
+        std::cerr << "norvane_tunnel: " << e.what() << "\n";
+        return 2;
+    } catch (const std::invalid_argument& e) {  // a setting's value that cannot be used
         std::cerr << "norvane_tunnel: " << e.what() << "\n";
         return 2;
     } catch (const std::exception& e) {
