@@ -6,10 +6,9 @@
 #include "tunnel/shell/app_dir.h"
 #include "tunnel/shell/binary_streams.h"
 #include "tunnel/shell/program_options.h"
-#include "tunnel/shell/headless_program.h"
 #include "tunnel/shell/render_command.h"
 #include "tunnel/shell/settings_dir.h"
-#include "tunnel/shell/tray_module_entry.h"
+#include "tunnel/shell/program_modules.h"
 
 namespace {
 constexpr const char* kUsage =
@@ -39,7 +38,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (!options.positional.empty()) throw nt::UsageError("unexpected argument \"" + options.positional[0] + "\"");
-        if (options.flags.count("headless")) return nt::run_headless_program(options);
+        if (options.flags.count("headless")) return nt::run_headless_module(options);
         return nt::run_tray_module(options, argc, argv);
     } catch (const nt::UsageError& e) {
         std::cerr << "norvane_tunnel: " << e.what() << "\n" << kUsage;

@@ -15,6 +15,9 @@ TEST(Amount, ParsesWithTheGivenDecimalSeparator) {
         {"1500,5", ',', 15005000}, {"  -12.25 ", '.', -122500}, {"+3", '.', 30000},
         {".5", '.', 5000},      {"2.", '.', 20000},             {"1.00005", '.', 10001},
         {"-1.00005", '.', -10001}, {"1E3", '.', 10000000},      {"2.5e-1", '.', 2500},
+        // Around the longest plain shape read in 64 bits: 14 integer and 4 decimal digits.
+        {"-99999999999999.9999", '.', -999999999999999999}, {"922337203685477.5807", '.', INT64_MAX},
+        {"1.23456", '.', 12346},  {"-0", '.', 0},
     };
     for (const auto& c : cases) {
         auto a = Amount::parse(c.text, c.sep);

@@ -12,20 +12,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The program in a folder of its own, so its settings files land there,
-// with its tray window module beside it.
-std::string station_copy(const ScratchDir& dir) {
-    const std::string copy = dir.file("norvane_tunnel");
-    fs::copy_file(NT_BIN_DIR "/norvane_tunnel", copy);
-    if (fs::exists(NT_BIN_DIR "/norvane_tunnel_tray.so"))
-        fs::copy_file(NT_BIN_DIR "/norvane_tunnel_tray.so", dir.file("norvane_tunnel_tray.so"));
-    return copy;
-}
-
 // The station in a folder of its own with everything the demo needs.
 class StationEndToEnd : public DemoStationTest {
 protected:
-    std::string station = station_copy(dir);
+    std::string station = program_copy(dir);
 };
 
 }  // namespace
@@ -91,7 +81,7 @@ TEST_F(StationEndToEnd, TrayProgramPrintsAndEndsOnExitOkeWithItsWindowOffscreen)
 
 TEST(HeadlessStation, EndsCleanlyOnSigtermWhileNoServerAnswers) {
     ScratchDir dir;
-    const std::string station = station_copy(dir);
+    const std::string station = program_copy(dir);
     // Port 9 on loopback: nothing listens, so the station keeps reconnecting.
     Background run({station, "--headless", "--server=ws://127.0.0.1:9/"}, dir.file("station.log"));
     ASSERT_GT(run.pid(), 0);
@@ -113,7 +103,7 @@ TEST(HeadlessStation, EndsCleanlyOnSigtermWhileNoServerAnswers) {
 
 TEST(HeadlessStation, SaysOnceWhyAServerWithAnUntrustedCertificateIsRefused) {
     ScratchDir dir;
-    const std::string station = station_copy(dir);
+    const std::string station = program_copy(dir);
     // The demo server's own authority is not among the system's.
     Background server({"/usr/bin/python3", NT_SOURCE_DIR "/scripts/demo-server", "--port", "0", "--tls"},
                       dir.file("server.log"));
@@ -143,6 +133,16 @@ TEST(HeadlessStation, BadCommandLineIsAUsageError) {
         EXPECT_EQ(run.exit_code, 2) << options.back() << run.err;
         EXPECT_FALSE(run.err.empty()) << options.back();
     }
+}
+
+TEST(HeadlessStation, AMissingStationModuleIsNamed) {
+    ScratchDir dir;
+    const std::string program = program_copy(dir);
+    std::filesystem::remove(dir.file("norvane_tunnel_station.so"));
+    ProgramResult run = run_program({program, "--headless"});
+    EXPECT_EQ(run.exit_code, 1) << run.err;
+    EXPECT_NE(run.err.find("cannot load the station"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("norvane_tunnel_station.so"), std::string::npos) << run.err;
 }
 
 namespace {

@@ -49,8 +49,7 @@ TEST(LogoInvoiceEndToEnd, ReachesTheDefaultPrinterWithItsBitImageLogoStoreBlockA
     cupsd.set_default("FAKTUR");
 
     ScratchDir dir;
-    const std::string station = dir.file("norvane_tunnel");
-    fs::copy_file(NT_BIN_DIR "/norvane_tunnel", station);
+    const std::string station = program_copy(dir);
     fs::copy_file(NT_BIN_DIR "/LibImage2.so", dir.file("LibImage2.so"));
     dir.write("tes.bmp", bmp_of(ring_logo(), 8));  // the logo when logo.ini names none
 

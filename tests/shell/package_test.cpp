@@ -55,6 +55,7 @@ TEST_F(PackageTest, HoldsTheProgramsEntriesAndUserServiceAndNamesItsDependencies
         EXPECT_TRUE(fs::is_regular_file(installed(std::string(kProgramDir) + "/norvane_tunnel_tray.so")));
     }
 
+    EXPECT_TRUE(fs::is_regular_file(installed(std::string(kProgramDir) + "/norvane_tunnel_station.so")));
     for (const char* name : {"norvane_tunnel", "machinetag", "TILLKICK"}) {
         const fs::path path = installed(std::string(kProgramDir) + "/" + name);
         EXPECT_TRUE(fs::is_regular_file(path)) << path;

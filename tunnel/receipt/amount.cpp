@@ -44,7 +44,39 @@ Amount Amount::operator/(Amount o) const {
     return checked(div_round(static_cast<i128>(v_) * kScale, o.v_));
 }
 
+namespace {
+
+// The common shape of an amount, "[+-]D[.DDDD]" with at most 14 integer and
+// 4 decimal digits, read in 64-bit arithmetic; empty for anything else,
+// which the exact reading below then decides.
+std::optional<Amount> parse_plain(std::string_view text, char decimal_separator) {
+    size_t i = 0;
+    const size_t n = text.size();
+    bool neg = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) neg = text[i++] == '-';
+    const size_t int_start = i;
+    int64_t v = 0;
+    for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (i - int_start == 14) return std::nullopt;
+        v = v * 10 + (text[i] - '0');
+    }
+    if (i == int_start) return std::nullopt;
+    int decimals = 0;
+    if (i < n && text[i] == decimal_separator) {
+        for (++i; i < n && text[i] >= '0' && text[i] <= '9'; ++i) {
+            if (++decimals > 4) return std::nullopt;
+            v = v * 10 + (text[i] - '0');
+        }
+    }
+    if (i != n) return std::nullopt;
+    for (; decimals < 4; ++decimals) v *= 10;
+    return Amount::from_raw(neg ? -v : v);
+}
+
+}  // namespace
+
 std::optional<Amount> Amount::parse(std::string_view text, char decimal_separator) {
+    if (auto plain = parse_plain(text, decimal_separator)) return plain;
     size_t i = 0, n = text.size();
     auto blank = [](char c) { return c == ' ' || c == '\t'; };
     while (i < n && blank(text[i])) ++i;

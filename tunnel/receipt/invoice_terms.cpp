@@ -54,7 +54,7 @@ std::string key_amount(std::string_view text, std::string_view mask, const Regio
 
 std::string row_amount(const PrintJobItem& item, std::string_view text, std::string_view mask, const Regional& rg,
                        std::string_view column) {
-    return format_mask(amount_of(text, rg, "item row " + item.nomor + " " + std::string(column)), mask, rg);
+    return format_mask(row_amount_of(item, text, rg, column), mask, rg);
 }
 
 void add_filler_rows(RenderState& s, int page_rows, std::string_view filler_row) {

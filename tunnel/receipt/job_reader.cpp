@@ -1,6 +1,7 @@
 #include "tunnel/receipt/job_reader.h"
 
 #include <charconv>
+#include <limits>
 
 #include "tunnel/receipt/job_error.h"
 #include "tunnel/receipt/layout.h"
@@ -27,6 +28,21 @@ std::string number_text(const json& v) {
     return std::string(buf, res.ptr);
 }
 
+// A whole JSON number as an Amount without going through its text; empty
+// for a fraction or a number too large for that, so the text's reading decides.
+std::optional<Amount> whole_amount(const json& v) {
+    constexpr int64_t kLimit = std::numeric_limits<int64_t>::max() / Amount::kScale;
+    if (v.is_number_unsigned()) {
+        const uint64_t u = v.get<uint64_t>();
+        if (u > static_cast<uint64_t>(kLimit)) return std::nullopt;
+        return Amount::from_raw(static_cast<int64_t>(u) * Amount::kScale);
+    }
+    if (!v.is_number_integer()) return std::nullopt;
+    const int64_t i = v.get<int64_t>();
+    if (i > kLimit || i < -kLimit) return std::nullopt;
+    return Amount::from_raw(i * Amount::kScale);
+}
+
 void replace_all(std::string& s, std::string_view from, std::string_view to) {
     for (size_t pos = 0; (pos = s.find(from, pos)) != std::string::npos; pos += to.size())
         s.replace(pos, from.size(), to);
@@ -37,6 +53,15 @@ std::string shortest_text(Amount v, char decimal_separator) {
     Regional plain;
     plain.decimal_separator = decimal_separator;
     return format_mask(v, "0.####", plain);
+}
+
+// A cell's value goes through its shortest text, read back as a Money text.
+// With a decimal separator that cannot be mistaken for part of a number the
+// text reads back as the same value, so the text is only made for the others.
+Amount through_shortest_text(Amount value, const Regional& rg) {
+    constexpr std::string_view kAmbiguous = "0123456789+-@";
+    if (kAmbiguous.find(rg.decimal_separator) == std::string_view::npos) return value;
+    return Amount::parse(bersihkan_angka(shortest_text(value, rg.decimal_separator), rg), rg).value_or(value);
 }
 
 constexpr const char* kColumnNames[13] = {"kode_barang",    "nama_barang",     "satuan",    "qty",     "harga",
@@ -148,12 +173,13 @@ const json& JobReader::items() const {
 }
 
 PrintJobItem JobReader::read_row(const json& row, int number) const {
-    const std::string where = "item row " + std::to_string(number);
-    if (!row.is_array()) throw JobError(where + " is not a list of 13 values");
+    // Built only for a message: most rows never fail.
+    auto where = [&] { return "item row " + std::to_string(number); };
+    if (!row.is_array()) throw JobError(where() + " is not a list of 13 values");
     if (row.size() < 13)
-        throw JobError(where + " has " + std::to_string(row.size()) + " values, needs 13");
+        throw JobError(where() + " has " + std::to_string(row.size()) + " values, needs 13");
     auto cell_name = [&](size_t col) {
-        return where + ", column " + std::to_string(col) + " (\"" + kColumnNames[col] + "\")";
+        return where() + ", column " + std::to_string(col) + " (\"" + kColumnNames[col] + "\")";
     };
     auto text_cell = [&](size_t col) -> std::string {
         const json& v = row[col];
@@ -167,15 +193,16 @@ PrintJobItem JobReader::read_row(const json& row, int number) const {
     auto number_cell = [&](size_t col) -> Amount {
         const json& v = row[col];
         std::optional<Amount> value;
-        if (v.is_number()) value = Amount::parse(number_text(v), '.');
-        else if (v.is_string()) {
+        if (v.is_number()) {
+            value = whole_amount(v);
+            if (!value) value = Amount::parse(number_text(v), '.');
+        } else if (v.is_string()) {
             const std::string& s = v.get_ref<const std::string&>();
             value = Amount::parse(s, '.');
             if (!value) value = Amount::parse(s, rg_);
         }
         if (!value) throw JobError(cell_name(col) + ": " + display(v) + " is not a number");
-        // Through its shortest text, as a Money text.
-        return *Amount::parse(bersihkan_angka(shortest_text(*value, rg_.decimal_separator), rg_), rg_);
+        return through_shortest_text(*value, rg_);
     };
 
     PrintJobItem item;

@@ -29,17 +29,8 @@ MaskShape read_mask(std::string_view mask) {
     }
     if (m.max_decimals > 4) m.max_decimals = 4;  // an Amount holds four decimals
     if (m.min_decimals > 4) m.min_decimals = 4;
+    if (m.min_integer_digits > 40) m.min_integer_digits = 40;  // no mask of ours asks for more
     return m;
-}
-
-std::string group(const std::string& digits, char sep) {
-    std::string out;
-    size_t n = digits.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) out.push_back(sep);
-        out.push_back(digits[i]);
-    }
-    return out;
 }
 
 }  // namespace
@@ -57,22 +48,30 @@ std::string format_mask(Amount value, std::string_view mask, const Regional& rg)
     uint64_t whole = scaled / frac_unit;
     uint64_t frac = scaled % frac_unit;
 
-    std::string int_digits = whole == 0 ? "" : std::to_string(whole);
-    while (static_cast<int>(int_digits.size()) < m.min_integer_digits) int_digits.insert(0, "0");
-    std::string frac_digits;
-    if (m.max_decimals > 0) {
-        frac_digits = std::to_string(frac);
-        frac_digits.insert(0, static_cast<size_t>(m.max_decimals) - frac_digits.size(), '0');
-        while (static_cast<int>(frac_digits.size()) > m.min_decimals && frac_digits.back() == '0')
-            frac_digits.pop_back();
+    // Written backwards into a buffer that holds the longest case: 40 forced
+    // integer digits, their grouping, the sign and four decimals.
+    const int integer_digits_wanted = m.min_integer_digits;
+    char buf[64];
+    char* const end = buf + sizeof buf;
+    char* p = end;
+    int frac_len = m.max_decimals;
+    uint64_t f = frac;
+    while (frac_len > m.min_decimals && f % 10 == 0) {
+        f /= 10;
+        --frac_len;
     }
-    std::string out = m.grouping ? group(int_digits, rg.thousands_separator) : int_digits;
-    if (!frac_digits.empty()) {
-        out.push_back(rg.decimal_separator);
-        out += frac_digits;
+    if (frac_len > 0) {
+        for (int i = 0; i < frac_len; ++i, f /= 10) *--p = static_cast<char>('0' + f % 10);
+        *--p = rg.decimal_separator;
     }
-    if (negative && scaled != 0) out.insert(0, "-");
-    return out;
+    int digits = 0;
+    for (uint64_t w = whole; w != 0 || digits < integer_digits_wanted; w /= 10) {
+        if (m.grouping && digits > 0 && digits % 3 == 0) *--p = rg.thousands_separator;
+        *--p = static_cast<char>('0' + w % 10);
+        ++digits;
+    }
+    if (negative && scaled != 0) *--p = '-';
+    return std::string(p, end);
 }
 
 std::string format_general(Amount value, const Regional& rg) {

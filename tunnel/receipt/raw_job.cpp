@@ -10,8 +10,20 @@ void append_feed_lines(std::vector<std::string>& lines, std::string_view templat
     lines.emplace_back();
 }
 
+namespace {
+
+size_t joined_size(const std::vector<std::string>& lines) {
+    size_t n = 0;
+    for (const auto& line : lines) n += line.size() + 2;
+    return n;
+}
+
+}  // namespace
+
 std::string raw_job_bytes(const std::vector<std::string>& lines) {
-    std::string out = "\x1B\x40";
+    std::string out;
+    out.reserve(joined_size(lines) + 5);
+    out += "\x1B\x40";
     for (const auto& line : lines) {
         out += line;
         out += "\r\n";
@@ -22,6 +34,7 @@ std::string raw_job_bytes(const std::vector<std::string>& lines) {
 
 std::string join_lines(const std::vector<std::string>& lines) {
     std::string out;
+    out.reserve(joined_size(lines));
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i) out += "\r\n";
         out += lines[i];

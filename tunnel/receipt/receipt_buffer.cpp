@@ -15,4 +15,9 @@ void ReceiptBuffer::add(std::string_view text) {
     }
 }
 
+void ReceiptBuffer::add(std::string&& text) {
+    if (text.find("\r\n") != std::string::npos) return add(std::string_view(text));
+    lines_.push_back(std::move(text));
+}
+
 }  // namespace nt

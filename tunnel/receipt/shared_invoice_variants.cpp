@@ -92,8 +92,8 @@ void header14(RenderState& s, const PrintJob& job) {
 // The quantity sold and, for a unit other than the base unit, what it comes
 // to in base units ("2 BOX/24 BOX"); both sides carry the same unit word.
 std::string qty_konversi(const PrintJobItem& it, const Regional& rg) {
-    const Amount k = amount_of(it.konversi, rg, "item row " + it.nomor + " konversi");
-    const Amount q = amount_of(it.qty, rg, "item row " + it.nomor + " qty");
+    const Amount k = row_amount_of(it, it.konversi, rg, "konversi");
+    const Amount q = row_amount_of(it, it.qty, rg, "qty");
     const std::string converted = format_general(q * k, rg);
     if (k == Amount::from_int(1)) return converted + " " + it.satuan;
     return it.qty + " " + it.satuan + "/" + converted + " " + it.satuan;

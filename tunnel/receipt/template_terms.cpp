@@ -12,6 +12,11 @@ Amount amount_of(std::string_view text, const Regional& rg, std::string_view wha
     return *value;
 }
 
+Amount row_amount_of(const PrintJobItem& item, std::string_view text, const Regional& rg, std::string_view column) {
+    if (auto value = Amount::parse(bersihkan_angka(text, rg), rg)) return *value;
+    return amount_of(text, rg, "item row " + item.nomor + " " + std::string(column));
+}
+
 bool is_nonzero(std::string_view text, const Regional& rg) { return bersihkan_angka(text, rg) != "0"; }
 
 bool is_positive(std::string_view text, const Regional& rg) {
@@ -31,8 +36,8 @@ std::string footer_amount(Amount value, const Regional& rg) { return format_mask
 
 namespace {
 Amount gross(const PrintJobItem& item, const Regional& rg) {
-    return amount_of(item.qty, rg, "item row " + item.nomor + " qty") *
-           amount_of(item.harga, rg, "item row " + item.nomor + " harga");
+    return row_amount_of(item, item.qty, rg, "qty") *
+           row_amount_of(item, item.harga, rg, "harga");
 }
 }  // namespace
 
@@ -41,7 +46,7 @@ std::string line_amount(const PrintJobItem& item, const Regional& rg) {
 }
 
 Amount row_saving(const PrintJobItem& item, const Regional& rg) {
-    return gross(item, rg) - amount_of(item.subtotal_item, rg, "item row " + item.nomor + " subtotal");
+    return gross(item, rg) - row_amount_of(item, item.subtotal_item, rg, "subtotal");
 }
 
 std::string discount_text(const PrintJob& job, const PrintJobItem& item, const Regional& rg) {
@@ -56,9 +61,9 @@ bool add_row_saving(RenderState& state, const PrintJobItem& item) {
 }
 
 Amount net_unit_price(const PrintJobItem& item, const Regional& rg) {
-    const Amount qty = amount_of(item.qty, rg, "item row " + item.nomor + " qty");
+    const Amount qty = row_amount_of(item, item.qty, rg, "qty");
     if (qty == Amount()) throw JobError("item row " + item.nomor + ": \"qty\" is zero");
-    return amount_of(item.subtotal_item, rg, "item row " + item.nomor + " subtotal") / qty;
+    return row_amount_of(item, item.subtotal_item, rg, "subtotal") / qty;
 }
 
 void add_subtotal_lines(RenderState& state, const PrintJob& job, std::string_view subtotal_label,

@@ -14,6 +14,9 @@ namespace nt {
 // The value of an amount text (a Money text or a text the sender wrote):
 // normalised with bersihkan_angka, then read. Throws JobError naming `what`.
 Amount amount_of(std::string_view text, const Regional& rg, std::string_view what);
+// The same for a cell of an item row, named "item row N <column>" on failure
+// (the name is only made then: every row reads several cells).
+Amount row_amount_of(const PrintJobItem& item, std::string_view text, const Regional& rg, std::string_view column);
 // The normalised text is not "0".
 bool is_nonzero(std::string_view text, const Regional& rg);
 // The text reads as an amount above 0.
