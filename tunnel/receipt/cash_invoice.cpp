@@ -32,10 +32,7 @@ void footer(RenderState& s, const PrintJob& job) {
     s.buffer.add("                 =======================");
     s.buffer.add("Terima Kasih                            ");
     s.buffer.add("");
-    s.buffer.add("Dibuat Oleh,                   Penerima,");
-    for (int i = 0; i < 3; ++i) s.buffer.add("");
-    s.buffer.add("(          )                   (       )");
-    s.buffer.add("                                Customer");
+    add_cash_form_signatures(s);
 }
 
 }  // namespace

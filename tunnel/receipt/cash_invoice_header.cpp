@@ -13,4 +13,11 @@ void add_cash_invoice_header(RenderState& s, const PrintJob& job) {
     s.buffer.add("No. " + job.kode);
 }
 
+void add_cash_form_signatures(RenderState& s) {
+    s.buffer.add("Dibuat Oleh,                   Penerima,");
+    for (int i = 0; i < 3; ++i) s.buffer.add("");
+    s.buffer.add("(          )                   (       )");
+    s.buffer.add("                                Customer");
+}
+
 }  // namespace nt

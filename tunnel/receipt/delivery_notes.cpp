@@ -96,11 +96,7 @@ void footer_sj3(RenderState& s, const PrintJob& job) {
     add_discount_and_tax(s, kContinuousForm, job, flags);
     // The grand total in words beside the quantity total.
     s.buffer.add(L(57, amount_in_words(job, rg)) + R(10, "Total ") + R(12, format_mask(s.total_qty, "###,###,###.##", rg)));
-    s.buffer.add(L(55, job.footer_faktur));
-    s.buffer.add(L(55, job.footer_faktur2));
-    s.buffer.add("              Penerima,                        Hormat kami, ");
-    s.buffer.add("");
-    add_tail(s, flags, {"", "", "", "", end_mark()});
+    add_footer_texts_and_names(s, job, flags, "              Penerima,                        Hormat kami, ");
 }
 
 // ---- "SURAT JALAN4", 40 columns, under the cash invoice's header ---------
@@ -126,10 +122,7 @@ void footer_sj4(RenderState& s, const PrintJob&) {
     s.buffer.add("Terima Kasih                            ");
     s.buffer.add("");
     s.buffer.add("                 =======================");
-    s.buffer.add("Dibuat Oleh,                   Penerima,");
-    for (int i = 0; i < 3; ++i) s.buffer.add("");
-    s.buffer.add("(          )                   (       )");
-    s.buffer.add("                                Customer");
+    add_cash_form_signatures(s);
 }
 
 // ---- "SURAT JALAN5", 72 columns, 16 rows -------------------------------

@@ -119,6 +119,14 @@ void add_tail(RenderState& s, TotalsFlags flags, std::initializer_list<std::stri
     for (const std::string& line : lines) s.buffer.add(line);
 }
 
+void add_footer_texts_and_names(RenderState& s, const PrintJob& job, TotalsFlags flags, std::string_view names) {
+    s.buffer.add(L(55, job.footer_faktur));
+    s.buffer.add(L(55, job.footer_faktur2));
+    s.buffer.add(names);
+    s.buffer.add("");
+    add_tail(s, flags, {"", "", "", "", end_mark()});
+}
+
 std::string form_end_mark(const InvoiceForm& form) { return form.line(B(form.width - 3) + "."); }
 
 void add_faktur_signature_and_tail(RenderState& s, TotalsFlags flags) {

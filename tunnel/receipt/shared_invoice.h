@@ -95,6 +95,9 @@ void add_signature(RenderState& s, const InvoiceForm& form, std::string_view nam
 // The tail: an empty line for a PPN line left out, one for a Disc line left
 // out, then `lines` (which end with the form's end mark).
 void add_tail(RenderState& s, TotalsFlags flags, std::initializer_list<std::string> lines);
+// How the forms without payment lines close: "footer_faktur" and
+// "footer_faktur2", the signature names, an empty line and the tail.
+void add_footer_texts_and_names(RenderState& s, const PrintJob& job, TotalsFlags flags, std::string_view names);
 // The end mark of a form: a dot three columns before its right edge.
 std::string form_end_mark(const InvoiceForm& form);
 

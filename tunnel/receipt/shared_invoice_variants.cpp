@@ -132,11 +132,7 @@ void footer15(RenderState& s, const PrintJob& job) {
     add_totals_rule(s, kContinuousForm);
     add_discount_and_tax(s, kContinuousForm, job, flags);
     s.buffer.add(words_total_line(s, kContinuousForm, job));
-    s.buffer.add(L(55, job.footer_faktur));
-    s.buffer.add(L(55, job.footer_faktur2));
-    s.buffer.add("              Penerima,         Gudang,        Hormat kami, ");
-    s.buffer.add("");
-    add_tail(s, flags, {"", "", "", "", end_mark()});
+    add_footer_texts_and_names(s, job, flags, "              Penerima,         Gudang,        Hormat kami, ");
 }
 
 // ---- "FAKTUR16": purchase price beside the selling price -------------------------
