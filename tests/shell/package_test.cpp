@@ -52,7 +52,9 @@ TEST_F(PackageTest, HoldsTheProgramsEntriesAndUserServiceAndNamesItsDependencies
         EXPECT_NE(info.out.find(field), std::string::npos) << field << "\n" << info.out;
     if (fs::exists(NT_BIN_DIR "/norvane_tunnel_tray.so")) {
         EXPECT_NE(info.out.find("libqt6widgets6"), std::string::npos) << info.out;
-        EXPECT_TRUE(fs::is_regular_file(installed(std::string(kProgramDir) + "/norvane_tunnel_tray.so")));
+        EXPECT_NE(info.out.find("libqt6multimedia6"), std::string::npos) << info.out;
+        for (const char* module : {"/norvane_tunnel_tray.so", "/norvane_tunnel_sound.so"})
+            EXPECT_TRUE(fs::is_regular_file(installed(std::string(kProgramDir) + module))) << module;
     }
 
     EXPECT_TRUE(fs::is_regular_file(installed(std::string(kProgramDir) + "/norvane_tunnel_station.so")));

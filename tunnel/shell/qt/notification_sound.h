@@ -2,9 +2,9 @@
 #include <QString>
 #include <memory>
 
-class QSoundEffect;
-
 namespace nt {
+
+class SoundPlayer;
 
 // "ding-printer.wav" from the program's folder, played asynchronously;
 // silent when the file or the sound device is missing.
@@ -16,8 +16,10 @@ public:
     const QString& path() const { return path_; }
 
 private:
+    QString app_dir_;
     QString path_;
-    std::unique_ptr<QSoundEffect> effect_;
+    std::unique_ptr<SoundPlayer> player_;
+    bool unavailable_ = false;  // the sound module could not be loaded: said once, then silent
 };
 
 }  // namespace nt
