@@ -1,6 +1,7 @@
 #include "tunnel/shell/qt/main_window.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFrame>
@@ -280,4 +281,29 @@ TEST_F(MainWindowTest, LogoPanelLoadsABitmapOfAnySizeAndRemembersIt) {
     QTest::mouseClick(child<QPushButton>(window, "Button9"), Qt::LeftButton);
     EXPECT_FALSE(panel->isVisible());
     EXPECT_TRUE(memo->isVisible());
+}
+
+TEST_F(MainWindowTest, ThePictureDialogIsMadeAtItsFirstUseAndKept) {
+    EXPECT_EQ(window.findChild<QFileDialog*>(), nullptr);  // nothing of it at start-up
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(QString::fromStdString(dir.file("small.bmp")), "BMP"));
+
+    QFileDialog* seen = nullptr;
+    for (int round = 0; round < 2; ++round) {
+        QTimer::singleShot(0, &window, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            if (seen) {
+                EXPECT_EQ(dialog, seen);
+            }
+            seen = dialog;
+            dialog->selectFile(QString::fromStdString(dir.file("small.bmp")));
+            static_cast<QDialog*>(dialog)->accept();  // QFileDialog's own is protected
+        });
+        QTest::mouseClick(child<QPushButton>(window, "Button8"), Qt::LeftButton);
+    }
+    EXPECT_EQ(settings.logo_path, dir.file("small.bmp"));
+    EXPECT_EQ(window.findChildren<QFileDialog*>().size(), 1);
+    EXPECT_TRUE(messages.errors.empty());
 }

@@ -243,10 +243,6 @@ void MainWindow::build_controls() {
     connect(button(panel1_, "Button9", QStringLiteral("OK"), {136, 138, 36, 26}), &QPushButton::clicked, this,
             [this] { hideLogoPanel(); });
     panel1_->hide();
-    open_picture_dialog_ = new QFileDialog(this);
-    open_picture_dialog_->setObjectName(QStringLiteral("OpenPictureDialog1"));
-    open_picture_dialog_->setNameFilter(QStringLiteral("BMP File (*.bmp)"));
-    open_picture_dialog_->setFileMode(QFileDialog::ExistingFile);
 
     // Test controls the user never sees.
     auto hidden = [this](const char* name, const QString& caption, std::function<void()> action) {
@@ -448,12 +444,25 @@ void MainWindow::showLogoPanel() {
     memo1_->hide();
 }
 
+// Made when first needed and kept, so it opens where the last picture was
+// chosen; a file dialog at start-up would cost a folder-watching thread,
+// the MIME database and icons that most stations never use.
+QFileDialog& MainWindow::picture_dialog() {
+    if (!open_picture_dialog_) {
+        open_picture_dialog_ = new QFileDialog(this);
+        open_picture_dialog_->setObjectName(QStringLiteral("OpenPictureDialog1"));
+        open_picture_dialog_->setNameFilter(QStringLiteral("BMP File (*.bmp)"));
+        open_picture_dialog_->setFileMode(QFileDialog::ExistingFile);
+    }
+    return *open_picture_dialog_;
+}
+
 void MainWindow::loadLogo() {
     guarded([this] {
         QString file;
         if (logo_chooser_) {
             file = logo_chooser_();
-        } else if (open_picture_dialog_->exec() == QDialog::Accepted && !open_picture_dialog_->selectedFiles().isEmpty()) {
+        } else if (picture_dialog().exec() == QDialog::Accepted && !open_picture_dialog_->selectedFiles().isEmpty()) {
             file = open_picture_dialog_->selectedFiles().first();
         }
         if (file.isEmpty()) return;

@@ -100,6 +100,7 @@ public:
     void openDrawerSettings();  // Button5Click
     void showLogoPanel();     // Button7Click
     void loadLogo();          // Button8Click
+    QFileDialog& picture_dialog();
     void hideLogoPanel();     // Button9Click
 
 protected:
