@@ -1,7 +1,6 @@
 // The print queue against a real CUPS scheduler that stops, starts again,
 // and refuses jobs at its job limit: every job still reaches the printer
 // emulator once, in order.
-#include <cups/cups.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -25,7 +24,6 @@ protected:
         cupsd = std::make_unique<test::PrivateCupsd>(extra_conf);
         if (!cupsd->failure().empty()) return;
         setenv("CUPS_SERVER", cupsd->socket_path().c_str(), 1);
-        cupsSetServer(nullptr);
         cupsd->add_raw_queue("receipt", printer.port());
         // A thread of its own reads CUPS_SERVER afresh.
         queue = std::make_unique<SpoolQueue>(std::make_unique<CupsSpooler>(), SpoolRetry{50ms, 200ms, 60s});
