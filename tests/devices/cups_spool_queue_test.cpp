@@ -69,7 +69,7 @@ TEST_F(CupsSpoolQueue, JobsQueuedWhileTheSchedulerIsStoppedPrintOnceInOrderWhenI
     ASSERT_EQ(printer.wait_for_jobs(2).size(), 2u) << cupsd->log_tail();
     cupsd->stop();
     for (const char* job : {"3", "4", "5"}) queue->submit("receipt", job);
-    // Said in words a shop worker knows, not as libcups' "Bad file descriptor".
+    // Said in words a shop worker knows, not as a bare system error.
     ASSERT_TRUE(said("the print spooler is not running")) << ::testing::PrintToString(said_all());
     ASSERT_NO_THROW(cupsd->start());
     queue->submit("receipt", "6");

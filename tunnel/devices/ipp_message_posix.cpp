@@ -56,7 +56,7 @@ public:
     }
     std::string_view take(size_t n, const char* what) {
         if (n > bytes_.size() - at_) {
-            malformed(std::string(what) + " runs past the end at byte " + std::to_string(at_));
+            malformed("cut short in " + std::string(what) + " at byte " + std::to_string(at_));
         }
         std::string_view part = bytes_.substr(at_, n);
         at_ += n;
