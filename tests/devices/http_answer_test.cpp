@@ -74,6 +74,11 @@ TEST(HttpAnswer, ClosedMidAnswerPassesAndGarbageIsAnError) {
         {"a chunk over the limit", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nFFFFFFFFFFFF\r\n", false},
         {"a chunk size that is no number", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", false},
         {"a chunk without its line end", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nhello\r\n", false},
+        {"interim answers without end", [] {
+             std::string bytes;
+             for (int i = 0; i < 20; ++i) bytes += "HTTP/1.1 100 Continue\r\n\r\n";
+             return bytes;
+         }(), false},
         {"an endless header line", "HTTP/1.1 200 OK\r\nX: " + std::string(70000, 'x'), false},
     };
     for (const auto& c : cases) {

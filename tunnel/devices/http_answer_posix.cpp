@@ -93,6 +93,7 @@ HttpAnswer read_http_answer(const ReadSome& read_some, size_t body_limit) {
     HttpAnswer answer;
     bool chunked = false;
     std::optional<size_t> length;
+    int interim = 0;
     for (;;) {
         std::string status = in.line(kHeadLimit);
         // "HTTP/1.1 200 OK"
@@ -126,6 +127,7 @@ HttpAnswer read_http_answer(const ReadSome& read_some, size_t body_limit) {
             }
         }
         if (answer.status >= 200) break;  // 1xx: an interim answer, the real one follows
+        if (++interim > 10) not_http("interim answers without end");
     }
     if (chunked) {
         for (;;) {
