@@ -1,6 +1,8 @@
 #include "libimage2/logo_invoice.h"
 
-#include <cups/cups.h>
+#include <cstdlib>
+
+#include "tunnel/devices/cups_spooler.h"
 
 namespace nt::logo {
 namespace {
@@ -60,12 +62,16 @@ std::string print_logo_invoice(const LogoInvoice& invoice, const LibrarySettings
 }
 
 std::string default_printer() {
-    cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-    const cups_dest_t* chosen = cupsGetDest(nullptr, nullptr, count, dests);
-    std::string name = chosen ? chosen->name : "";
-    cupsFreeDests(count, dests);
-    return name;
+    // The user's choice first, as the printing commands make it; "lp" in
+    // PRINTER is the generic name many systems set, not a choice.
+    for (const char* variable : {"LPDEST", "PRINTER"}) {
+        const char* value = std::getenv(variable);
+        if (!value || !*value) continue;
+        std::string name = value;
+        if (std::string(variable) == "PRINTER" && name == "lp") continue;
+        return name.substr(0, name.find('/'));  // "queue/instance": instances are option sets of the queue
+    }
+    return CupsSpooler().default_printer().value_or("");
 }
 
 }  // namespace nt::logo

@@ -1,7 +1,6 @@
 // The print queue against a real CUPS scheduler that stops, starts again,
 // and refuses jobs at its job limit: every job still reaches the printer
 // emulator once, in order.
-#include <cups/cups.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -25,7 +24,6 @@ protected:
         cupsd = std::make_unique<test::PrivateCupsd>(extra_conf);
         if (!cupsd->failure().empty()) return;
         setenv("CUPS_SERVER", cupsd->socket_path().c_str(), 1);
-        cupsSetServer(nullptr);
         cupsd->add_raw_queue("receipt", printer.port());
         // A thread of its own reads CUPS_SERVER afresh.
         queue = std::make_unique<SpoolQueue>(std::make_unique<CupsSpooler>(), SpoolRetry{50ms, 200ms, 60s});
@@ -71,7 +69,7 @@ TEST_F(CupsSpoolQueue, JobsQueuedWhileTheSchedulerIsStoppedPrintOnceInOrderWhenI
     ASSERT_EQ(printer.wait_for_jobs(2).size(), 2u) << cupsd->log_tail();
     cupsd->stop();
     for (const char* job : {"3", "4", "5"}) queue->submit("receipt", job);
-    // Said in words a shop worker knows, not as libcups' "Bad file descriptor".
+    // Said in words a shop worker knows, not as a bare system error.
     ASSERT_TRUE(said("the print spooler is not running")) << ::testing::PrintToString(said_all());
     ASSERT_NO_THROW(cupsd->start());
     queue->submit("receipt", "6");

@@ -3,7 +3,6 @@
 // printer must get.
 #include "tunnel/devices/cups_spooler.h"
 
-#include <cups/cups.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +10,7 @@
 
 #include "tests/devices/printer_emulator.h"
 #include "tests/devices/private_cupsd.h"
+#include "tests/support/run_program.h"
 #include "tunnel/devices/cash_drawer.h"
 #include "tunnel/devices/receipt_output.h"
 
@@ -29,17 +29,18 @@ protected:
         cupsd = std::make_unique<test::PrivateCupsd>();
         NT_REQUIRE_CUPSD(*cupsd);
         setenv("CUPS_SERVER", cupsd->socket_path().c_str(), 1);
-        cupsSetServer(nullptr);  // forget a server chosen earlier: CUPS_SERVER decides
         cupsd->add_raw_queue("receipt", receipt_printer.port());
         cupsd->add_raw_queue("kitchen", kitchen_printer.port());
         spooler.select("receipt");
     }
     void TearDown() override { cupsd.reset(); }
 
+    // As lpstat lists them: one line a job not yet completed.
     int active_jobs() {
-        cups_job_t* jobs = nullptr;
-        int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
-        cupsFreeJobs(count, jobs);
+        auto result = test::run_program({"lpstat", "-o"}, {{"CUPS_SERVER", cupsd->socket_path()}});
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        int count = 0;
+        for (char c : result.out) count += c == '\n';
         return count;
     }
     void print(const std::string& template_name, std::vector<std::string> lines, const std::string& printer = "") {
@@ -119,11 +120,9 @@ TEST(CupsSpooler, EmptySpoolerListsNothingAndAnUnreachableOneIsAnError) {
     NT_REQUIRE_CUPSD(cupsd);
     CupsSpooler spooler;
     setenv("CUPS_SERVER", cupsd.socket_path().c_str(), 1);
-    cupsSetServer(nullptr);
     EXPECT_EQ(spooler.printers(), std::vector<std::string>{});
 
     setenv("CUPS_SERVER", "/nonexistent/cups.sock", 1);
-    cupsSetServer(nullptr);
     EXPECT_THROW(spooler.printers(), PrinterError);
 }
 

@@ -48,8 +48,10 @@ TEST_F(PackageTest, HoldsTheProgramsEntriesAndUserServiceAndNamesItsDependencies
 
     ProgramResult info = run_program({"dpkg-deb", "--info", deb});
     ASSERT_EQ(info.exit_code, 0) << info.err;
-    for (const char* field : {"Package: norvane-tunnel", "Recommends: cups", "libcups2", "libssl3", "libstdc++6"})
+    for (const char* field : {"Package: norvane-tunnel", "Recommends: cups", "libssl3", "libstdc++6"})
         EXPECT_NE(info.out.find(field), std::string::npos) << field << "\n" << info.out;
+    // The scheduler is spoken to directly: its client library is no dependency.
+    EXPECT_EQ(info.out.find("libcups"), std::string::npos) << info.out;
     if (fs::exists(NT_BIN_DIR "/norvane_tunnel_tray.so")) {
         EXPECT_NE(info.out.find("libqt6widgets6"), std::string::npos) << info.out;
         EXPECT_NE(info.out.find("libqt6multimedia6"), std::string::npos) << info.out;

@@ -1,120 +1,148 @@
 #include "tunnel/devices/cups_spooler.h"
 
-#include <cups/cups.h>
+#include <pwd.h>
+#include <unistd.h>
+
+
+#include "tunnel/devices/cups_server.h"
+#include "tunnel/devices/ipp_exchange.h"
+#include "tunnel/devices/ipp_message.h"
 
 namespace nt {
 namespace {
 
-bool cups_ok() { return cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE; }
+constexpr uint16_t kNotFound = 0x0406;
 
-std::string cups_reason() { return cupsLastErrorString() ? cupsLastErrorString() : "unknown error"; }
-
-// Answers that say "not now" rather than "never": the scheduler is down or
-// restarting, busy, or at its job limit ("Too many active jobs").
-bool passing_refusal(ipp_status_t status) {
-    switch (status) {
-    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
-    case IPP_STATUS_ERROR_BUSY:
-    case IPP_STATUS_ERROR_TEMPORARY:
-    case IPP_STATUS_ERROR_NOT_POSSIBLE:
-        return true;
-    default:
-        return false;
+// Whom the scheduler lists as the job's owner.
+std::string login_name() {
+    passwd entry{};
+    passwd* found = nullptr;
+    char buffer[4096];
+    if (getpwuid_r(geteuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name) {
+        return found->pw_name;
     }
+    return "unknown";
 }
 
-std::string not_running() { return "the print spooler is not running (" + std::string(cupsServer()) + ")"; }
+// A printer name as one path segment of a URI.
+std::string percent_encoded(const std::string& name) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : name) {
+        const bool unreserved_letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        if (unreserved_letter || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        }
+    }
+    return out;
+}
+
+ipp::Attribute attribute(uint8_t tag, std::string name, std::string value) {
+    return ipp::Attribute{tag, std::move(name), {std::move(value)}};
+}
+
+// Asks for the printer names alone: the answer stays small.
+ipp::Request printer_name_request(uint16_t operation) {
+    ipp::Request request;
+    request.operation = operation;
+    request.operation_attributes = {attribute(ipp::NameWithoutLanguage, "requesting-user-name", login_name()),
+                                    attribute(ipp::Keyword, "requested-attributes", "printer-name")};
+    return request;
+}
 
 }  // namespace
 
-CupsSpooler::~CupsSpooler() { abort_raw_job(); }
-
 std::vector<std::string> CupsSpooler::printers() {
-    cups_dest_t* dests = nullptr;
-    int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-    // "Not found" is the answer of a spooler without printers.
-    // libcups says "Bad file descriptor" then; the cause is the spooler.
-    if (count == 0 && cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) {
-        throw SpoolerUnavailable("The printers cannot be listed: " + not_running());
+    const CupsServer server = choose_cups_server();
+    ipp::Response answer;
+    try {
+        answer = ipp_exchange(server, "/", ipp::encode_request(printer_name_request(ipp::CupsGetPrinters)), timeout_);
+    } catch (const SpoolerUnavailable& e) {
+        throw SpoolerUnavailable(std::string("The printers cannot be listed: ") + e.what());
+    } catch (const PrinterError& e) {
+        throw PrinterError(std::string("The printers cannot be listed: ") + e.what());
     }
-    if (count == 0 && !cups_ok() && cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND) {
-        throw SpoolerUnavailable("Cannot list the printers of the print spooler (" + std::string(cupsServer()) +
-                                 "): " + cups_reason());
+    // "Not found" is the answer of a scheduler without printers.
+    if (answer.status == kNotFound) return {};
+    if (!answer.successful()) {
+        throw SpoolerUnavailable("Cannot list the printers of the print spooler (" + server.name() +
+                                 "): " + status_words(answer));
     }
     std::vector<std::string> names;
-    for (int i = 0; i < count; ++i) {
-        if (dests[i].instance == nullptr) names.emplace_back(dests[i].name);  // instances are option sets
+    for (const ipp::Group& group : answer.groups) {
+        if (group.tag != ipp::PrinterGroup) continue;
+        for (const ipp::Attribute& a : group.attributes) {
+            if (a.name == "printer-name" && !a.values.empty() && !a.values.front().empty()) {
+                names.push_back(a.values.front());
+                break;
+            }
+        }
     }
-    cupsFreeDests(count, dests);
     return names;
 }
 
-void CupsSpooler::fail(const std::string& what) {
-    const bool passing = passing_refusal(cupsLastError());
-    std::string message = "Cannot print on \"" + printer_ + "\": " + what + ": " + cups_reason();
-    abort_raw_job();
-    if (passing) throw SpoolerUnavailable(message);
-    throw PrinterError(message);
-}
-
-void CupsSpooler::close_connection() noexcept {
-    if (http_) httpClose(http_);
-    http_ = nullptr;
+std::optional<std::string> CupsSpooler::default_printer() {
+    try {
+        const ipp::Response answer = ipp_exchange(
+            choose_cups_server(), "/", ipp::encode_request(printer_name_request(ipp::CupsGetDefault)), timeout_);
+        if (!answer.successful()) return std::nullopt;
+        std::string name = answer.first_value(ipp::PrinterGroup, "printer-name");
+        if (name.empty()) return std::nullopt;
+        return name;
+    } catch (const PrinterError&) {
+        return std::nullopt;
+    }
 }
 
 void CupsSpooler::begin_raw_job_on(const std::string& printer) {
-    abort_raw_job();
     printer_ = printer;
-    http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
-    if (!http_) throw SpoolerUnavailable("Cannot print on \"" + printer + "\": " + not_running());
-    // No document name: the job carries the receipt and nothing else.
-    job_id_ = cupsCreateJob(http_, printer_.c_str(), nullptr, 0, nullptr);
-    if (job_id_ == 0) fail("the spooler refused the job");
-}
-
-// The document opens with its first bytes: the spooler refuses an empty one.
-void CupsSpooler::start_document() {
-    if (cupsStartDocument(http_, printer_.c_str(), job_id_, nullptr, CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE) {
-        fail("the spooler refused the data");
-    }
-    document_started_ = true;
+    job_.clear();
+    open_ = true;
 }
 
 void CupsSpooler::write_job_data(std::string_view bytes) {
-    if (job_id_ == 0) throw PrinterError("No print job is open");
-    if (bytes.empty()) return;
-    if (!document_started_) start_document();
-    if (cupsWriteRequestData(http_, bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE) {
-        fail("sending the data failed");
-    }
+    if (!open_) throw PrinterError("No print job is open");
+    job_ += bytes;
 }
 
 void CupsSpooler::end_raw_job() {
-    if (job_id_ == 0) throw PrinterError("No print job is open");
-    if (!document_started_) {
-        // Nothing was written: the printer gets nothing, as it would from
-        // an empty job, and the spooler keeps no job waiting for data.
-        abort_raw_job();
-        return;
+    if (!open_) throw PrinterError("No print job is open");
+    open_ = false;
+    std::string document;
+    document.swap(job_);
+    // Nothing was written: the printer gets nothing, as it would from an
+    // empty job, and the scheduler gets no job at all.
+    if (document.empty()) return;
+
+    const std::string where = "/printers/" + percent_encoded(printer_);
+    ipp::Request request;
+    request.operation = ipp::PrintJob;
+    // No job name: the job carries the receipt and nothing else.
+    request.operation_attributes = {attribute(ipp::Uri, "printer-uri", "ipp://localhost" + where),
+                                    attribute(ipp::NameWithoutLanguage, "requesting-user-name", login_name()),
+                                    attribute(ipp::MimeMediaType, "document-format", "application/vnd.cups-raw")};
+    const std::string failed = "Cannot print on \"" + printer_ + "\": ";
+    ipp::Response answer;
+    try {
+        answer = ipp_exchange(choose_cups_server(), where, ipp::encode_request(request, document), timeout_);
+    } catch (const SpoolerUnavailable& e) {
+        throw SpoolerUnavailable(failed + e.what());
+    } catch (const PrinterError& e) {
+        throw PrinterError(failed + e.what());
     }
-    cupsFinishDocument(http_, printer_.c_str());
-    if (!cups_ok()) fail("the spooler did not accept the job");
-    close_connection();
-    job_id_ = 0;
-    document_started_ = false;
+    if (answer.successful()) return;
+    const std::string message = failed + "the spooler did not accept the job: " + status_words(answer);
+    if (passing_status(answer.status)) throw SpoolerUnavailable(message);
+    throw PrinterError(message);
 }
 
 void CupsSpooler::abort_raw_job() noexcept {
-    if (job_id_ == 0) {
-        close_connection();
-        return;
-    }
-    // Dropping the connection mid-document discards what was sent so far;
-    // the job itself is then cancelled on a fresh connection.
-    close_connection();
-    cupsCancelJob2(CUPS_HTTP_DEFAULT, printer_.c_str(), job_id_, 0);
-    job_id_ = 0;
-    document_started_ = false;
+    open_ = false;
+    job_.clear();
 }
 
 }  // namespace nt
