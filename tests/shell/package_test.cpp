@@ -48,14 +48,15 @@ TEST_F(PackageTest, HoldsTheProgramsEntriesAndUserServiceAndNamesItsDependencies
 
     ProgramResult info = run_program({"dpkg-deb", "--info", deb});
     ASSERT_EQ(info.exit_code, 0) << info.err;
-    for (const char* field : {"Package: norvane-tunnel", "Recommends: cups", "libcups2", "libssl3", "libstdc++6"})
+    for (const char* field : {"Package: norvane-tunnel", "Recommends: cups", "libcups2", "libnettle8", "libssl3", "libstdc++6"})
         EXPECT_NE(info.out.find(field), std::string::npos) << field << "\n" << info.out;
     if (fs::exists(NT_BIN_DIR "/norvane_tunnel_tray.so")) {
         EXPECT_NE(info.out.find("libqt6widgets6"), std::string::npos) << info.out;
         EXPECT_TRUE(fs::is_regular_file(installed(std::string(kProgramDir) + "/norvane_tunnel_tray.so")));
     }
 
-    EXPECT_TRUE(fs::is_regular_file(installed(std::string(kProgramDir) + "/norvane_tunnel_station.so")));
+    for (const char* module : {"norvane_tunnel_station.so", "norvane_tunnel_tls.so"})
+        EXPECT_TRUE(fs::is_regular_file(installed(std::string(kProgramDir) + "/" + module))) << module;
     for (const char* name : {"norvane_tunnel", "machinetag", "TILLKICK"}) {
         const fs::path path = installed(std::string(kProgramDir) + "/" + name);
         EXPECT_TRUE(fs::is_regular_file(path)) << path;
