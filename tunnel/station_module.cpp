@@ -1,5 +1,6 @@
-// The headless station as a module of its own: the link, the spooler and
-// TLS libraries it needs are loaded only when a station runs, not by `render`.
+// The headless station as a module of its own: the link and spooler
+// libraries it needs are loaded only when a station runs, not by `render`
+// (TLS, only for a wss:// server, is a module of its own).
 #include "tunnel/shell/headless_program.h"
 #include "tunnel/shell/program_modules.h"
 

@@ -39,6 +39,21 @@ inline std::string demo_ca_file_option(const Background& server) {
     return std::regex_search(out, m, std::regex("(--ca-file=[^)\\s]+)")) ? m[1].str() : std::string();
 }
 
+// Libraries a headless station linked over ws:// has no use for: it must
+// not map them (TLS is loaded for a wss:// server only; the print scheduler
+// is spoken to directly, without its client library and what that pulls in).
+inline const std::vector<std::string> kLibrariesOfNoUseOverWs = {"libssl.so", "libcrypto.so", "libcups.so",
+                                                                 "libgnutls.so", "libkrb5.so"};
+
+// Those of names that the running process pid maps.
+inline std::vector<std::string> mapped_libraries(pid_t pid, const std::vector<std::string>& names) {
+    const std::string maps = file_content("/proc/" + std::to_string(pid) + "/maps").value_or("");
+    std::vector<std::string> mapped;
+    for (const auto& name : names)
+        if (maps.find("/" + name) != std::string::npos) mapped.push_back(name);
+    return mapped;
+}
+
 // A private CUPS, the emulator, a scratch folder, and the demo server
 // sending one sale and ending the station once it is acknowledged.
 class DemoStationTest : public ::testing::Test {

@@ -48,7 +48,7 @@ TEST_F(PackageTest, HoldsTheProgramsEntriesAndUserServiceAndNamesItsDependencies
 
     ProgramResult info = run_program({"dpkg-deb", "--info", deb});
     ASSERT_EQ(info.exit_code, 0) << info.err;
-    for (const char* field : {"Package: norvane-tunnel", "Recommends: cups", "libssl3", "libstdc++6"})
+    for (const char* field : {"Package: norvane-tunnel", "Recommends: cups", "libnettle8", "libssl3", "libstdc++6"})
         EXPECT_NE(info.out.find(field), std::string::npos) << field << "\n" << info.out;
     // The scheduler is spoken to directly: its client library is no dependency.
     EXPECT_EQ(info.out.find("libcups"), std::string::npos) << info.out;
@@ -59,7 +59,8 @@ TEST_F(PackageTest, HoldsTheProgramsEntriesAndUserServiceAndNamesItsDependencies
             EXPECT_TRUE(fs::is_regular_file(installed(std::string(kProgramDir) + module))) << module;
     }
 
-    EXPECT_TRUE(fs::is_regular_file(installed(std::string(kProgramDir) + "/norvane_tunnel_station.so")));
+    for (const char* module : {"norvane_tunnel_station.so", "norvane_tunnel_tls.so"})
+        EXPECT_TRUE(fs::is_regular_file(installed(std::string(kProgramDir) + "/" + module))) << module;
     for (const char* name : {"norvane_tunnel", "machinetag", "TILLKICK"}) {
         const fs::path path = installed(std::string(kProgramDir) + "/" + name);
         EXPECT_TRUE(fs::is_regular_file(path)) << path;

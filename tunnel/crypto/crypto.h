@@ -5,9 +5,9 @@
 
 namespace nt {
 
-// The few cryptographic operations the programs need, from the system's
-// library (OpenSSL on Linux, CNG on Windows); none is written here. Each
-// throws std::runtime_error when the library fails.
+// The few cryptographic operations the programs need, from the system
+// (nettle and getrandom() on Linux, CNG on Windows); none is written here.
+// Each throws std::runtime_error when the system fails.
 
 // `size` bytes from the system's cryptographic random source.
 std::string random_bytes(size_t size);

@@ -1,46 +1,59 @@
 #include "tunnel/crypto/crypto.h"
 
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-#include <openssl/rand.h>
+#include <nettle/base64.h>
+#include <nettle/hmac.h>
+#include <nettle/sha1.h>
+#include <sys/random.h>
 
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 namespace nt {
 namespace {
 
-const unsigned char* bytes_of(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+const uint8_t* bytes_of(std::string_view s) { return reinterpret_cast<const uint8_t*>(s.data()); }
+uint8_t* bytes_of(std::string& s) { return reinterpret_cast<uint8_t*>(s.data()); }
 
 }  // namespace
 
 std::string random_bytes(size_t size) {
     std::string out(size, '\0');
-    if (size > 0 && RAND_bytes(reinterpret_cast<unsigned char*>(out.data()), static_cast<int>(size)) != 1)
-        throw std::runtime_error("the system gives no random bytes");
+    size_t filled = 0;
+    while (filled < size) {
+        // Large requests may come back short, and a signal may cut one off.
+        const ssize_t got = ::getrandom(out.data() + filled, size - filled, 0);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw std::runtime_error(std::string("the system gives no random bytes: ") + std::strerror(errno));
+        }
+        filled += static_cast<size_t>(got);
+    }
     return out;
 }
 
 std::string sha1(std::string_view data) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    if (EVP_Digest(data.data(), data.size(), digest, &size, EVP_sha1(), nullptr) != 1)
-        throw std::runtime_error("SHA-1 is not available");
-    return std::string(reinterpret_cast<const char*>(digest), size);
+    sha1_ctx ctx;
+    sha1_init(&ctx);
+    sha1_update(&ctx, data.size(), bytes_of(data));
+    std::string digest(SHA1_DIGEST_SIZE, '\0');
+    sha1_digest(&ctx, digest.size(), bytes_of(digest));
+    return digest;
 }
 
 std::string hmac_sha256(std::string_view key, std::string_view data) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), bytes_of(data), data.size(), digest, &size))
-        throw std::runtime_error("cannot compute HMAC-SHA256");
-    return std::string(reinterpret_cast<const char*>(digest), size);
+    hmac_sha256_ctx ctx;
+    hmac_sha256_set_key(&ctx, key.size(), bytes_of(key));
+    hmac_sha256_update(&ctx, data.size(), bytes_of(data));
+    std::string digest(SHA256_DIGEST_SIZE, '\0');
+    hmac_sha256_digest(&ctx, digest.size(), bytes_of(digest));
+    return digest;
 }
 
 std::string base64(std::string_view data) {
-    std::string out(4 * ((data.size() + 2) / 3) + 1, '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes_of(data),
-                                  static_cast<int>(data.size()));
-    out.resize(static_cast<size_t>(n));
+    std::string out(BASE64_ENCODE_RAW_LENGTH(data.size()), '\0');
+    base64_encode_raw(out.data(), data.size(), bytes_of(data));
     return out;
 }
 

@@ -39,8 +39,9 @@ void TSimpleChat::run() {
         connection_->start([this](std::string text) { on_text(std::move(text)); }, [this] { on_closed(); });
     } catch (const std::exception& e) {
         // An unreachable or refusing server shows only as the link state; a
-        // certificate that does not verify is also worth a word to the user.
-        if (dynamic_cast<const ServerTrustError*>(&e)) refusal_ = e.what();
+        // certificate that does not verify, or TLS missing from the
+        // installation, is also worth a word to the user.
+        if (dynamic_cast<const LinkSetupError*>(&e)) refusal_ = e.what();
         report_closed();
         request_stop();
         connection_.reset();

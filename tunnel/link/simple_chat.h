@@ -56,8 +56,8 @@ public:
 
     uint64_t id() const { return id_; }
     bool no_reconnect() const { return no_reconnect_; }
-    // Why the server was refused, for the user (its certificate did not
-    // verify); empty otherwise. Set before the link reports its close.
+    // Why the link cannot be made until the user acts (the server's
+    // certificate did not verify, TLS cannot be loaded); empty otherwise. Set before the link reports its close.
     const std::string& refusal() const { return refusal_; }
     // The link's thread and its connection's receive thread have ended.
     bool finished() const;

@@ -31,12 +31,19 @@ public:
     virtual bool receiving() const = 0;
 };
 
-// The server was reached but could not prove it is the configured one: its
-// certificate does not verify. Retried like any failed attempt; unlike
-// them, its message is for the user, who has a setting to fix.
-class ServerTrustError : public std::runtime_error {
+// An attempt that fails for a reason the user has to fix (a setting, a
+// file of the installation). Retried like any failed attempt; unlike them,
+// its message is for the user.
+class LinkSetupError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// The server was reached but could not prove it is the configured one: its
+// certificate does not verify.
+class ServerTrustError : public LinkSetupError {
+public:
+    using LinkSetupError::LinkSetupError;
 };
 
 // Opens connections to one server. Any thread.
@@ -45,8 +52,8 @@ public:
     virtual ~Transport() = default;
 
     // Connects and completes the opening handshake; throws when the server
-    // cannot be reached or refuses (ServerTrustError when its certificate
-    // does not verify). Gives up early once cancel is set.
+    // cannot be reached or refuses (a LinkSetupError, such as
+    // ServerTrustError, when the user has something to fix). Gives up early once cancel is set.
     virtual std::unique_ptr<Connection> connect(const std::atomic<bool>& cancel) = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "tunnel/link/transport.h"
 #include "tunnel/shell/app_dir.h"
 
 namespace nt {
@@ -36,6 +37,18 @@ int run_headless_module(const ProgramOptions& options) {
         module_entry(kStationModuleFile, kStationModuleEntry, "the station",
                      "; it belongs beside the program: reinstall it"));
     return entry(&options);
+}
+
+std::unique_ptr<TlsConnector> tls_connector_from_module(const std::string& ca_file) {
+    // dlopen hands back the loaded module after the first call.
+    void* entry = nullptr;
+    try {
+        entry = module_entry(kTlsModuleFile, kTlsModuleEntry, "TLS for the wss:// link",
+                             "; it belongs beside the program: reinstall it");
+    } catch (const std::runtime_error& e) {
+        throw LinkSetupError(e.what());
+    }
+    return std::unique_ptr<TlsConnector>(reinterpret_cast<TlsConnectorEntry>(entry)(&ca_file));
 }
 
 }  // namespace nt

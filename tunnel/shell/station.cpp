@@ -2,6 +2,7 @@
 
 #include "tunnel/receipt/template_names.h"
 #include "tunnel/shell/app_dir.h"
+#include "tunnel/shell/program_modules.h"
 #include "tunnel/shell/settings_dir.h"
 
 namespace nt {
@@ -17,7 +18,7 @@ Station::Station(const ProgramOptions& options)
     // The receipt output is new, so its print cycle starts at 81 with both counters at 0.
     station_id_ = read_station_id(folders_.program, notes_);
     client_ = std::make_unique<WsClient>(parse_ws_url(options.get("server", std::string(kDefaultServerUrl))),
-                                         kConnectTimeout, options.get("ca-file"));
+                                         kConnectTimeout, options.get("ca-file"), tls_connector_from_module);
     std::optional<std::vector<std::string>> listed;
     try {
         printers_ = spooler_->printers();

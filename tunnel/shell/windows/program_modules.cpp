@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "tunnel/link/tls/tls_channel.h"
 #include "tunnel/shell/headless_program.h"
 
 namespace nt {
@@ -14,6 +15,10 @@ int run_tray_module(const ProgramOptions&, int&, char**) {
 
 int run_headless_module(const ProgramOptions& options) {
     return module_status([&] { return run_headless_program(options); });
+}
+
+std::unique_ptr<TlsConnector> tls_connector_from_module(const std::string& ca_file) {
+    return make_tls_connector(ca_file);  // no TLS yet: says so for a wss:// server at start
 }
 
 }  // namespace nt

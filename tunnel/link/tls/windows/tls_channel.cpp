@@ -1,7 +1,7 @@
 // The Windows build has no TLS library yet (Debian ships no OpenSSL for
 // MinGW): a wss:// server is refused at start with a message, so no TLS
 // channel is ever made.
-#include "tunnel/link/tls_channel.h"
+#include "tunnel/link/tls/tls_channel.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "tunnel/link/tls_channel.h"
+#include "tunnel/link/tls/tls_channel.h"
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>

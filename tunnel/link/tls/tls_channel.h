@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tunnel/link/socket_channel.h"
+#include "tunnel/link/tls_connector.h"
 
 struct ssl_ctx_st;
 struct ssl_st;
@@ -68,5 +69,8 @@ private:
     std::mutex ssl_mutex_;
     std::atomic<bool> shut_{false};
 };
+
+// The connector on the two classes above (a TlsConnectorMaker).
+std::unique_ptr<TlsConnector> make_tls_connector(const std::string& ca_file);
 
 }  // namespace nt
