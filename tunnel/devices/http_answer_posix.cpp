@@ -1,7 +1,6 @@
 #include "tunnel/devices/http_answer.h"
 
 #include <cctype>
-#include <optional>
 #include <string_view>
 
 #include "tunnel/devices/printer_spooler.h"
@@ -92,7 +91,8 @@ HttpAnswer read_http_answer(const ReadSome& read_some, size_t body_limit) {
     Input in(read_some);
     HttpAnswer answer;
     bool chunked = false;
-    std::optional<size_t> length;
+    bool has_length = false;
+    size_t length = 0;
     int interim = 0;
     for (;;) {
         std::string status = in.line(kHeadLimit);
@@ -106,7 +106,7 @@ HttpAnswer read_http_answer(const ReadSome& read_some, size_t body_limit) {
         answer.reason = status.size() > 13 ? status.substr(13) : "";
         size_t head = status.size();
         chunked = false;
-        length.reset();
+        has_length = false;
         for (;;) {
             std::string header = in.line(kHeadLimit);
             head += header.size() + 2;
@@ -124,6 +124,7 @@ HttpAnswer read_http_answer(const ReadSome& read_some, size_t body_limit) {
                     not_http("content length \"" + std::string(value.substr(0, 40)) + "\"");
                 }
                 length = std::stoull(std::string(value));
+                has_length = true;
             }
         }
         if (answer.status >= 200) break;  // 1xx: an interim answer, the real one follows
@@ -146,9 +147,9 @@ HttpAnswer read_http_answer(const ReadSome& read_some, size_t body_limit) {
         for (size_t trailer = 0; !in.line(kHeadLimit).empty();) {
             if (++trailer > 100) not_http("too many trailer fields");
         }
-    } else if (length) {
-        if (*length > body_limit) too_long_answer();
-        in.exact(*length, answer.body);
+    } else if (has_length) {
+        if (length > body_limit) too_long_answer();
+        in.exact(length, answer.body);
     } else if (answer.status != 204 && answer.status != 304) {
         in.to_end(answer.body, body_limit);
     }
