@@ -53,6 +53,16 @@ TEST(GeneralFormat, HasNoGroupingAndNoTrailingZeros) {
     EXPECT_EQ(format_general(a("1.5"), en), "1.5");
     EXPECT_EQ(format_general(a("0"), en), "0");
     EXPECT_EQ(format_general(a("-3.25"), en), "-3.25");
+    // Fifteen significant digits at most: exact below that, rounded above it.
+    EXPECT_EQ(format_general(a("0.0001"), en), "0.0001");
+    EXPECT_EQ(format_general(a("-0.5"), en), "-0.5");
+    EXPECT_EQ(format_general(a("1000.2500"), en), "1000.25");
+    EXPECT_EQ(format_general(a("99999999999.9999"), en), "99999999999.9999");
+    EXPECT_EQ(format_general(a("-99999999999.9999"), en), "-99999999999.9999");
+    EXPECT_EQ(format_general(a("100000000000.5"), en), "100000000000.5");
+    EXPECT_EQ(format_general(a("123456789012.3456"), en), "123456789012.346");
+    EXPECT_EQ(format_general(Amount::from_raw(std::numeric_limits<int64_t>::max()), en), "922337203685478");
+    EXPECT_EQ(format_general(Amount::from_raw(std::numeric_limits<int64_t>::min()), en), "-922337203685478");
     EXPECT_EQ(format_whole(-42), "-42");
 }
 

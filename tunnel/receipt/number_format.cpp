@@ -75,6 +75,31 @@ std::string format_mask(Amount value, std::string_view mask, const Regional& rg)
 }
 
 std::string format_general(Amount value, const Regional& rg) {
+    // Up to 15 digits in all, the fixed-point value is exactly what "%.15G"
+    // would print of it; written directly, as quantities are on every row.
+    constexpr int64_t kExactBelow = 1'000'000'000'000'000;  // 15 digits of ten-thousandths
+    if (value.raw() > -kExactBelow && value.raw() < kExactBelow) {
+        const bool negative = value.raw() < 0;
+        const uint64_t mag = static_cast<uint64_t>(negative ? -value.raw() : value.raw());
+        char digits[24];
+        char* const end = digits + sizeof digits;
+        char* p = end;
+        uint64_t frac = mag % Amount::kScale;
+        int frac_len = 4;
+        while (frac_len > 0 && frac % 10 == 0) {
+            frac /= 10;
+            --frac_len;
+        }
+        for (int i = 0; i < frac_len; ++i, frac /= 10) *--p = static_cast<char>('0' + frac % 10);
+        if (frac_len > 0) *--p = rg.decimal_separator;
+        uint64_t whole = mag / Amount::kScale;
+        do {
+            *--p = static_cast<char>('0' + whole % 10);
+            whole /= 10;
+        } while (whole != 0);
+        if (negative) *--p = '-';
+        return std::string(p, end);
+    }
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15G", value.to_double());
     std::string out = buf;
