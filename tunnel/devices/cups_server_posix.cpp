@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "tunnel/devices/ascii_text.h"
 #include "tunnel/devices/printer_spooler.h"
 
 namespace nt {
@@ -35,14 +36,6 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
-bool same_word(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 // The value of the last ServerName line, as the scheduler's clients read it.
 std::optional<std::string> server_name_in(const std::string& conf) {
     std::optional<std::string> found;
@@ -52,7 +45,7 @@ std::optional<std::string> server_name_in(const std::string& conf) {
         if (rest.empty() || rest.front() == '#') continue;
         size_t space = 0;
         while (space < rest.size() && !std::isspace(static_cast<unsigned char>(rest[space]))) ++space;
-        if (!same_word(rest.substr(0, space), "ServerName")) continue;
+        if (!same_ignoring_case(rest.substr(0, space), "ServerName")) continue;
         std::string_view value = trimmed(rest.substr(space));
         if (!value.empty()) found = std::string(value);
     }

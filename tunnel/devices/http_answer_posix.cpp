@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "tunnel/devices/ascii_text.h"
 #include "tunnel/devices/printer_spooler.h"
 
 namespace nt {
@@ -15,14 +16,6 @@ constexpr size_t kHeadLimit = 64 * 1024;  // status line and headers together
 }
 
 [[noreturn]] void too_long_answer() { not_http("the answer is too long"); }
-
-bool same_word(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 std::string_view trimmed(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -116,10 +109,10 @@ HttpAnswer read_http_answer(const ReadSome& read_some, size_t body_limit) {
             if (colon == std::string::npos) not_http("header \"" + header.substr(0, 80) + "\"");
             std::string_view field = std::string_view(header).substr(0, colon);
             std::string_view value = trimmed(std::string_view(header).substr(colon + 1));
-            if (same_word(field, "Transfer-Encoding")) {
-                chunked = same_word(value, "chunked");
-                if (!chunked && !same_word(value, "identity")) not_http("transfer encoding " + std::string(value));
-            } else if (same_word(field, "Content-Length")) {
+            if (same_ignoring_case(field, "Transfer-Encoding")) {
+                chunked = same_ignoring_case(value, "chunked");
+                if (!chunked && !same_ignoring_case(value, "identity")) not_http("transfer encoding " + std::string(value));
+            } else if (same_ignoring_case(field, "Content-Length")) {
                 if (value.empty() || value.size() > 18 || value.find_first_not_of("0123456789") != std::string_view::npos) {
                     not_http("content length \"" + std::string(value.substr(0, 40)) + "\"");
                 }

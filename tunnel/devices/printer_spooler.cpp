@@ -1,19 +1,8 @@
 #include "tunnel/devices/printer_spooler.h"
 
-#include <cctype>
+#include "tunnel/devices/ascii_text.h"
 
 namespace nt {
-namespace {
-
-bool same_name(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-}  // namespace
 
 void PrinterSpooler::select(const std::string& name) {
     if (name.empty()) return;
@@ -26,7 +15,7 @@ void PrinterSpooler::select(const std::string& name) {
 
 std::optional<std::string> PrinterSpooler::installed_name(const std::string& name) {
     for (auto& installed : printers()) {
-        if (same_name(installed, name)) return std::move(installed);
+        if (same_ignoring_case(installed, name)) return std::move(installed);
     }
     return std::nullopt;
 }
