@@ -3,7 +3,6 @@
 #include <pwd.h>
 #include <unistd.h>
 
-
 #include "tunnel/devices/cups_server.h"
 #include "tunnel/devices/ipp_exchange.h"
 #include "tunnel/devices/ipp_message.h"
