@@ -104,44 +104,23 @@ TEST(HeadlessStation, EndsCleanlyOnSigtermWhileNoServerAnswers) {
 // Until the user acts, every attempt fails the same way: the reason is said
 // once, and the station keeps trying.
 TEST(HeadlessStation, SaysOnceWhyAWssLinkCannotBeMade) {
-    struct Case {
-        const char* what;
-        bool with_server;         // the demo server, whose own authority is not among the system's
-        const char* tls_module;   // what replaces norvane_tunnel_tls.so; nullptr: none, "": the real one
-        std::vector<std::string> said;
-    };
-    const Case cases[] = {
-        {"untrusted certificate", true, "", {"its certificate is not trusted"}},
-        {"TLS module missing", false, nullptr, {"cannot load TLS", "norvane_tunnel_tls.so", "reinstall"}},
-        {"TLS module broken", false, "not a library", {"cannot load TLS", "norvane_tunnel_tls.so"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ScratchDir dir;
-        const std::string station = program_copy(dir);
-        if (!c.tls_module) std::filesystem::remove(dir.file("norvane_tunnel_tls.so"));
-        else if (*c.tls_module) dir.write("norvane_tunnel_tls.so", c.tls_module);
-        std::unique_ptr<Background> server;
-        std::string url = "wss://127.0.0.1:9/";
-        if (c.with_server) {
-            server = std::make_unique<Background>(
-                std::vector<std::string>{"/usr/bin/python3", NT_SOURCE_DIR "/scripts/demo-server", "--port", "0", "--tls"},
-                dir.file("server.log"));
-            url = demo_server_url(*server);
-            ASSERT_FALSE(url.empty()) << server->output();
-        }
-        Background run({station, "--headless", "--server=" + url}, dir.file("station.log"));
-        const std::string& first = c.said.front();
-        ASSERT_TRUE(eventually([&] { return run.output().find(first) != std::string::npos; }, std::chrono::seconds(20)))
-            << run.output();
-        // A dozen more attempts at one every 100 ms or so; none says it again.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        const std::string out = run.output();
-        EXPECT_EQ(out.find(first), out.rfind(first)) << out;
-        for (const auto& part : c.said) EXPECT_NE(out.find(part), std::string::npos) << part << "\n" << out;
-        EXPECT_EQ(out.find("KODE OTORISASI"), std::string::npos) << out;
-        EXPECT_EQ(::waitpid(run.pid(), nullptr, WNOHANG), 0) << "the station ended\n" << out;
-    }
+    ScratchDir dir;
+    const std::string station = program_copy(dir);
+    // The demo server's own authority is not among the system's.
+    Background server({"/usr/bin/python3", NT_SOURCE_DIR "/scripts/demo-server", "--port", "0", "--tls"},
+                      dir.file("server.log"));
+    const std::string url = demo_server_url(server);
+    ASSERT_FALSE(url.empty()) << server.output();
+    Background run({station, "--headless", "--server=" + url}, dir.file("station.log"));
+    const std::string said = "its certificate is not trusted";
+    ASSERT_TRUE(eventually([&] { return run.output().find(said) != std::string::npos; }, std::chrono::seconds(20)))
+        << run.output();
+    // A dozen more attempts at one every 100 ms or so; none says it again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const std::string out = run.output();
+    EXPECT_EQ(out.find(said), out.rfind(said)) << out;
+    EXPECT_EQ(out.find("KODE OTORISASI"), std::string::npos) << out;
+    EXPECT_EQ(::waitpid(run.pid(), nullptr, WNOHANG), 0) << "the station ended\n" << out;
 }
 
 TEST(HeadlessStation, BadCommandLineIsAUsageError) {
@@ -159,14 +138,16 @@ TEST(HeadlessStation, BadCommandLineIsAUsageError) {
     }
 }
 
-TEST(HeadlessStation, AMissingStationModuleIsNamed) {
+// The window is a program of its own beside this one: without it the
+// user is told which file is missing and how to run without windows.
+TEST(HeadlessStation, AMissingTrayProgramIsNamed) {
     ScratchDir dir;
     const std::string program = program_copy(dir);
-    std::filesystem::remove(dir.file("norvane_tunnel_station.so"));
-    ProgramResult run = run_program({program, "--headless"});
+    std::filesystem::remove(dir.file("norvane_tunnel_tray"));
+    ProgramResult run = run_program({program}, {{"DISPLAY", ":99"}});
     EXPECT_EQ(run.exit_code, 1) << run.err;
-    EXPECT_NE(run.err.find("cannot load the station"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("norvane_tunnel_station.so"), std::string::npos) << run.err;
+    for (const char* part : {"cannot start the tray window", "norvane_tunnel_tray", "--headless"})
+        EXPECT_NE(run.err.find(part), std::string::npos) << part << "\n" << run.err;
 }
 
 namespace {

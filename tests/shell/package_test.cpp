@@ -48,19 +48,17 @@ TEST_F(PackageTest, HoldsTheProgramsEntriesAndUserServiceAndNamesItsDependencies
 
     ProgramResult info = run_program({"dpkg-deb", "--info", deb});
     ASSERT_EQ(info.exit_code, 0) << info.err;
-    for (const char* field : {"Package: norvane-tunnel", "Recommends: cups", "libnettle8", "libssl3", "libstdc++6"})
+    for (const char* field :
+         {"Package: norvane-tunnel", "Recommends: cups", "libcups2", "libgnutls30", "libnettle8", "libstdc++6"})
         EXPECT_NE(info.out.find(field), std::string::npos) << field << "\n" << info.out;
-    // The scheduler is spoken to directly: its client library is no dependency.
-    EXPECT_EQ(info.out.find("libcups"), std::string::npos) << info.out;
-    if (fs::exists(NT_BIN_DIR "/norvane_tunnel_tray.so")) {
+    // One TLS stack: the one the printing library brings.
+    EXPECT_EQ(info.out.find("libssl"), std::string::npos) << info.out;
+    // The window's libraries come with the tray program only.
+    if (fs::exists(NT_BIN_DIR "/norvane_tunnel_tray")) {
         EXPECT_NE(info.out.find("libqt6widgets6"), std::string::npos) << info.out;
         EXPECT_NE(info.out.find("libqt6multimedia6"), std::string::npos) << info.out;
-        for (const char* module : {"/norvane_tunnel_tray.so", "/norvane_tunnel_sound.so"})
-            EXPECT_TRUE(fs::is_regular_file(installed(std::string(kProgramDir) + module))) << module;
+        EXPECT_TRUE(fs::is_regular_file(installed(std::string(kProgramDir) + "/norvane_tunnel_tray")));
     }
-
-    for (const char* module : {"norvane_tunnel_station.so", "norvane_tunnel_tls.so"})
-        EXPECT_TRUE(fs::is_regular_file(installed(std::string(kProgramDir) + "/" + module))) << module;
     for (const char* name : {"norvane_tunnel", "machinetag", "TILLKICK"}) {
         const fs::path path = installed(std::string(kProgramDir) + "/" + name);
         EXPECT_TRUE(fs::is_regular_file(path)) << path;

@@ -21,11 +21,10 @@ public:
     bool exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
 };
 
-// The program copied into `dir` with the modules it loads from its own folder,
-// so that its settings files land in `dir`. Returns the copy's path.
+// The program copied into `dir` with its tray sibling, so that its settings
+// files land in `dir`. Returns the copy's path.
 inline std::string program_copy(const ScratchDir& dir) {
-    for (const char* name :
-         {"norvane_tunnel", "norvane_tunnel_station.so", "norvane_tunnel_tls.so", "norvane_tunnel_tray.so"})
+    for (const char* name : {"norvane_tunnel", "norvane_tunnel_tray"})
         if (std::filesystem::exists(std::string(NT_BIN_DIR "/") + name))
             std::filesystem::copy_file(std::string(NT_BIN_DIR "/") + name, dir.file(name));
     return dir.file("norvane_tunnel");

@@ -5,10 +5,8 @@
 #include <stdexcept>
 
 #include "tunnel/link/poll_event_loop.h"
-#include "tunnel/link/server_link.h"
 #include "tunnel/shell/program_options.h"
 #include "tunnel/shell/station.h"
-#include "tunnel/shell/station_printer.h"
 #include "tunnel/shell/stop_requests.h"
 
 namespace nt {
@@ -16,7 +14,7 @@ namespace {
 
 // The pairing code and the link confirmation on standard output, one line
 // each and at once, for a script or a person watching; errors on standard error.
-class ConsoleView : public LinkView, public ReceiptView {
+class ConsoleView : public StationView {
 public:
     explicit ConsoleView(PollEventLoop& loop) : loop_(loop) {}
     void show_link_state(LinkState) override {}
@@ -48,23 +46,18 @@ int run_headless_program(const ProgramOptions& options) {
         return 1;
     }
 
-    ConsoleView view(loop);  // before the station: its print queue reports here until it stops
+    ConsoleView view(loop);
     Station station(options);
-    station.print_queue().set_reporter([&loop, &view](const std::string& message) {
-        loop.post([&view, message] { view.show_error(message); });
-    });
     for (const std::string& note : station.notes()) std::cerr << "norvane_tunnel: " << note << std::endl;
     std::cerr << "norvane_tunnel: station " << station.station_id() << ", " << station.printers().size()
-              << " printer(s), server " << options.get("server", std::string(kDefaultServerUrl)) << ", settings in "
-              << station.settings_dir() << std::endl;
+              << " printer(s), server " << station.server() << ", settings in " << station.settings_dir()
+              << std::endl;
 
-    StationPrinter printer(station.output(), view, station.regional(), station.code_page(), station.printers());
-    ServerLink link(loop, station.client(), view, printer, station.identity());
-    link.set_notification_sound(false);
-    link.start();
+    RunningStation running(station, loop, view);
+    running.start();
     const int status = loop.run();
     // Receipts already acknowledged get a moment to reach a spooler that is up.
-    if (!station.print_queue().wait_until_empty(kPrintQueueDrainTime))
+    if (!running.finish_printing(kPrintQueueDrainTime))
         std::cerr << "norvane_tunnel: receipts still waiting for the print spooler were not printed" << std::endl;
     stop_requests.reset();
     return status;

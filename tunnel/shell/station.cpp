@@ -1,24 +1,58 @@
 #include "tunnel/shell/station.h"
 
+#include "tunnel/devices/cash_drawer.h"
+#include "tunnel/devices/drawer_program.h"
+#include "tunnel/link/tls/tls_channel.h"
 #include "tunnel/receipt/template_names.h"
 #include "tunnel/shell/app_dir.h"
-#include "tunnel/shell/program_modules.h"
+#include "tunnel/shell/sample_request.h"
 #include "tunnel/shell/settings_dir.h"
 
 namespace nt {
+namespace {
+
+// The dialogs' printer and drawer actions on the real spooler and openers.
+class SpoolerDevices : public StationDevices {
+public:
+    SpoolerDevices(PrinterSpooler& spooler, ProgramFolders folders) : spooler_(spooler), folders_(std::move(folders)) {}
+
+    void print_raw(const std::string& printer, std::string_view bytes) override {
+        spooler_.select(printer);
+        RawJob job(spooler_);
+        job.write(bytes);
+        job.end();
+    }
+    void open_cash_drawer(const DeviceSettings& settings, const std::string& printer) override {
+        nt::open_cash_drawer(settings, spooler_, printer);
+    }
+    void run_drawer_program(const std::string& option) override {
+        // The dialog's test shows the opener's window, unlike the run after a print.
+        DeviceSettings test;
+        test.drawer_program_port = option;
+        nt::run_drawer_program(test, folders_, false);
+    }
+
+private:
+    PrinterSpooler& spooler_;
+    ProgramFolders folders_;
+};
+
+}  // namespace
 
 Station::Station(const ProgramOptions& options)
     : folders_(nt::app_dir(), nt::settings_dir(nt::app_dir())),
+      server_(options.get("server", std::string(kDefaultServerUrl))),
       regional_(regional_from_options(options)),
       code_page_(options.get("code-page", "CP1252")),
       spooler_(make_system_spooler()),
+      devices_(std::make_unique<SpoolerDevices>(*spooler_, folders_)),
       queue_(make_system_spooler()) {
     // A wrong code page, server address or ca-file is a usage error: better now than at the first receipt.
     CodePage check(code_page_);
     // The receipt output is new, so its print cycle starts at 81 with both counters at 0.
     station_id_ = read_station_id(folders_.program, notes_);
-    client_ = std::make_unique<WsClient>(parse_ws_url(options.get("server", std::string(kDefaultServerUrl))),
-                                         kConnectTimeout, options.get("ca-file"), tls_connector_from_module);
+    client_ = std::make_unique<WsClient>(parse_ws_url(server_), kConnectTimeout, options.get("ca-file"),
+                                         make_tls_connector);
     std::optional<std::vector<std::string>> listed;
     try {
         printers_ = spooler_->printers();
@@ -46,6 +80,24 @@ LinkIdentity Station::identity() const {
     identity.printers = printers_;
     for (std::string_view name : kTemplateNames) identity.templates.emplace_back(name);
     return identity;
+}
+
+RunningStation::RunningStation(Station& station, EventLoop& loop, StationView& view)
+    : station_(station),
+      printer_(station.output(), view, station.regional(), station.code_page(), station.printers()),
+      link_(loop, station.client(), view, printer_, station.identity()) {
+    // A job the spooler took late or never is said once, on the main thread.
+    station_.print_queue().set_reporter([&loop, &view](const std::string& message) {
+        loop.post([&view, message] { view.show_error(message); });
+    });
+}
+
+RunningStation::~RunningStation() { station_.print_queue().set_reporter(nullptr); }
+
+void RunningStation::receive_sample_request() { link_.receive(sample_print_request()); }
+
+void RunningStation::say_goodbye() {
+    if (link_.queue_exit()) link_.wait_outbox_sent(std::chrono::seconds(1));
 }
 
 }  // namespace nt

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,17 +9,24 @@
 #include "tunnel/devices/receipt_output.h"
 #include "tunnel/devices/spool_queue.h"
 #include "tunnel/devices/system_spooler.h"
+#include "tunnel/link/event_loop.h"
+#include "tunnel/link/server_link.h"
 #include "tunnel/link/simple_chat.h"
 #include "tunnel/link/ws_client.h"
 #include "tunnel/receipt/regional.h"
 #include "tunnel/shell/program_options.h"
 #include "tunnel/shell/startup.h"
+#include "tunnel/shell/station_devices.h"
+#include "tunnel/shell/station_printer.h"
+#include "tunnel/shell/station_view.h"
 
 namespace nt {
 
-// The program's state for the whole run, as start-up builds it (the
-// window-free steps): print cycle, identity, tunnel client, printer list,
-// settings files (in `folders.settings`, made when missing). The windowed and the headless mode both drive one.
+// The one place a station is put together. Station holds what start-up
+// builds for the whole run (settings files, identity, printer list, print
+// queue, tunnel client); RunningStation puts the link and the print path on
+// an event loop and a view. The headless console and the windows are views
+// on these two and wire nothing themselves.
 class Station {
 public:
     explicit Station(const ProgramOptions& options);
@@ -29,27 +37,31 @@ public:
     // Where the settings files, the logo and the shop's drawer scripts live.
     const std::string& settings_dir() const { return folders_.settings; }
     const ProgramFolders& folders() const { return folders_; }
+    const std::string& server() const { return server_; }
     const Regional& regional() const { return regional_; }
     const std::string& code_page() const { return code_page_; }
     const std::string& station_id() const { return station_id_; }
     const std::vector<std::string>& printers() const { return printers_; }
     DeviceSettings& settings() { return settings_; }
-    // The spooler as the dialogs use it: jobs go at once.
-    PrinterSpooler& spooler() { return *spooler_; }
+    // What the dialogs print and open: jobs go to the spooler at once.
+    StationDevices& devices() { return *devices_; }
     // Print requests print through the queue: their jobs wait out a spooler
     // that is down, so a request the server was told of is not lost.
     ReceiptOutput& output() { return *output_; }
     SpoolQueue& print_queue() { return queue_; }
     WsClient& client() { return *client_; }
+    // Start-up problems for the view to show; start-up went on regardless.
     const StartupNotes& notes() const { return notes_; }
     // The login message's parts.
     LinkIdentity identity() const;
 
 private:
     ProgramFolders folders_;
+    std::string server_;
     Regional regional_;
     std::string code_page_;
     std::unique_ptr<PrinterSpooler> spooler_;
+    std::unique_ptr<StationDevices> devices_;
     DeviceSettings settings_;
     SpoolQueue queue_;
     StartupNotes notes_;
@@ -58,6 +70,41 @@ private:
     std::vector<std::string> printers_;
     std::unique_ptr<QueuedSpooler> queued_;
     std::unique_ptr<ReceiptOutput> output_;
+};
+
+// The station at work on one event loop and one view: print path, server
+// link and the print queue's reports to the view. Make it after the view
+// and before running the loop; it stops reporting and ends every link when
+// it goes, before the view does.
+class RunningStation {
+public:
+    RunningStation(Station& station, EventLoop& loop, StationView& view);
+    ~RunningStation();
+    RunningStation(const RunningStation&) = delete;
+    RunningStation& operator=(const RunningStation&) = delete;
+
+    // Starts the link's timers; the first tick opens a link.
+    void start() { link_.start(); }
+
+    // What the window's controls ask for, the same in every window.
+    void connect_now() { link_.start_link(); }                        // "Connect"
+    void print_payload_again() { printer_.print(link_.print_payload()); }  // the last request's document, again
+    void receive_sample_request();                                     // the hidden "Print" button
+    void set_notification_sound(bool on) { link_.set_notification_sound(on); }
+    // "EXIT" for the server when linked, given a moment to leave: the server
+    // learns the station went away. Before the program ends by the user's choice.
+    void say_goodbye();
+
+    // Receipts already acknowledged get up to `limit` to reach the spooler;
+    // false when some still wait.
+    bool finish_printing(std::chrono::milliseconds limit) { return station_.print_queue().wait_until_empty(limit); }
+
+    ServerLink& link() { return link_; }
+
+private:
+    Station& station_;
+    StationPrinter printer_;
+    ServerLink link_;
 };
 
 }  // namespace nt

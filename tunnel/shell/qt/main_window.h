@@ -8,7 +8,7 @@
 #include "tunnel/link/link_view.h"
 #include "tunnel/shell/qt/notification_sound.h"
 #include "tunnel/shell/qt/shell_context.h"
-#include "tunnel/shell/station_printer.h"
+#include "tunnel/shell/station_view.h"
 
 class QCheckBox;
 class QComboBox;
@@ -32,7 +32,7 @@ class RollbackDialog;
 // and the tray icon. The dispatcher, ping and watchdog timers belong to the
 // server link; the window keeps the rollback dialog's reopening timer.
 // Main thread only.
-class MainWindow : public QWidget, public LinkView, public ReceiptView {
+class MainWindow : public QWidget, public StationView {
     Q_OBJECT
 public:
     // What the buttons set going, filled in when the link and the print

@@ -2,9 +2,9 @@
 #include <QString>
 #include <memory>
 
-namespace nt {
+class QSoundEffect;
 
-class SoundPlayer;
+namespace nt {
 
 // "ding-printer.wav" from the program's folder, played asynchronously;
 // silent when the file or the sound device is missing.
@@ -14,12 +14,13 @@ public:
     ~NotificationSound();
     void play();
     const QString& path() const { return path_; }
+    // The effect once a sound has been played; none before.
+    const QSoundEffect* effect() const { return effect_.get(); }
 
 private:
-    QString app_dir_;
     QString path_;
-    std::unique_ptr<SoundPlayer> player_;
-    bool unavailable_ = false;  // the sound module could not be loaded: said once, then silent
+    // Made at the first sound: the audio device is opened only when one plays.
+    std::unique_ptr<QSoundEffect> effect_;
 };
 
 }  // namespace nt

@@ -3,15 +3,11 @@
 #include <QApplication>
 
 #include "tunnel/link/qt/qt_event_loop.h"
-#include "tunnel/link/server_link.h"
 #include "tunnel/shell/program_options.h"
 #include "tunnel/shell/qt/main_window.h"
 #include "tunnel/shell/qt/rollback_dialog.h"
 #include "tunnel/shell/qt/user_messages.h"
-#include "tunnel/shell/sample_request.h"
-#include "tunnel/shell/spooler_devices.h"
 #include "tunnel/shell/station.h"
-#include "tunnel/shell/station_printer.h"
 
 namespace nt {
 
@@ -20,13 +16,12 @@ namespace {
 int run_station(const ProgramOptions& options, MessageBoxes& messages, QApplication& app) {
     QtEventLoop loop;
     Station station(options);
-    SpoolerDevices devices(station.spooler(), station.folders());
     ShellContext context;
     context.app_dir = station.app_dir();
     context.settings_dir = station.settings_dir();
     context.regional = station.regional();
     context.settings = &station.settings();
-    context.devices = &devices;
+    context.devices = &station.devices();
     context.messages = &messages;
 
     MainWindow window(context);
@@ -38,28 +33,18 @@ int run_station(const ProgramOptions& options, MessageBoxes& messages, QApplicat
     RollbackDialog rollback(window);
     window.set_rollback_dialog(&rollback);
 
-    StationPrinter printer(station.output(), window, station.regional(), station.code_page(), station.printers());
-    ServerLink link(loop, station.client(), window, printer, station.identity());
+    RunningStation running(station, loop, window);
     MainWindow::Hooks& hooks = window.hooks();
-    hooks.start_link = [&link] { link.start_link(); };
-    hooks.render_payload = [&link, &printer] { printer.print(link.print_payload()); };
-    // "EXIT" gets a moment to leave, so the server learns the station went away.
-    hooks.before_exit = [&link] {
-        if (link.queue_exit()) link.wait_outbox_sent(std::chrono::seconds(1));
-    };
-    hooks.sample_request = [&link] { link.receive(sample_print_request()); };
-    hooks.sound_switched = [&link](bool on) { link.set_notification_sound(on); };
-    link.set_notification_sound(window.sound_enabled());
+    hooks.start_link = [&running] { running.connect_now(); };
+    hooks.render_payload = [&running] { running.print_payload_again(); };
+    hooks.before_exit = [&running] { running.say_goodbye(); };
+    hooks.sample_request = [&running] { running.receive_sample_request(); };
+    hooks.sound_switched = [&running](bool on) { running.set_notification_sound(on); };
+    running.set_notification_sound(window.sound_enabled());
 
-    // A job the spooler took late or never is said once, in a message box.
-    station.print_queue().set_reporter([&loop, &window](const std::string& message) {
-        loop.post([&window, message] { window.show_error(message); });
-    });
     window.show();
-    link.start();
-    const int status = app.exec();
-    station.print_queue().set_reporter(nullptr);  // the window goes before the station
-    return status;
+    running.start();
+    return app.exec();
 }
 
 }  // namespace
