@@ -161,6 +161,29 @@ TEST_F(ServerLinkTest, PongResetsThePingCount) {
     EXPECT_EQ(link_->inbox_size(), 0u);  // "PONG" never reaches the Inbox
 }
 
+// Linked and idle, nothing is due before the next ping: the dispatcher
+// rests, and the program does not wake ten times a second.
+TEST_F(ServerLinkTest, TheDispatcherRestsWhileLinkedAndIdleAndTicksWhileAPingAwaitsItsPong) {
+    auto peer = connected_link();
+    EXPECT_FALSE(link_->dispatcher_active());
+    server_says(*peer, kRequest1);  // handled as it arrives
+    EXPECT_EQ(printer_.documents.size(), 1u);
+
+    loop_.advance(20000ms - loop_.now());  // ping tick
+    ASSERT_TRUE(peer->wait_sent(2));
+    EXPECT_TRUE(link_->dispatcher_active());
+    peer->server_send("PONG");
+    ASSERT_TRUE(until([&] { return link_->pending_pings() == 0; }));
+    loop_.advance(100ms);
+    EXPECT_FALSE(link_->dispatcher_active());
+
+    // A lost link is noticed and a new one started within a tick again.
+    peer->server_close();
+    ASSERT_TRUE(closed_and_shown(*peer));
+    EXPECT_TRUE(link_->dispatcher_active());
+    open_link();
+}
+
 TEST_F(ServerLinkTest, NoReconnectThenCloseKeepsTheStateAndStartsNothing) {
     auto peer = connected_link();
     peer->server_send("JANGAN_KONEK_LAGI");

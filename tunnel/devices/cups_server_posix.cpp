@@ -8,7 +8,7 @@
 #include <sstream>
 #include <vector>
 
-#include "tunnel/devices/ascii_text.h"
+#include "tunnel/common/ascii_text.h"
 #include "tunnel/devices/printer_spooler.h"
 
 namespace nt {

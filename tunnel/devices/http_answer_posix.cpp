@@ -3,7 +3,7 @@
 #include <cctype>
 #include <string_view>
 
-#include "tunnel/devices/ascii_text.h"
+#include "tunnel/common/ascii_text.h"
 #include "tunnel/devices/printer_spooler.h"
 
 namespace nt {

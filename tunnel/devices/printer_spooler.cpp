@@ -1,6 +1,6 @@
 #include "tunnel/devices/printer_spooler.h"
 
-#include "tunnel/devices/ascii_text.h"
+#include "tunnel/common/ascii_text.h"
 
 namespace nt {
 

@@ -25,6 +25,7 @@ ServerLink::~ServerLink() {
 }
 
 void ServerLink::start() {
+    started_ = true;
     dispatch_timer_->start();
     ping_timer_->start();
 }
@@ -50,6 +51,8 @@ void ServerLink::show_link_state(bool connected) {
         if (state_ == LinkState::Disconnected) return;
         state_ = LinkState::Disconnected;
         shared_.pending_pings = 0;
+        // The next tick, at most 100 ms away, starts a new link.
+        if (started_) dispatch_timer_->start();
     }
     connect_ticks_ = 0;
     watchdog_->stop();
@@ -120,6 +123,10 @@ void ServerLink::dispatch_tick() {
         inbox_.pop_front();
         if (!handle(text)) return;
     }
+    // Linked with nothing to do, the ticks would only wake the program: the
+    // timer rests until a ping awaits its answer or the link is lost, and
+    // texts from the server are handled as they arrive.
+    if (state_ == LinkState::Connected && shared_.pending_pings == 0 && inbox_.empty()) dispatch_timer_->stop();
 }
 
 bool ServerLink::handle(const std::string& text) {
@@ -161,7 +168,10 @@ bool ServerLink::handle(const std::string& text) {
 }
 
 void ServerLink::ping_tick() {
-    if (state_ == LinkState::Connected) shared_.outbox.put_if_empty(std::string(msg::kPing));
+    if (state_ != LinkState::Connected) return;
+    shared_.outbox.put_if_empty(std::string(msg::kPing));
+    // Ticks again while the ping awaits its "PONG", so a missing one drops the link in time.
+    dispatch_timer_->start();
 }
 
 void ServerLink::watchdog_tick() {

@@ -31,6 +31,7 @@ public:
     ServerLink& operator=(const ServerLink&) = delete;
 
     // Starts the dispatcher and ping timers; the first tick starts a link.
+    // The dispatcher ticks while the link is down or a ping is unanswered.
     void start();
 
     // A new link; the "Connect" button, and the dispatcher when disconnected.
@@ -61,6 +62,7 @@ public:
     uint64_t received_count() const { return received_count_; }
     int32_t pending_pings() const { return shared_.pending_pings; }
     bool watchdog_active() const { return watchdog_->active(); }
+    bool dispatcher_active() const { return dispatch_timer_->active(); }
     size_t link_count() const { return links_.size(); }
 
 private:
@@ -86,6 +88,7 @@ private:
     int32_t connect_ticks_ = 0;
     bool notification_sound_ = true;
     bool dispatch_posted_ = false;
+    bool started_ = false;
     uint64_t received_count_ = 0;
     std::string shown_refusal_;  // shown once; cleared when a link gets through
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "tunnel/common/ascii_text.h"
 #include "tunnel/crypto/crypto.h"
 
 namespace nt {
@@ -13,15 +14,6 @@ std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
     return s;
-}
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
 }
 
 std::string_view without_padding(std::string_view s) {
@@ -67,10 +59,10 @@ HandshakeVerdict judge_handshake_answer(std::string_view head, std::string_view 
         if (colon == std::string_view::npos) continue;
         const std::string_view name = trim(line.substr(0, colon));
         const std::string_view value = trim(line.substr(colon + 1));
-        if (equals_ignoring_case(name, "Connection")) connection = value;
-        else if (equals_ignoring_case(name, "Upgrade")) upgrade = value;
-        else if (equals_ignoring_case(name, "Sec-WebSocket-Accept")) accept = value;
-        else if (equals_ignoring_case(name, "Content-Length")) {
+        if (same_ignoring_case(name, "Connection")) connection = value;
+        else if (same_ignoring_case(name, "Upgrade")) upgrade = value;
+        else if (same_ignoring_case(name, "Sec-WebSocket-Accept")) accept = value;
+        else if (same_ignoring_case(name, "Content-Length")) {
             size_t n = 0;
             auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
             if (ec == std::errc() && p == value.data() + value.size()) verdict.content_length = n;
@@ -81,7 +73,7 @@ HandshakeVerdict judge_handshake_answer(std::string_view head, std::string_view 
         verdict.reason = "not an HTTP/1.1 answer: " + status_line;
     } else if (status.substr(9, 3) != "101" || (status.size() > 12 && status[12] != ' ')) {
         verdict.reason = "server answered " + std::string(status.substr(9)) + " instead of 101";
-    } else if (!connection || !equals_ignoring_case(*connection, "upgrade")) {
+    } else if (!connection || !same_ignoring_case(*connection, "upgrade")) {
         verdict.reason = "Connection header is not \"upgrade\"";
     } else if (!upgrade || *upgrade != "websocket") {
         verdict.reason = "Upgrade header is not \"websocket\"";
