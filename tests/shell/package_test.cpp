@@ -48,7 +48,7 @@ TEST_F(PackageTest, HoldsTheProgramsEntriesAndUserServiceAndNamesItsDependencies
 
     ProgramResult info = run_program({"dpkg-deb", "--info", deb});
     ASSERT_EQ(info.exit_code, 0) << info.err;
-    for (const char* field : {"Package: norvane-tunnel", "Recommends: cups", "libnettle8", "libssl3", "libstdc++6"})
+    for (const char* field : {"Package: norvane-tunnel", "Recommends: cups", "libnettle8", "libgnutls30", "libstdc++6"})
         EXPECT_NE(info.out.find(field), std::string::npos) << field << "\n" << info.out;
     // The scheduler is spoken to directly: its client library is no dependency.
     EXPECT_EQ(info.out.find("libcups"), std::string::npos) << info.out;
