@@ -1,18 +1,18 @@
 #pragma once
 // Certificate authorities and server certificates made for one test, as PEM
 // files in a folder of their own (removed with the object).
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/rand.h>
-#include <openssl/x509v3.h>
+#include <arpa/inet.h>
+#include <gnutls/crypto.h>
+#include <gnutls/gnutls.h>
+#include <gnutls/x509.h>
 
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "tests/devices/temp_dir.h"
 
@@ -24,11 +24,14 @@ public:
 
     // A self-signed certificate authority; returns the path of its certificate.
     std::string authority(const std::string& name) {
-        Issuer issuer{new_key(), Cert(nullptr, X509_free)};
-        issuer.cert = make(name, issuer.key.get(), nullptr, issuer.key.get(), 0, 365,
-                           {{NID_basic_constraints, "critical,CA:TRUE"}, {NID_key_usage, "critical,keyCertSign"}});
+        Issuer issuer{new_key(), new_cert()};
+        gnutls_x509_crt_t c = issuer.cert.get();
+        describe(c, name, issuer.key.get(), 0, 365);
+        check(gnutls_x509_crt_set_basic_constraints(c, 1, -1), "CA:TRUE");
+        check(gnutls_x509_crt_set_key_usage(c, GNUTLS_KEY_KEY_CERT_SIGN), "keyCertSign");
+        sign(c, c, issuer.key.get());
         const std::string path = dir_ / (name + ".pem");
-        write_cert(issuer.cert.get(), path);
+        write_cert(c, path);
         issuers_.emplace(name, std::move(issuer));
         return path;
     }
@@ -44,70 +47,113 @@ public:
                   long to = 30) {
         const Issuer& issuer = issuers_.at(authority);
         Key key = new_key();
-        Cert cert = make(name, key.get(), issuer.cert.get(), issuer.key.get(), from, to,
-                         {{NID_basic_constraints, "CA:FALSE"},
-                          {NID_ext_key_usage, "serverAuth"},
-                          {NID_subject_alt_name, alt_names}});
+        Cert cert = new_cert();
+        gnutls_x509_crt_t c = cert.get();
+        describe(c, name, key.get(), from, to);
+        check(gnutls_x509_crt_set_basic_constraints(c, 0, -1), "CA:FALSE");
+        check(gnutls_x509_crt_set_key_purpose_oid(c, GNUTLS_KP_TLS_WWW_SERVER, 0), "serverAuth");
+        add_alt_names(c, alt_names);
+        sign(c, issuer.cert.get(), issuer.key.get());
         Server files{dir_ / (name + ".pem"), dir_ / (name + ".key")};
-        write_cert(cert.get(), files.cert);
-        FILE* f = std::fopen(files.key.c_str(), "w");
-        if (!f || PEM_write_PrivateKey(f, key.get(), nullptr, nullptr, 0, nullptr, nullptr) != 1)
-            throw std::runtime_error("cannot write " + files.key);
-        std::fclose(f);
+        write_cert(c, files.cert);
+        gnutls_datum_t pem{};
+        check(gnutls_x509_privkey_export2_pkcs8(key.get(), GNUTLS_X509_FMT_PEM, nullptr, GNUTLS_PKCS_PLAIN, &pem),
+              "export of the key");
+        write_file(pem, files.key);
         return files;
     }
 
     std::string path(const std::string& file) const { return dir_ / file; }
 
 private:
-    using Key = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
-    using Cert = std::unique_ptr<X509, decltype(&X509_free)>;
+    using Key = std::unique_ptr<gnutls_x509_privkey_int, decltype(&gnutls_x509_privkey_deinit)>;
+    using Cert = std::unique_ptr<gnutls_x509_crt_int, decltype(&gnutls_x509_crt_deinit)>;
     struct Issuer {
         Key key;
         Cert cert;
     };
 
+    static void check(int result, const std::string& what) {
+        if (result < 0) throw std::runtime_error("test certificate, " + what + ": " + gnutls_strerror(result));
+    }
+
     static Key new_key() {
-        Key key(EVP_EC_gen("P-256"), EVP_PKEY_free);
-        if (!key) throw std::runtime_error("cannot make a test key");
-        return key;
+        gnutls_x509_privkey_t key = nullptr;
+        check(gnutls_x509_privkey_init(&key), "key");
+        Key owned(key, gnutls_x509_privkey_deinit);
+        check(gnutls_x509_privkey_generate(key, GNUTLS_PK_ECDSA, GNUTLS_CURVE_TO_BITS(GNUTLS_ECC_CURVE_SECP256R1), 0),
+              "P-256 key");
+        return owned;
     }
 
-    static Cert make(const std::string& common_name, EVP_PKEY* key, X509* issuer_cert, EVP_PKEY* issuer_key, long from,
-                     long to, const std::vector<std::pair<int, std::string>>& extensions) {
-        Cert cert(X509_new(), X509_free);
-        X509* c = cert.get();
-        X509_set_version(c, 2);
+    static Cert new_cert() {
+        gnutls_x509_crt_t cert = nullptr;
+        check(gnutls_x509_crt_init(&cert), "certificate");
+        return Cert(cert, gnutls_x509_crt_deinit);
+    }
+
+    // Version 3, a random serial, the common name, the key and the validity.
+    static void describe(gnutls_x509_crt_t c, const std::string& common_name, gnutls_x509_privkey_t key, long from,
+                         long to) {
+        check(gnutls_x509_crt_set_version(c, 3), "version");
         unsigned char serial[8];
-        RAND_bytes(serial, sizeof serial);
+        check(gnutls_rnd(GNUTLS_RND_NONCE, serial, sizeof serial), "serial");
         serial[0] &= 0x7F;
-        BIGNUM* number = BN_bin2bn(serial, sizeof serial, nullptr);
-        BN_to_ASN1_INTEGER(number, X509_get_serialNumber(c));
-        BN_free(number);
-        X509_gmtime_adj(X509_getm_notBefore(c), from * 86400);
-        X509_gmtime_adj(X509_getm_notAfter(c), to * 86400);
-        X509_set_pubkey(c, key);
-        X509_NAME* name = X509_get_subject_name(c);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                                   reinterpret_cast<const unsigned char*>(common_name.c_str()), -1, -1, 0);
-        X509_set_issuer_name(c, issuer_cert ? X509_get_subject_name(issuer_cert) : name);
-        X509V3_CTX context;
-        X509V3_set_ctx_nodb(&context);
-        X509V3_set_ctx(&context, issuer_cert ? issuer_cert : c, c, nullptr, nullptr, 0);
-        for (const auto& [nid, value] : extensions) {
-            X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &context, nid, value.c_str());
-            if (!ext) throw std::runtime_error("bad test certificate extension " + value);
-            X509_add_ext(c, ext, -1);
-            X509_EXTENSION_free(ext);
-        }
-        if (X509_sign(c, issuer_key, EVP_sha256()) == 0) throw std::runtime_error("cannot sign a test certificate");
-        return cert;
+        check(gnutls_x509_crt_set_serial(c, serial, sizeof serial), "serial");
+        const std::time_t now = std::time(nullptr);
+        check(gnutls_x509_crt_set_activation_time(c, now + from * 86400), "validity");
+        check(gnutls_x509_crt_set_expiration_time(c, now + to * 86400), "validity");
+        check(gnutls_x509_crt_set_dn_by_oid(c, GNUTLS_OID_X520_COMMON_NAME, 0, common_name.data(),
+                                            static_cast<unsigned>(common_name.size())),
+              "common name");
+        check(gnutls_x509_crt_set_key(c, key), "public key");
     }
 
-    static void write_cert(X509* cert, const std::string& path) {
+    // "IP:ADDRESS" and "DNS:NAME" entries separated by commas.
+    static void add_alt_names(gnutls_x509_crt_t c, const std::string& alt_names) {
+        size_t start = 0;
+        while (start < alt_names.size()) {
+            size_t end = alt_names.find(',', start);
+            if (end == std::string::npos) end = alt_names.size();
+            const std::string entry = alt_names.substr(start, end - start);
+            start = end + 1;
+            if (entry.starts_with("DNS:")) {
+                const std::string name = entry.substr(4);
+                check(gnutls_x509_crt_set_subject_alt_name(c, GNUTLS_SAN_DNSNAME, name.data(),
+                                                           static_cast<unsigned>(name.size()), GNUTLS_FSAN_APPEND),
+                      entry);
+            } else if (entry.starts_with("IP:")) {
+                unsigned char address[16];
+                const std::string text = entry.substr(3);
+                unsigned size = 0;
+                if (::inet_pton(AF_INET, text.c_str(), address) == 1) size = 4;
+                else if (::inet_pton(AF_INET6, text.c_str(), address) == 1) size = 16;
+                else throw std::runtime_error("bad test certificate address " + entry);
+                check(gnutls_x509_crt_set_subject_alt_name(c, GNUTLS_SAN_IPADDRESS, address, size, GNUTLS_FSAN_APPEND),
+                      entry);
+            } else {
+                throw std::runtime_error("bad test certificate extension " + entry);
+            }
+        }
+    }
+
+    static void sign(gnutls_x509_crt_t c, gnutls_x509_crt_t issuer_cert, gnutls_x509_privkey_t issuer_key) {
+        check(gnutls_x509_crt_sign2(c, issuer_cert, issuer_key, GNUTLS_DIG_SHA256, 0), "signature");
+    }
+
+    static void write_cert(gnutls_x509_crt_t cert, const std::string& path) {
+        gnutls_datum_t pem{};
+        check(gnutls_x509_crt_export2(cert, GNUTLS_X509_FMT_PEM, &pem), "export of " + path);
+        write_file(pem, path);
+    }
+
+    // Writes and frees pem.
+    static void write_file(gnutls_datum_t pem, const std::string& path) {
+        std::unique_ptr<unsigned char, void (*)(void*)> owned(pem.data, gnutls_free);
         FILE* f = std::fopen(path.c_str(), "w");
-        if (!f || PEM_write_X509(f, cert) != 1) throw std::runtime_error("cannot write " + path);
-        std::fclose(f);
+        const bool written = f && std::fwrite(pem.data, 1, pem.size, f) == pem.size;
+        if (f) std::fclose(f);
+        if (!written) throw std::runtime_error("cannot write " + path);
     }
 
     TempDir dir_;

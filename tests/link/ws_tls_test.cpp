@@ -2,7 +2,10 @@
 // for the test, and against a hand-played server that fails the TLS handshake.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
+#include <thread>
+#include <vector>
 
 #include "loopback.h"
 #include "test_certificates.h"
@@ -167,6 +170,108 @@ TEST(WsTls, TlsThatCannotBeHadFailsEachAttemptUntilItCan) {
 TEST(WsTls, WssWithoutTlsIsASettingError) {
     EXPECT_THROW(WsClient(parse_ws_url("wss://127.0.0.1:9/")), std::invalid_argument);
     EXPECT_NO_THROW(WsClient(parse_ws_url("ws://127.0.0.1:9/")));
+}
+
+// A server that takes the connection and never answers the hello holds the
+// attempt no longer than its time limit, nor past a cancel.
+TEST(WsTls, SilentServerEndsTheHandshakeAtTheDeadlineOrOnCancel) {
+    TestCertificates certs;
+    const std::string ca = certs.authority("ours");
+    struct Case {
+        const char* what;
+        std::chrono::milliseconds timeout;
+        std::chrono::milliseconds cancel_after;  // 0: no cancel
+        const char* message;
+    };
+    const Case cases[] = {
+        {"time limit", 300ms, 0ms, "no answer in time"},
+        {"cancel", 30s, 300ms, "attempt cancelled"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawServer server;
+        WsClient client(parse_ws_url(wss_url("127.0.0.1", server.port())), c.timeout, ca, make_tls_connector);
+        std::atomic<bool> cancel{false};
+        const auto start = std::chrono::steady_clock::now();
+        auto connecting = std::async(std::launch::async, [&] { return client.connect(cancel); });
+        ASSERT_TRUE(server.accept());
+        if (c.cancel_after.count() > 0) {
+            std::this_thread::sleep_for(c.cancel_after);
+            cancel = true;
+        }
+        try {
+            connecting.get();
+            ADD_FAILURE() << "the link opened";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+    }
+}
+
+// Writing to a server that has hung up fails the send; it must not raise
+// SIGPIPE, which would end the whole station.
+TEST(WsTls, SendingToADroppedServerFailsWithoutASignal) {
+    TestCertificates certs;
+    const std::string ca = certs.authority("ours");
+    const auto server = certs.server("server", "ours", "IP:127.0.0.1");
+    WsPeerProcess peer({"--tls", server.cert, server.key});
+    WsClient client(parse_ws_url(wss_url("127.0.0.1", peer.port())), kConnectTimeout, ca, make_tls_connector);
+    std::atomic<bool> cancel{false};
+    // Not started: no receive thread sees the hang-up first, so the writes
+    // below reach the dead socket.
+    auto connection = client.connect(cancel);
+    ASSERT_TRUE(peer.wait_event("open"));
+    peer.command({{"drop", true}});
+    ASSERT_TRUE(peer.wait_event("closed"));
+    try {
+        for (int i = 0; i < 100; ++i) {
+            connection->send_text("PING#" + std::to_string(i));
+            std::this_thread::sleep_for(20ms);
+        }
+        ADD_FAILURE() << "every send succeeded";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("sending to the tunnel server failed"), std::string::npos) << e.what();
+    }
+}
+
+// The hello offers TLS 1.2 and newer only (its supported_versions list).
+TEST(WsTls, HelloOffersNothingOlderThanTls12) {
+    TestCertificates certs;
+    const std::string ca = certs.authority("ours");
+    RawServer server;
+    WsClient client(parse_ws_url(wss_url("127.0.0.1", server.port())), 30s, ca, make_tls_connector);
+    std::atomic<bool> cancel{false};
+    auto connecting = std::async(std::launch::async, [&] { return client.connect(cancel); });
+    ASSERT_TRUE(server.accept());
+    unsigned char header[5];
+    ASSERT_TRUE(server.read_exactly(reinterpret_cast<char*>(header), sizeof header));
+    std::string record((header[3] << 8) | header[4], '\0');
+    ASSERT_TRUE(server.read_exactly(record.data(), record.size()));
+    server.hang_up();
+    EXPECT_THROW(connecting.get(), std::runtime_error);
+
+    // ClientHello: type, length, version, random, then session id, cipher
+    // suites and compression methods of their own lengths, then extensions.
+    const auto byte = [&](size_t at) -> size_t {
+        return at < record.size() ? static_cast<unsigned char>(record[at]) : 0;
+    };
+    const auto two = [&](size_t at) { return (byte(at) << 8) | byte(at + 1); };
+    ASSERT_EQ(byte(0), 1u);
+    size_t at = 4 + 2 + 32;
+    at += 1 + byte(at);
+    at += 2 + two(at);
+    at += 1 + byte(at);
+    const size_t end = at + 2 + two(at);
+    std::vector<size_t> offered;
+    for (at += 2; at + 4 <= end && at + 4 <= record.size(); at += 4 + two(at + 2)) {
+        if (two(at) != 43) continue;  // supported_versions
+        const size_t list = at + 4;
+        for (size_t v = list + 1; v + 1 < list + 1 + byte(list); v += 2) offered.push_back(two(v));
+    }
+    ASSERT_FALSE(offered.empty()) << "no supported_versions extension";
+    EXPECT_NE(std::find(offered.begin(), offered.end(), 0x0303u), offered.end()) << "TLS 1.2 is not offered";
+    for (size_t version : offered) EXPECT_GE(version, 0x0303u) << std::hex << version;
 }
 
 }  // namespace

@@ -6,9 +6,10 @@
 #include "tunnel/link/socket_channel.h"
 #include "tunnel/link/tls_connector.h"
 
-struct ssl_ctx_st;
-struct ssl_st;
-struct bio_method_st;
+// GnuTLS's handle types, so that this header needs none of its headers.
+struct gnutls_certificate_credentials_st;
+struct gnutls_priority_st;
+struct gnutls_session_int;
 
 namespace nt {
 
@@ -24,15 +25,14 @@ public:
     TlsContext(const TlsContext&) = delete;
     TlsContext& operator=(const TlsContext&) = delete;
 
-    ssl_ctx_st* get() const { return ctx_; }
-    // Socket reads and writes for OpenSSL that never raise SIGPIPE.
-    const bio_method_st* socket_method() const { return socket_method_; }
+    gnutls_certificate_credentials_st* credentials() const { return credentials_; }
+    gnutls_priority_st* priorities() const { return priorities_; }
     const std::string& ca_file() const { return ca_file_; }
 
 private:
     std::string ca_file_;
-    ssl_ctx_st* ctx_ = nullptr;
-    bio_method_st* socket_method_ = nullptr;
+    gnutls_certificate_credentials_st* credentials_ = nullptr;
+    gnutls_priority_st* priorities_ = nullptr;
 };
 
 // TLS over a connected non-blocking TCP socket. The socket stays
@@ -59,15 +59,20 @@ public:
     void shutdown() override;
 
 private:
-    // Why the last TLS call failed, from OpenSSL's error queue or errno.
-    std::string last_error(int ssl_error) const;
+    // The session's socket reads and writes (defined beside the session code).
+    struct SocketIo;
+
+    // Why the TLS call that returned result failed: the socket's error for a
+    // failed read or write, else the library's reason.
+    std::string last_error(int result) const;
 
     const int fd_;
-    const WsEndpoint endpoint_;
+    const WsEndpoint endpoint_;  // its host must outlive the session: verification reads it
     const std::string ca_file_;
-    ssl_st* ssl_ = nullptr;
-    std::mutex ssl_mutex_;
+    gnutls_session_int* session_ = nullptr;
+    std::mutex session_mutex_;
     std::atomic<bool> shut_{false};
+    int socket_error_ = 0;  // errno of the last failed read or write under the session
 };
 
 // The connector on the two classes above (a TlsConnectorMaker).

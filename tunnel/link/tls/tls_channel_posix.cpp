@@ -1,32 +1,33 @@
 #include "tunnel/link/tls/tls_channel.h"
 
+#include <arpa/inet.h>
+#include <gnutls/gnutls.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <openssl/bio.h>
-#include <openssl/err.h>
-#include <openssl/ssl.h>
-#include <openssl/x509v3.h>
-#include <arpa/inet.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "tunnel/link/transport.h"
 
 namespace nt {
 namespace {
 
-std::string openssl_reason() {
-    const unsigned long code = ERR_peek_last_error();
-    if (code == 0) return "no reason given";
-    char text[256];
-    ERR_error_string_n(code, text, sizeof text);
-    const char* reason = ERR_reason_error_string(code);
-    return reason ? reason : text;
+// TLS 1.2 and 1.3 with the library's usual ciphers.
+constexpr const char* kPriorities = "NORMAL:-VERS-ALL:+VERS-TLS1.3:+VERS-TLS1.2";
+
+// The library's text for a result code, without its closing full stop.
+std::string reason(int result) {
+    std::string text = gnutls_strerror(result);
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
 }
 
 bool is_ip_address(const std::string& host) {
@@ -34,181 +35,239 @@ bool is_ip_address(const std::string& host) {
     return ::inet_pton(AF_INET, host.c_str(), address) == 1 || ::inet_pton(AF_INET6, host.c_str(), address) == 1;
 }
 
-// OpenSSL's own socket reads and writes use write(), which raises SIGPIPE
-// on a connection the server has dropped; these send with MSG_NOSIGNAL.
-int socket_fd(BIO* bio) { return *static_cast<const int*>(BIO_get_data(bio)); }
+bool retryable(int result) { return result == GNUTLS_E_AGAIN || result == GNUTLS_E_INTERRUPTED; }
 
-bool retryable(int error) { return error == EAGAIN || error == EWOULDBLOCK || error == EINTR; }
+// A connection that ends without the TLS closing message (the server
+// hung up) is a close like any other.
+bool peer_closed(int result) { return result == GNUTLS_E_PREMATURE_TERMINATION || result == GNUTLS_E_SESSION_EOF; }
 
-int bio_write(BIO* bio, const char* data, int size) {
-    BIO_clear_retry_flags(bio);
-    const ssize_t n = ::send(socket_fd(bio), data, static_cast<size_t>(size), MSG_NOSIGNAL);
-    if (n < 0 && retryable(errno)) BIO_set_retry_write(bio);
-    return static_cast<int>(n);
+short wanted_events(gnutls_session_t session) { return gnutls_record_get_direction(session) == 1 ? POLLOUT : POLLIN; }
+
+// Credentials freed unless kept.
+struct Credentials {
+    gnutls_certificate_credentials_t owned = nullptr;
+    ~Credentials() {
+        if (owned) gnutls_certificate_free_credentials(owned);
+    }
+};
+
+std::string ca_file_failure(const std::string& ca_file, const std::string& why) {
+    return "ca-file setting \"" + ca_file + "\": no certificate authority could be read from it (" + why + ")";
 }
 
-int bio_read(BIO* bio, char* data, int size) {
-    BIO_clear_retry_flags(bio);
-    const ssize_t n = ::recv(socket_fd(bio), data, static_cast<size_t>(size), 0);
-    if (n < 0 && retryable(errno)) BIO_set_retry_read(bio);
-    if (n == 0) BIO_set_flags(bio, BIO_FLAGS_IN_EOF);
-    return static_cast<int>(n);
+std::string read_ca_file(const std::string& ca_file) {
+    std::FILE* f = std::fopen(ca_file.c_str(), "rb");
+    if (!f) throw std::invalid_argument(ca_file_failure(ca_file, std::strerror(errno)));
+    std::string content;
+    char chunk[4096];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) content.append(chunk, n);
+    const bool failed = std::ferror(f);
+    const int error = errno;
+    std::fclose(f);
+    if (failed) throw std::invalid_argument(ca_file_failure(ca_file, std::strerror(error)));
+    return content;
 }
 
-long bio_ctrl(BIO* bio, int command, long, void*) {
-    if (command == BIO_CTRL_FLUSH) return 1;
-    if (command == BIO_CTRL_EOF) return BIO_test_flags(bio, BIO_FLAGS_IN_EOF) != 0;
-    return 0;
-}
+// Verification status bits in the order a worker would put them right: who
+// issued the certificate, then whom it is for, then the rest.
+struct TrustReason {
+    unsigned bit;
+    const char* text;
+    bool about_time;
+};
+constexpr TrustReason kTrustReasons[] = {
+    {GNUTLS_CERT_SIGNER_NOT_FOUND, "no certificate authority trusted here issued it", false},
+    {GNUTLS_CERT_SIGNER_NOT_CA, "its issuer is not a certificate authority", false},
+    {GNUTLS_CERT_SIGNER_CONSTRAINTS_FAILURE, "its certificate authority is not allowed to issue it", false},
+    {GNUTLS_CERT_PURPOSE_MISMATCH, "it is not a server certificate", false},
+    {GNUTLS_CERT_UNEXPECTED_OWNER, nullptr, false},  // the host name: a message of its own
+    {GNUTLS_CERT_REVOKED, "certificate has been revoked", false},
+    {GNUTLS_CERT_INSECURE_ALGORITHM, "it is signed with an insecure algorithm", false},
+    {GNUTLS_CERT_SIGNATURE_FAILURE, "its signature does not verify", false},
+    {GNUTLS_CERT_NOT_ACTIVATED, "certificate is not yet valid", true},
+    {GNUTLS_CERT_EXPIRED, "certificate has expired", true},
+};
 
-// A closed connection shows as a clean close, an error without a reason
-// (errno 0) or OpenSSL's "unexpected eof".
-bool peer_closed(int ssl_error) {
-    if (ssl_error == SSL_ERROR_ZERO_RETURN) return true;
-    if (ssl_error == SSL_ERROR_SYSCALL) return ERR_peek_last_error() == 0 && errno == 0;
-    return ssl_error == SSL_ERROR_SSL && ERR_GET_REASON(ERR_peek_last_error()) == SSL_R_UNEXPECTED_EOF_WHILE_READING;
-}
-
-short wanted_events(int ssl_error) {
-    if (ssl_error == SSL_ERROR_WANT_READ) return POLLIN;
-    if (ssl_error == SSL_ERROR_WANT_WRITE) return POLLOUT;
-    return 0;
-}
-
-std::string trust_failure(long code, const WsEndpoint& ep, const std::string& ca_file) {
-    if (code == X509_V_ERR_HOSTNAME_MISMATCH || code == X509_V_ERR_IP_ADDRESS_MISMATCH)
-        return "its certificate is not made out to \"" + ep.host +
-               "\" (the server setting must name the host as the certificate does)";
-    return std::string("its certificate is not trusted: ") + X509_verify_cert_error_string(code) +
-           (ca_file.empty() ? " (a private certificate authority goes in the ca-file setting)"
-                            : " (checked against ca-file \"" + ca_file + "\")");
+std::string trust_failure(unsigned status, const WsEndpoint& ep, const std::string& ca_file) {
+    const std::string authority_hint = ca_file.empty()
+                                           ? " (a private certificate authority goes in the ca-file setting)"
+                                           : " (checked against ca-file \"" + ca_file + "\")";
+    for (const TrustReason& r : kTrustReasons) {
+        if (!(status & r.bit)) continue;
+        if (r.bit == GNUTLS_CERT_UNEXPECTED_OWNER)
+            return "its certificate is not made out to \"" + ep.host +
+                   "\" (the server setting must name the host as the certificate does)";
+        return std::string("its certificate is not trusted: ") + r.text +
+               (r.about_time ? " (if it should be valid, check this computer's date and time)" : authority_hint);
+    }
+    std::string text = "it does not verify";
+    gnutls_datum_t printed{};
+    if (gnutls_certificate_verification_status_print(status, GNUTLS_CRT_X509, &printed, 0) == 0) {
+        text.assign(reinterpret_cast<const char*>(printed.data), printed.size);
+        gnutls_free(printed.data);
+    }
+    return "its certificate is not trusted: " + text + authority_hint;
 }
 
 }  // namespace
 
+// The session's socket calls: a write never raises SIGPIPE on a connection
+// the server has dropped, and a failed call's errno is kept for the message.
+struct TlsChannel::SocketIo {
+    static ssize_t failed(TlsChannel& channel) {
+        channel.socket_error_ = errno;
+        gnutls_transport_set_errno(channel.session_, channel.socket_error_);
+        return -1;
+    }
+
+    static ssize_t push(gnutls_transport_ptr_t ptr, const giovec_t* parts, int count) {
+        auto& channel = *static_cast<TlsChannel*>(ptr);
+        msghdr message{};
+        message.msg_iov = const_cast<iovec*>(parts);
+        message.msg_iovlen = static_cast<size_t>(count);
+        const ssize_t n = ::sendmsg(channel.fd_, &message, MSG_NOSIGNAL);
+        return n < 0 ? failed(channel) : n;
+    }
+
+    static ssize_t pull(gnutls_transport_ptr_t ptr, void* data, size_t size) {
+        auto& channel = *static_cast<TlsChannel*>(ptr);
+        const ssize_t n = ::recv(channel.fd_, data, size, 0);
+        return n < 0 ? failed(channel) : n;
+    }
+
+    static int pull_timeout(gnutls_transport_ptr_t ptr, unsigned int ms) {
+        auto& channel = *static_cast<TlsChannel*>(ptr);
+        const int timeout = ms == GNUTLS_INDEFINITE_TIMEOUT ? -1 : static_cast<int>(std::min<unsigned>(ms, INT_MAX));
+        pollfd p{channel.fd_, POLLIN, 0};
+        const int n = ::poll(&p, 1, timeout);
+        return n < 0 ? static_cast<int>(failed(channel)) : n;
+    }
+};
+
 TlsContext::TlsContext(const std::string& ca_file) : ca_file_(ca_file) {
-    ERR_clear_error();
-    ctx_ = SSL_CTX_new(TLS_client_method());
-    if (!ctx_) throw std::runtime_error("TLS is not available: " + openssl_reason());
-    SSL_CTX_set_min_proto_version(ctx_, TLS1_2_VERSION);
-    SSL_CTX_set_verify(ctx_, SSL_VERIFY_PEER, nullptr);
-    const bool trusted = ca_file.empty() ? SSL_CTX_set_default_verify_paths(ctx_) == 1
-                                         : SSL_CTX_load_verify_locations(ctx_, ca_file.c_str(), nullptr) == 1;
-    if (!trusted) {
-        const std::string reason = openssl_reason();
-        SSL_CTX_free(ctx_);
-        if (ca_file.empty()) throw std::runtime_error("the system's certificate authorities cannot be read: " + reason);
-        throw std::invalid_argument("ca-file setting \"" + ca_file +
-                                    "\": no certificate authority could be read from it (" + reason + ")");
+    Credentials credentials;
+    int rc = gnutls_certificate_allocate_credentials(&credentials.owned);
+    if (rc < 0) throw std::runtime_error("TLS is not available: " + reason(rc));
+    if (ca_file.empty()) {
+        rc = gnutls_certificate_set_x509_system_trust(credentials.owned);
+        if (rc < 0) throw std::runtime_error("the system's certificate authorities cannot be read: " + reason(rc));
+    } else {
+        // The file alone: nothing of the system's is added to it.
+        const std::string pem = read_ca_file(ca_file);
+        const gnutls_datum_t data{reinterpret_cast<unsigned char*>(const_cast<char*>(pem.data())),
+                                  static_cast<unsigned>(pem.size())};
+        rc = gnutls_certificate_set_x509_trust_mem(credentials.owned, &data, GNUTLS_X509_FMT_PEM);
+        if (rc <= 0)
+            throw std::invalid_argument(
+                ca_file_failure(ca_file, rc < 0 ? reason(rc) : "it holds no certificate in PEM form"));
     }
-    socket_method_ = BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK, "tunnel socket");
-    if (!socket_method_) {
-        SSL_CTX_free(ctx_);
-        throw std::runtime_error("TLS is not available: " + openssl_reason());
-    }
-    BIO_meth_set_write(socket_method_, bio_write);
-    BIO_meth_set_read(socket_method_, bio_read);
-    BIO_meth_set_ctrl(socket_method_, bio_ctrl);
+    rc = gnutls_priority_init(&priorities_, kPriorities, nullptr);
+    if (rc < 0) throw std::runtime_error("TLS is not available: " + reason(rc));
+    credentials_ = std::exchange(credentials.owned, nullptr);
 }
 
 TlsContext::~TlsContext() {
-    BIO_meth_free(socket_method_);
-    SSL_CTX_free(ctx_);
+    gnutls_priority_deinit(priorities_);
+    gnutls_certificate_free_credentials(credentials_);
 }
 
 TlsChannel::TlsChannel(int fd, const TlsContext& context, WsEndpoint endpoint)
     : fd_(fd), endpoint_(std::move(endpoint)), ca_file_(context.ca_file()) {
-    ssl_ = SSL_new(context.get());
-    BIO* bio = ssl_ ? BIO_new(context.socket_method()) : nullptr;
-    if (!bio) {
-        SSL_free(ssl_);
+    int rc = gnutls_init(&session_, GNUTLS_CLIENT | GNUTLS_NONBLOCK);
+    if (rc == 0) rc = gnutls_priority_set(session_, context.priorities());
+    if (rc == 0) rc = gnutls_credentials_set(session_, GNUTLS_CRD_CERTIFICATE, context.credentials());
+    if (rc < 0) {
+        if (session_) gnutls_deinit(session_);
         ::close(fd_);
-        throw link_failure(endpoint_, "TLS is not available: " + openssl_reason());
+        throw link_failure(endpoint_, "TLS is not available: " + reason(rc));
     }
-    BIO_set_data(bio, const_cast<int*>(&fd_));
-    BIO_set_init(bio, 1);
-    SSL_set_bio(ssl_, bio, bio);
-    bool named;
-    if (is_ip_address(endpoint_.host)) {
-        named = X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl_), endpoint_.host.c_str()) == 1;
-    } else {
-        named = SSL_set_tlsext_host_name(ssl_, endpoint_.host.c_str()) == 1 &&
-                SSL_set1_host(ssl_, endpoint_.host.c_str()) == 1;
+    if (!is_ip_address(endpoint_.host)) {
+        rc = gnutls_server_name_set(session_, GNUTLS_NAME_DNS, endpoint_.host.data(), endpoint_.host.size());
+        if (rc < 0) {
+            gnutls_deinit(session_);
+            ::close(fd_);
+            throw link_failure(endpoint_, "the host name cannot be checked against a certificate: " + reason(rc));
+        }
     }
-    if (!named) {
-        SSL_free(ssl_);
-        ::close(fd_);
-        throw link_failure(endpoint_, "the host name cannot be checked against a certificate");
-    }
+    // The name or address is matched against the certificate's names
+    // (addresses against its IP address entries) during the handshake.
+    gnutls_session_set_verify_cert(session_, endpoint_.host.c_str(), 0);
+    gnutls_transport_set_ptr(session_, this);
+    gnutls_transport_set_vec_push_function(session_, SocketIo::push);
+    gnutls_transport_set_pull_function(session_, SocketIo::pull);
+    gnutls_transport_set_pull_timeout_function(session_, SocketIo::pull_timeout);
+    // No waiting inside the library: handshake() keeps to its own deadline
+    // and sees a cancel.
+    gnutls_handshake_set_timeout(session_, 0);
 }
 
 TlsChannel::~TlsChannel() {
-    SSL_free(ssl_);
+    gnutls_deinit(session_);
     ::close(fd_);
 }
 
-std::string TlsChannel::last_error(int ssl_error) const {
-    if (peer_closed(ssl_error)) return "the server closed the connection";
-    if (ssl_error == SSL_ERROR_SYSCALL && ERR_peek_last_error() == 0) return std::strerror(errno);
-    return openssl_reason();
+std::string TlsChannel::last_error(int result) const {
+    if (peer_closed(result)) return "the server closed the connection";
+    if ((result == GNUTLS_E_PULL_ERROR || result == GNUTLS_E_PUSH_ERROR) && socket_error_ != 0)
+        return std::strerror(socket_error_);
+    if (result == GNUTLS_E_FATAL_ALERT_RECEIVED) {
+        const char* alert = gnutls_alert_get_name(gnutls_alert_get(session_));
+        return "the server refused it (" + std::string(alert ? alert : "unknown alert") + ")";
+    }
+    return reason(result);
 }
 
 void TlsChannel::handshake(Clock::time_point deadline, const std::atomic<bool>& cancel) {
     for (;;) {
-        ERR_clear_error();
-        errno = 0;
-        const int rc = SSL_connect(ssl_);
-        if (rc == 1) return;
-        const int error = SSL_get_error(ssl_, rc);
-        if (const short events = wanted_events(error)) {
-            wait_ready(fd_, events, deadline, cancel, endpoint_);
+        const int rc = gnutls_handshake(session_);
+        if (rc == GNUTLS_E_SUCCESS) return;
+        if (retryable(rc)) {
+            wait_ready(fd_, wanted_events(session_), deadline, cancel, endpoint_);
             continue;
         }
-        const long verified = SSL_get_verify_result(ssl_);
-        if (verified != X509_V_OK)
-            throw ServerTrustError(link_failure(endpoint_, trust_failure(verified, endpoint_, ca_file_)).what());
-        if (peer_closed(error)) throw link_failure(endpoint_, "connection closed during the TLS handshake");
-        throw link_failure(endpoint_, "TLS handshake failed: " + last_error(error));
+        if (!gnutls_error_is_fatal(rc)) continue;  // a warning alert
+        if (rc == GNUTLS_E_CERTIFICATE_VERIFICATION_ERROR) {
+            const unsigned status = gnutls_session_get_verify_cert_status(session_);
+            throw ServerTrustError(link_failure(endpoint_, trust_failure(status, endpoint_, ca_file_)).what());
+        }
+        if (peer_closed(rc)) throw link_failure(endpoint_, "connection closed during the TLS handshake");
+        throw link_failure(endpoint_, "TLS handshake failed: " + last_error(rc));
     }
 }
 
 void TlsChannel::send_all(std::string_view data, Clock::time_point deadline, const std::atomic<bool>& cancel) {
     while (!data.empty()) {
-        ERR_clear_error();
-        errno = 0;
-        size_t written = 0;
-        const int rc = SSL_write_ex(ssl_, data.data(), data.size(), &written);
-        if (rc == 1) {
-            data.remove_prefix(written);
+        // After a retryable result the library wants the same data again.
+        const ssize_t rc = gnutls_record_send(session_, data.data(), data.size());
+        if (rc > 0) {
+            data.remove_prefix(static_cast<size_t>(rc));
             continue;
         }
-        const int error = SSL_get_error(ssl_, rc);
-        if (const short events = wanted_events(error)) {
-            wait_ready(fd_, events, deadline, cancel, endpoint_);
+        if (retryable(static_cast<int>(rc))) {
+            wait_ready(fd_, wanted_events(session_), deadline, cancel, endpoint_);
             continue;
         }
-        throw link_failure(endpoint_, "sending the handshake failed: " + last_error(error));
+        throw link_failure(endpoint_, "sending the handshake failed: " + last_error(static_cast<int>(rc)));
     }
 }
 
 bool TlsChannel::receive_some(std::string& buffer, Clock::time_point deadline, const std::atomic<bool>& cancel) {
     char chunk[4096];
     for (;;) {
-        ERR_clear_error();
-        errno = 0;
-        size_t got = 0;
-        const int rc = SSL_read_ex(ssl_, chunk, sizeof chunk, &got);
-        if (rc == 1) {
-            buffer.append(chunk, got);
+        const ssize_t rc = gnutls_record_recv(session_, chunk, sizeof chunk);
+        if (rc > 0) {
+            buffer.append(chunk, static_cast<size_t>(rc));
             return true;
         }
-        const int error = SSL_get_error(ssl_, rc);
-        if (const short events = wanted_events(error)) {
-            wait_ready(fd_, events, deadline, cancel, endpoint_);
+        const int result = static_cast<int>(rc);
+        if (rc == 0 || peer_closed(result)) return false;
+        if (retryable(result)) {
+            wait_ready(fd_, wanted_events(session_), deadline, cancel, endpoint_);
             continue;
         }
-        if (peer_closed(error)) return false;
-        throw link_failure(endpoint_, "reading the handshake failed: " + last_error(error));
+        if (!gnutls_error_is_fatal(result)) continue;
+        throw link_failure(endpoint_, "reading the handshake failed: " + last_error(result));
     }
 }
 
@@ -220,20 +279,18 @@ void TlsChannel::open() {
 size_t TlsChannel::receive(char* data, size_t size) {
     for (;;) {
         if (shut_) return 0;
-        int error;
+        short events;
         {
-            std::lock_guard lock(ssl_mutex_);
-            ERR_clear_error();
-            errno = 0;
-            size_t got = 0;
-            const int rc = SSL_read_ex(ssl_, data, size, &got);
-            if (rc == 1) return got;
-            error = SSL_get_error(ssl_, rc);
-            // A sender may have taken a record off the socket meanwhile.
-            if (error == SSL_ERROR_WANT_READ && SSL_pending(ssl_) > 0) continue;
+            std::lock_guard lock(session_mutex_);
+            const ssize_t rc = gnutls_record_recv(session_, data, size);
+            if (rc > 0) return static_cast<size_t>(rc);
+            const int result = static_cast<int>(rc);
+            if (rc == 0 || (!retryable(result) && gnutls_error_is_fatal(result))) return 0;
+            if (!retryable(result)) continue;  // a warning alert or a renegotiation request, passed over
+            // Only reads take records off the socket, so nothing is left
+            // undelivered while this thread waits for the socket.
+            events = wanted_events(session_);
         }
-        const short events = wanted_events(error);
-        if (!events) return 0;
         // No time limit: shutdown() wakes this poll, and the link's ping
         // ends a connection that has gone quiet.
         pollfd p{fd_, events, 0};
@@ -243,26 +300,27 @@ size_t TlsChannel::receive(char* data, size_t size) {
 
 void TlsChannel::send(std::string_view data) {
     const auto deadline = Clock::now() + kSendTimeout;
-    for (;;) {
+    while (!data.empty()) {
         if (shut_) throw std::runtime_error("connection to the tunnel server is closed");
-        int error;
+        short events;
         {
-            std::lock_guard lock(ssl_mutex_);
-            ERR_clear_error();
-            errno = 0;
-            size_t written = 0;
-            const int rc = SSL_write_ex(ssl_, data.data(), data.size(), &written);
-            if (rc == 1) return;
-            error = SSL_get_error(ssl_, rc);
-            if (!wanted_events(error))
-                throw std::runtime_error("sending to the tunnel server failed: " + last_error(error));
+            std::lock_guard lock(session_mutex_);
+            // After a retryable result the library wants the same data again.
+            const ssize_t rc = gnutls_record_send(session_, data.data(), data.size());
+            if (rc > 0) {
+                data.remove_prefix(static_cast<size_t>(rc));
+                continue;
+            }
+            if (!retryable(static_cast<int>(rc)))
+                throw std::runtime_error("sending to the tunnel server failed: " + last_error(static_cast<int>(rc)));
+            events = wanted_events(session_);
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) throw std::runtime_error("sending to the tunnel server failed: the server takes nothing in");
         // While a write waits for the server's data, the receive thread may
         // be the one that reads it: look again soon.
-        const long long slice = error == SSL_ERROR_WANT_READ ? 50 : left;
-        pollfd p{fd_, wanted_events(error), 0};
+        const long long slice = events == POLLIN ? 50 : left;
+        pollfd p{fd_, events, 0};
         ::poll(&p, 1, static_cast<int>(std::min<long long>(left, slice)));
     }
 }

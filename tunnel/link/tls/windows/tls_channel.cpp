@@ -1,4 +1,4 @@
-// The Windows build has no TLS library yet (Debian ships no OpenSSL for
+// The Windows build has no TLS library yet (Debian ships no GnuTLS for
 // MinGW): a wss:// server is refused at start with a message, so no TLS
 // channel is ever made.
 #include "tunnel/link/tls/tls_channel.h"
