@@ -102,7 +102,7 @@ protected:
     }
     void start(int port) {
         const std::string url = std::string(tls() ? "wss" : "ws") + "://127.0.0.1:" + std::to_string(port) + "/";
-        client_ = std::make_unique<WsClient>(parse_ws_url(url), kConnectTimeout, ca_file_, make_tls_connector);
+        client_ = std::make_unique<WsClient>(parse_ws_url(url), kConnectTimeout, ca_file_);
         link_ = std::make_unique<ServerLink>(loop_, *client_, view_, printer_,
                                              LinkIdentity{"RIV-EZERODIM1", {"Kasir"}, {"STRUK"}});
         link_->start();

@@ -49,8 +49,7 @@ TEST(WsTls, ServerCertificateMustVerifyAndNameTheHost) {
         SCOPED_TRACE(c.what);
         const auto server = certs.server("server" + std::to_string(++n), c.issuer, c.alt_names, c.from, c.to);
         WsPeerProcess peer({"--tls", server.cert, server.key});
-        WsClient client(parse_ws_url(wss_url(c.host, peer.port())), kConnectTimeout, c.with_ca_file ? ours : "",
-                        make_tls_connector);
+        WsClient client(parse_ws_url(wss_url(c.host, peer.port())), kConnectTimeout, c.with_ca_file ? ours : "");
         std::atomic<bool> cancel{false};
         if (*c.refusal) {
             try {
@@ -94,7 +93,7 @@ TEST(WsTls, FailedTlsHandshakeIsAnOrdinaryFailure) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RawServer server;
-        WsClient client(parse_ws_url(wss_url("127.0.0.1", server.port())), 30s, ca, make_tls_connector);
+        WsClient client(parse_ws_url(wss_url("127.0.0.1", server.port())), 30s, ca);
         std::atomic<bool> cancel{false};
         auto connecting = std::async(std::launch::async, [&] { return client.connect(cancel); });
         ASSERT_TRUE(server.accept());
@@ -123,53 +122,12 @@ TEST(WsTls, CaFileThatGivesNoAuthorityIsASettingError) {
     const std::string server_key = certs.server("s", "ours", "IP:127.0.0.1").key;
     for (const std::string& ca_file : {certs.path("missing.pem"), server_key}) {
         try {
-            WsClient client(parse_ws_url("wss://127.0.0.1:9/"), kConnectTimeout, ca_file, make_tls_connector);
+            WsClient client(parse_ws_url("wss://127.0.0.1:9/"), kConnectTimeout, ca_file);
             ADD_FAILURE() << ca_file << " was taken";
         } catch (const std::invalid_argument& e) {
             EXPECT_NE(std::string(e.what()).find("ca-file setting \"" + ca_file + "\""), std::string::npos) << e.what();
         }
     }
-}
-
-// TLS that cannot be had (its module missing) fails each attempt with the
-// reason, as a setting error for the user, and is tried again at the next.
-TEST(WsTls, TlsThatCannotBeHadFailsEachAttemptUntilItCan) {
-    TestCertificates certs;
-    const std::string ca = certs.authority("ours");
-    const auto server = certs.server("server", "ours", "IP:127.0.0.1");
-    WsPeerProcess peer({"--tls", server.cert, server.key});
-    int asked = 0;
-    bool available = false;
-    auto make_tls = [&](const std::string& ca_file) -> std::unique_ptr<TlsConnector> {
-        ++asked;
-        if (!available) throw LinkSetupError("cannot load TLS (norvane_tunnel_tls.so: no such file)");
-        return make_tls_connector(ca_file);
-    };
-    WsClient client(parse_ws_url(wss_url("127.0.0.1", peer.port())), kConnectTimeout, ca, make_tls);
-    std::atomic<bool> cancel{false};
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        try {
-            client.connect(cancel);
-            ADD_FAILURE() << "the link opened";
-        } catch (const LinkSetupError& e) {
-            EXPECT_NE(std::string(e.what()).find("norvane_tunnel_tls.so"), std::string::npos) << e.what();
-        }
-    }
-    EXPECT_EQ(asked, 3);
-    available = true;
-    auto connection = client.connect(cancel);
-    ASSERT_TRUE(connection);
-    connection->start([](std::string) {}, [] {});
-    EXPECT_TRUE(peer.wait_event("open"));
-    // Made once, then kept.
-    connection->close();
-    connection = client.connect(cancel);
-    EXPECT_EQ(asked, 4);
-}
-
-TEST(WsTls, WssWithoutTlsIsASettingError) {
-    EXPECT_THROW(WsClient(parse_ws_url("wss://127.0.0.1:9/")), std::invalid_argument);
-    EXPECT_NO_THROW(WsClient(parse_ws_url("ws://127.0.0.1:9/")));
 }
 
 // A server that takes the connection and never answers the hello holds the
@@ -190,7 +148,7 @@ TEST(WsTls, SilentServerEndsTheHandshakeAtTheDeadlineOrOnCancel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RawServer server;
-        WsClient client(parse_ws_url(wss_url("127.0.0.1", server.port())), c.timeout, ca, make_tls_connector);
+        WsClient client(parse_ws_url(wss_url("127.0.0.1", server.port())), c.timeout, ca);
         std::atomic<bool> cancel{false};
         const auto start = std::chrono::steady_clock::now();
         auto connecting = std::async(std::launch::async, [&] { return client.connect(cancel); });
@@ -216,7 +174,7 @@ TEST(WsTls, SendingToADroppedServerFailsWithoutASignal) {
     const std::string ca = certs.authority("ours");
     const auto server = certs.server("server", "ours", "IP:127.0.0.1");
     WsPeerProcess peer({"--tls", server.cert, server.key});
-    WsClient client(parse_ws_url(wss_url("127.0.0.1", peer.port())), kConnectTimeout, ca, make_tls_connector);
+    WsClient client(parse_ws_url(wss_url("127.0.0.1", peer.port())), kConnectTimeout, ca);
     std::atomic<bool> cancel{false};
     // Not started: no receive thread sees the hang-up first, so the writes
     // below reach the dead socket.
@@ -240,7 +198,7 @@ TEST(WsTls, HelloOffersNothingOlderThanTls12) {
     TestCertificates certs;
     const std::string ca = certs.authority("ours");
     RawServer server;
-    WsClient client(parse_ws_url(wss_url("127.0.0.1", server.port())), 30s, ca, make_tls_connector);
+    WsClient client(parse_ws_url(wss_url("127.0.0.1", server.port())), 30s, ca);
     std::atomic<bool> cancel{false};
     auto connecting = std::async(std::launch::async, [&] { return client.connect(cancel); });
     ASSERT_TRUE(server.accept());

@@ -1,6 +1,5 @@
 #pragma once
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,9 +8,8 @@
 
 namespace nt {
 
-// TLS for wss:// links under one server's trust settings. The TLS library
-// is behind this interface so that a ws:// station never loads it (on
-// Linux it lives in a module beside the program).
+// TLS for wss:// links under one server's trust settings, one per
+// platform's TLS library (tls/).
 class TlsConnector {
 public:
     virtual ~TlsConnector() = default;
@@ -23,11 +21,5 @@ public:
                                                   SocketChannel::Clock::time_point deadline,
                                                   const std::atomic<bool>& cancel) = 0;
 };
-
-// Makes the connector that trusts the certificate authorities in ca_file
-// (PEM), or the system's when ca_file is empty. Throws
-// std::invalid_argument naming the ca-file setting when the file gives no
-// certificate, LinkSetupError when TLS cannot be had.
-using TlsConnectorMaker = std::function<std::unique_ptr<TlsConnector>(const std::string& ca_file)>;
 
 }  // namespace nt

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "tunnel/link/socket_channel.h"
+#include "tunnel/link/tls/tls_channel.h"
 #include "tunnel/link/ws_connection.h"
 #include "tunnel/link/ws_handshake.h"
 
@@ -25,39 +26,18 @@ bool read_more(SocketChannel& channel, std::string& buffer, size_t want, Clock::
 
 }  // namespace
 
-WsClient::WsClient(WsEndpoint endpoint, std::chrono::milliseconds timeout, const std::string& ca_file,
-                   TlsConnectorMaker make_tls)
-    : endpoint_(std::move(endpoint)), timeout_(timeout), ca_file_(ca_file), make_tls_(std::move(make_tls)) {
-    if (!endpoint_.tls) return;
-    if (!make_tls_) throw std::invalid_argument("an encrypted link (wss://) is not available here");
-    try {
-        tls_ = make_tls_(ca_file_);
-    } catch (const LinkSetupError&) {
-        // Said by each connection attempt, which tries again.
-    }
+WsClient::WsClient(WsEndpoint endpoint, std::chrono::milliseconds timeout, const std::string& ca_file)
+    : endpoint_(std::move(endpoint)), timeout_(timeout) {
+    if (endpoint_.tls) tls_ = make_tls_connector(ca_file);
 }
 
 WsClient::~WsClient() = default;
-
-TlsConnector& WsClient::tls_connector() {
-    std::lock_guard lock(tls_mutex_);
-    if (!tls_) {
-        try {
-            tls_ = make_tls_(ca_file_);
-        } catch (const std::invalid_argument& e) {
-            // The ca-file could not be checked when the client was made.
-            throw LinkSetupError(e.what());
-        }
-    }
-    return *tls_;
-}
 
 std::unique_ptr<Connection> WsClient::connect(const std::atomic<bool>& cancel) {
     const auto deadline = Clock::now() + timeout_;
     std::unique_ptr<SocketChannel> channel;
     if (endpoint_.tls) {
-        TlsConnector& tls = tls_connector();
-        channel = tls.connect(open_tcp(endpoint_, deadline, cancel), endpoint_, deadline, cancel);
+        channel = tls_->connect(open_tcp(endpoint_, deadline, cancel), endpoint_, deadline, cancel);
     } else {
         channel = std::make_unique<TcpChannel>(open_tcp(endpoint_, deadline, cancel), endpoint_);
     }

@@ -2,7 +2,6 @@
 
 #include "tunnel/devices/cash_drawer.h"
 #include "tunnel/devices/drawer_program.h"
-#include "tunnel/link/tls/tls_channel.h"
 #include "tunnel/receipt/template_names.h"
 #include "tunnel/shell/app_dir.h"
 #include "tunnel/shell/sample_request.h"
@@ -51,8 +50,7 @@ Station::Station(const ProgramOptions& options)
     CodePage check(code_page_);
     // The receipt output is new, so its print cycle starts at 81 with both counters at 0.
     station_id_ = read_station_id(folders_.program, notes_);
-    client_ = std::make_unique<WsClient>(parse_ws_url(server_), kConnectTimeout, options.get("ca-file"),
-                                         make_tls_connector);
+    client_ = std::make_unique<WsClient>(parse_ws_url(server_), kConnectTimeout, options.get("ca-file"));
     std::optional<std::vector<std::string>> listed;
     try {
         printers_ = spooler_->printers();
