@@ -39,11 +39,9 @@ inline std::string demo_ca_file_option(const Background& server) {
     return std::regex_search(out, m, std::regex("(--ca-file=[^)\\s]+)")) ? m[1].str() : std::string();
 }
 
-// Libraries a headless station linked over ws:// has no use for: it must
-// not map them (TLS is loaded for a wss:// server only; the print scheduler
-// is spoken to directly, without its client library and what that pulls in).
-inline const std::vector<std::string> kLibrariesOfNoUseOverWs = {"libssl.so", "libcrypto.so", "libcups.so",
-                                                                 "libgnutls.so", "libkrb5.so"};
+// Libraries the headless station must not map: no GUI toolkit, and no
+// second TLS stack beside the one the printing library brings.
+inline const std::vector<std::string> kLibrariesHeadlessNeverMaps = {"libQt6", "libssl.so", "libcrypto.so"};
 
 // Those of names that the running process pid maps.
 inline std::vector<std::string> mapped_libraries(pid_t pid, const std::vector<std::string>& names) {

@@ -89,10 +89,6 @@ TEST(HeadlessStation, EndsCleanlyOnSigtermWhileNoServerAnswers) {
                            std::chrono::seconds(20)))
         << run.output();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    // Without windows no GUI toolkit is loaded.
-    const auto maps = file_content("/proc/" + std::to_string(run.pid()) + "/maps");
-    ASSERT_TRUE(maps);
-    EXPECT_EQ(maps->find("libQt6"), std::string::npos);
     ::kill(run.pid(), SIGTERM);
     int status = 0;
     bool ended = eventually([&] { return ::waitpid(run.pid(), &status, WNOHANG) == run.pid(); });
@@ -170,8 +166,7 @@ TEST_F(StationEndToEnd, SalesAcknowledgedWhileTheSpoolerIsStoppedPrintOnceItRuns
     setenv("CUPS_SERVER", cupsd.socket_path().c_str(), 1);
     Background station_run({station, "--headless", "--server=" + url}, dir.file("station.log"));
     ASSERT_EQ(printer.wait_for_jobs(1).size(), 1u) << station_run.output() << cupsd.log_tail();
-    // Logged in and printing over ws://: no TLS library came with it.
-    EXPECT_EQ(mapped_libraries(station_run.pid(), kLibrariesOfNoUseOverWs), std::vector<std::string>{});
+    EXPECT_EQ(mapped_libraries(station_run.pid(), kLibrariesHeadlessNeverMaps), std::vector<std::string>{});
     cupsd.stop();
     const std::string ack = "station says: CETAK_NOTA_SUKSES";
     ASSERT_TRUE(eventually([&] { return occurrences(server->output(), ack) == 4; }, std::chrono::seconds(20)))
