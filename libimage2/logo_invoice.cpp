@@ -1,7 +1,5 @@
 #include "libimage2/logo_invoice.h"
 
-#include <cstdlib>
-
 #include "tunnel/devices/cups_spooler.h"
 
 namespace nt::logo {
@@ -61,17 +59,6 @@ std::string print_logo_invoice(const LogoInvoice& invoice, const LibrarySettings
     return said;
 }
 
-std::string default_printer() {
-    // The user's choice first, as the printing commands make it; "lp" in
-    // PRINTER is the generic name many systems set, not a choice.
-    for (const char* variable : {"LPDEST", "PRINTER"}) {
-        const char* value = std::getenv(variable);
-        if (!value || !*value) continue;
-        std::string name = value;
-        if (std::string(variable) == "PRINTER" && name == "lp") continue;
-        return name.substr(0, name.find('/'));  // "queue/instance": instances are option sets of the queue
-    }
-    return CupsSpooler().default_printer().value_or("");
-}
+std::string default_printer() { return CupsSpooler().default_printer().value_or(""); }
 
 }  // namespace nt::logo

@@ -1,21 +1,85 @@
 // The output stage against a real CUPS scheduler: raw queues to receipt
 // printer emulators on loopback, each job's bytes compared with what the
-// printer must get.
+// printer must get, and the scheduler set up and misbehaving as shops have
+// it: logins, encryption, client.conf, stopped, silent, hanging up.
 #include "tunnel/devices/cups_spooler.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
 #include <memory>
+#include <optional>
+#include <regex>
+#include <thread>
 
+#include "tests/devices/child_processes.h"
 #include "tests/devices/printer_emulator.h"
 #include "tests/devices/private_cupsd.h"
+#include "tests/devices/temp_dir.h"
 #include "tests/support/run_program.h"
 #include "tunnel/devices/cash_drawer.h"
 #include "tunnel/devices/receipt_output.h"
 
 namespace nt {
 namespace {
+
+using namespace std::chrono_literals;
+
+// An environment variable set, or removed (nullopt), for one scope.
+class EnvironmentSetting {
+public:
+    EnvironmentSetting(std::string name, const std::optional<std::string>& value) : name_(std::move(name)) {
+        if (const char* before = std::getenv(name_.c_str())) before_ = before;
+        set(value);
+    }
+    ~EnvironmentSetting() { set(before_); }
+    EnvironmentSetting(const EnvironmentSetting&) = delete;
+    EnvironmentSetting& operator=(const EnvironmentSetting&) = delete;
+
+private:
+    void set(const std::optional<std::string>& value) {
+        if (value) {
+            setenv(name_.c_str(), value->c_str(), 1);
+        } else {
+            unsetenv(name_.c_str());
+        }
+    }
+    std::string name_;
+    std::optional<std::string> before_;
+};
+
+// libcups reads CUPS_USER, CUPS_ENCRYPTION, HOME and CUPS_SERVERROOT once
+// a thread, as the station's threads do when they start: a setting under
+// test is made before a thread of its own uses the spooler.
+template <class Work>
+auto on_a_new_thread(Work work) {
+    return std::async(std::launch::async, work).get();
+}
+
+std::string login_name() { return getpwuid(geteuid())->pw_name; }
+
+void write_file(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path) << text;
+}
+
+// Prints `bytes` as one raw job on `printer`.
+void print_raw(PrinterSpooler& spooler, const std::string& printer, const std::string& bytes) {
+    spooler.select(printer);
+    RawJob job(spooler);
+    job.write(bytes);
+    job.end();
+}
 
 class NoRollbackView : public OutputView {
 public:
@@ -114,16 +178,273 @@ TEST_F(CupsSpoolerTest, DrawerJobsThatSendNothingLeaveNoJobBehind) {
 }
 
 // A spooler without queues is no error: the list is just empty (the
-// program then offers no printer). One that does not answer is.
-TEST(CupsSpooler, EmptySpoolerListsNothingAndAnUnreachableOneIsAnError) {
+// program then offers no printer). One that is not there is a passing
+// fault, said in words a shop worker knows.
+TEST(CupsSpooler, EmptySpoolerListsNothingAndAnUnreachableOneIsNotRunning) {
     test::PrivateCupsd cupsd;
     NT_REQUIRE_CUPSD(cupsd);
     CupsSpooler spooler;
-    setenv("CUPS_SERVER", cupsd.socket_path().c_str(), 1);
+    EnvironmentSetting server("CUPS_SERVER", cupsd.socket_path());
     EXPECT_EQ(spooler.printers(), std::vector<std::string>{});
 
-    setenv("CUPS_SERVER", "/nonexistent/cups.sock", 1);
-    EXPECT_THROW(spooler.printers(), PrinterError);
+    EnvironmentSetting elsewhere("CUPS_SERVER", "/nonexistent/cups.sock");
+    try {
+        spooler.printers();
+        FAIL() << "no error";
+    } catch (const SpoolerUnavailable& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "The printers cannot be listed: the print spooler is not running (/nonexistent/cups.sock)");
+    }
+}
+
+// The scheduler wants a login on its own socket, as a shop's cupsd.conf
+// may ("Require user"): libcups gives the socket's peer credentials, as lp
+// does, and the receipt prints unchanged.
+TEST(CupsSpooler, PrintsOnASchedulerThatWantsALogin) {
+    test::ReceiptPrinterEmulator printer;
+    test::PrivateCupsd cupsd("AccessLogLevel all\n", "  AuthType Basic\n  Require user " + login_name() + "\n");
+    NT_REQUIRE_CUPSD(cupsd);
+    cupsd.add_raw_queue("receipt", printer.port());
+    EnvironmentSetting server("CUPS_SERVER", cupsd.socket_path());
+    CupsSpooler spooler;
+    DeviceSettings settings;
+    NoRollbackView view;
+    ReceiptOutput output{spooler, settings, ProgramFolders{"/nonexistent"}};
+    RenderedJob job{"STANDART", "receipt", {"TOKO MAJU", "<small>Caf\xE9</small>"}, {}};
+    output.output_receipt(job, view);
+
+    auto jobs = printer.wait_for_jobs(1);
+    ASSERT_EQ(jobs.size(), 1u) << cupsd.log_tail();
+    EXPECT_EQ(jobs[0], "\x1B\x40TOKO MAJU\r\n<small>Caf\xE9</small>\r\n\r\n\r\n\x1D\x56\x01");
+    // Asked for the login, and took the job from the user it proved to be.
+    const std::string log = cupsd.log("access_log");
+    EXPECT_TRUE(std::regex_search(log, std::regex("\" 401 "))) << log;
+    const std::regex print_job_as_login(" " + login_name() + " \\[[^\\]]*\\] \"POST /printers/receipt HTTP/1.1\" 200 ");
+    EXPECT_TRUE(std::regex_search(log, print_job_as_login)) << log;
+}
+
+// Each refusal, met by a job on a queue selected while all was well. "Not
+// now" keeps the receipt for another try (SpoolerUnavailable); anything
+// else is an error at once that names the printer and says why, in the
+// scheduler's words where it gave some.
+TEST(CupsSpooler, RefusalsPassOrFailByTheirKind) {
+    using Action = std::function<void(test::PrivateCupsd&)>;
+    const auto command = [](std::vector<std::string> args) -> Action {
+        return [args](test::PrivateCupsd& cupsd) {
+            auto result = test::run_program(args, {{"CUPS_SERVER", cupsd.socket_path()}});
+            ASSERT_EQ(result.exit_code, 0) << args[0] << ": " << result.err;
+        };
+    };
+    const Action nothing = [](test::PrivateCupsd&) {};
+    const std::string printers_need = "<Location /printers>\n  AuthType Basic\n";
+    const struct {
+        const char* what;
+        std::string extra_conf;
+        Action before_the_job;
+        std::optional<std::string> cups_user;
+        bool passing;
+        std::string said;
+    } cases[] = {
+        {"scheduler stopped", "", [](test::PrivateCupsd& c) { c.stop(); }, {}, true,
+         "the print spooler is not running ("},
+        {"scheduler silent", "", [](test::PrivateCupsd& c) { c.pause(); }, {}, true,
+         "the print spooler (%s) did not answer in 2 s"},
+        {"queue deleted", "", command({"lpadmin", "-x", "receipt"}), {}, false, "does not exist"},
+        {"queue not accepting jobs", "", command({"cupsreject", "receipt"}), {}, false, "not accepting jobs"},
+        {"user not let in", printers_need + "  Require user somebody-else\n</Location>\n", nothing, {}, false,
+         "does not let user \"" + login_name() + "\" print (HTTP 403)"},
+        // No peer credentials for a user that is not the process's own, and
+        // nobody to type a password: no prompt, no wait.
+        {"login not given", printers_need + "  Require valid-user\n</Location>\n", nothing, "kasir2", false,
+         "asks for a login that the station cannot give as user \"kasir2\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ReceiptPrinterEmulator printer;
+        test::PrivateCupsd cupsd(c.extra_conf);
+        NT_REQUIRE_CUPSD(cupsd);
+        cupsd.add_raw_queue("receipt", printer.port());
+        EnvironmentSetting server("CUPS_SERVER", cupsd.socket_path());
+        EnvironmentSetting user("CUPS_USER", c.cups_user);
+        std::string said = c.said;
+        if (const size_t at = said.find("%s"); at != std::string::npos) said.replace(at, 2, cupsd.socket_path());
+        const auto [passing, message] = on_a_new_thread([&]() -> std::pair<std::optional<bool>, std::string> {
+            CupsSpooler spooler(2s);
+            spooler.select("receipt");
+            c.before_the_job(cupsd);
+            try {
+                print_raw(spooler, "", "x");
+                return {std::nullopt, "no error"};
+            } catch (const SpoolerUnavailable& e) {
+                return {true, e.what()};
+            } catch (const PrinterError& e) {
+                return {false, e.what()};
+            }
+        });
+        EXPECT_EQ(passing, c.passing) << message;
+        EXPECT_EQ(message.rfind("Cannot print on \"receipt\": ", 0), 0u) << message;
+        EXPECT_NE(message.find(said), std::string::npos) << message;
+    }
+}
+
+// A scheduler stand-in that takes one connection, reads `keep` bytes of the
+// request without a word of answer, and hangs up.
+class HangingUpScheduler {
+public:
+    explicit HangingUpScheduler(size_t keep) {
+        path_ = dir_ / "cups.sock";
+        listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path_.c_str(), sizeof address.sun_path - 1);
+        if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            listen(listener_, 4) != 0) {
+            throw std::runtime_error("cannot listen on " + path_);
+        }
+        server_ = std::thread([this, keep] {
+            pollfd p{listener_, POLLIN, 0};
+            if (poll(&p, 1, 10000) <= 0) return;
+            const int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (connection < 0) return;
+            char chunk[16384];
+            for (size_t read_so_far = 0; read_so_far < keep;) {
+                pollfd q{connection, POLLIN, 0};
+                if (poll(&q, 1, 10000) <= 0) break;
+                const ssize_t n = read(connection, chunk, sizeof chunk);
+                if (n <= 0) break;
+                read_so_far += static_cast<size_t>(n);
+            }
+            close(connection);
+        });
+    }
+    ~HangingUpScheduler() {
+        shutdown(listener_, SHUT_RDWR);
+        server_.join();
+        close(listener_);
+    }
+    HangingUpScheduler(const HangingUpScheduler&) = delete;
+    HangingUpScheduler& operator=(const HangingUpScheduler&) = delete;
+
+    const std::string& socket_path() const { return path_; }
+
+private:
+    test::TempDir dir_{"nt-hanging-up"};
+    std::string path_;
+    int listener_ = -1;
+    std::thread server_;
+};
+
+// The scheduler hangs up while a long job is still being sent (it stopped,
+// say): the receipt is kept for another try, and the program lives on
+// (libcups ignores SIGPIPE for the process).
+TEST(CupsSpooler, ASchedulerHangingUpMidJobIsAPassingFault) {
+    test::ReceiptPrinterEmulator printer;
+    test::PrivateCupsd cupsd;
+    NT_REQUIRE_CUPSD(cupsd);
+    cupsd.add_raw_queue("receipt", printer.port());
+    EnvironmentSetting server("CUPS_SERVER", cupsd.socket_path());
+    CupsSpooler spooler(5s);
+    spooler.select("receipt");
+
+    // The server is chosen again for each request, so the job meets this one.
+    HangingUpScheduler hanging_up(256 * 1024);
+    EnvironmentSetting elsewhere("CUPS_SERVER", hanging_up.socket_path());
+    RawJob job(spooler);
+    job.write(std::string(8 * 1024 * 1024, 'x'));
+    try {
+        job.end();
+        FAIL() << "no error";
+    } catch (const SpoolerUnavailable& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot print on \"receipt\": the print spooler (" + hanging_up.socket_path() +
+                                             ") closed the connection before it answered");
+    }
+}
+
+// As lp picks it: LPDEST, else PRINTER unless it is the generic "lp", else
+// the Default of ~/.cups/lpoptions, else the scheduler's own default; an
+// instance ("queue/instance") names its queue.
+TEST(CupsSpooler, TheDefaultPrinterIsTheOneLpPicks) {
+    test::PrivateCupsd cupsd;
+    NT_REQUIRE_CUPSD(cupsd);
+    for (const char* queue : {"receipt", "kitchen", "bar"}) cupsd.add_raw_queue(queue, 9);
+    cupsd.set_default("kitchen");
+    test::TempDir no_lpoptions;
+    test::TempDir with_lpoptions;
+    write_file(with_lpoptions / ".cups/lpoptions", "Default bar\n");
+    EnvironmentSetting server("CUPS_SERVER", cupsd.socket_path());
+    // The machine's own /etc/cups stays out of it.
+    EnvironmentSetting server_root("CUPS_SERVERROOT", no_lpoptions.path());
+
+    const struct {
+        const char* what;
+        std::optional<std::string> lpdest;
+        std::optional<std::string> printer;
+        const test::TempDir& home;
+        std::optional<std::string> chosen;
+    } cases[] = {
+        {"the scheduler's", {}, {}, no_lpoptions, "kitchen"},
+        {"lpoptions over the scheduler's", {}, {}, with_lpoptions, "bar"},
+        {"PRINTER over lpoptions", {}, "receipt", with_lpoptions, "receipt"},
+        {"PRINTER=lp is no choice", {}, "lp", no_lpoptions, "kitchen"},
+        {"LPDEST over PRINTER, its instance dropped", "receipt/copy", "bar", with_lpoptions, "receipt"},
+    };
+    for (const auto& c : cases) {
+        EnvironmentSetting lpdest("LPDEST", c.lpdest);
+        EnvironmentSetting printer("PRINTER", c.printer);
+        EnvironmentSetting home("HOME", c.home.path());
+        EXPECT_EQ(on_a_new_thread([] { return CupsSpooler().default_printer(); }), c.chosen) << c.what;
+    }
+
+    EnvironmentSetting elsewhere("CUPS_SERVER", "/nonexistent/cups.sock");
+    EXPECT_EQ(on_a_new_thread([] { return CupsSpooler().default_printer(); }), std::nullopt);
+}
+
+// Without CUPS_SERVER the scheduler is client.conf's ServerName, read again
+// for every job as every run of lp reads it: a change reaches the running
+// station.
+TEST(CupsSpooler, FollowsClientConfToTheScheduler) {
+    test::ReceiptPrinterEmulator first_printer;
+    test::ReceiptPrinterEmulator second_printer;
+    test::PrivateCupsd first;
+    NT_REQUIRE_CUPSD(first);
+    test::PrivateCupsd second;
+    NT_REQUIRE_CUPSD(second);
+    first.add_raw_queue("receipt", first_printer.port());
+    second.add_raw_queue("receipt", second_printer.port());
+    test::TempDir home;
+    EnvironmentSetting no_server("CUPS_SERVER", std::nullopt);
+    EnvironmentSetting server_root("CUPS_SERVERROOT", (home / "etc"));
+    EnvironmentSetting user_home("HOME", home.path());
+
+    on_a_new_thread([&] {
+        CupsSpooler spooler;
+        write_file(home / ".cups/client.conf", "ServerName " + first.socket_path() + "\n");
+        print_raw(spooler, "receipt", "1");
+        write_file(home / ".cups/client.conf", "# moved\nServerName " + second.socket_path() + "\n");
+        print_raw(spooler, "receipt", "2");
+    });
+    EXPECT_EQ(first_printer.wait_for_jobs(1), std::vector<std::string>{"1"}) << first.log_tail();
+    EXPECT_EQ(second_printer.wait_for_jobs(1), std::vector<std::string>{"2"}) << second.log_tail();
+}
+
+// CUPS_ENCRYPTION=Required (or client.conf's Encryption): the job goes over
+// an encrypted connection. CUPS_USER: the job is that user's.
+TEST(CupsSpooler, EncryptsAndNamesTheUserAsLpWould) {
+    test::ReceiptPrinterEmulator printer;
+    test::PrivateCupsd cupsd("LogLevel debug\n");
+    NT_REQUIRE_CUPSD(cupsd);
+    cupsd.add_raw_queue("receipt", printer.port());
+    EnvironmentSetting server("CUPS_SERVER", cupsd.socket_path());
+    EnvironmentSetting encryption("CUPS_ENCRYPTION", "Required");
+    EnvironmentSetting user("CUPS_USER", "kasir1");
+    on_a_new_thread([] {
+        CupsSpooler spooler;
+        print_raw(spooler, "receipt", "\x1B@TOKO\r\n");
+    });
+    EXPECT_EQ(printer.wait_for_jobs(1), std::vector<std::string>{"\x1B@TOKO\r\n"}) << cupsd.log_tail();
+    EXPECT_NE(cupsd.log("error_log").find("Connection now encrypted"), std::string::npos) << cupsd.log_tail();
+    auto jobs = test::run_program({"lpstat", "-W", "all", "-o", "receipt"}, {{"CUPS_SERVER", cupsd.socket_path()}});
+    EXPECT_TRUE(std::regex_search(jobs.out, std::regex("^receipt-[0-9]+ +kasir1 "))) << jobs.out << jobs.err;
 }
 
 }  // namespace

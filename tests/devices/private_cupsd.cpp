@@ -44,7 +44,9 @@ std::string job_user_lines() {
 
 }  // namespace
 
-PrivateCupsd::PrivateCupsd(std::string extra_conf) : extra_conf_(std::move(extra_conf)) {
+PrivateCupsd::PrivateCupsd(std::string extra_conf, std::string root_rules)
+    : extra_conf_(std::move(extra_conf)),
+      root_rules_(root_rules.empty() ? "  Order allow,deny\n  Allow all\n" : std::move(root_rules)) {
     socket_ = root_ / "cups.sock";
     try {
         start();
@@ -60,6 +62,9 @@ void PrivateCupsd::start() {
     for (const char* sub : {"spool", "tmp", "cache", "state", "log", "ppd"}) {
         std::filesystem::create_directory(root_ / sub);
     }
+    // Its keys and certificate, made when a client first asks for encryption.
+    std::filesystem::create_directory(root_ / "ssl");
+    chmod((root_ / "ssl").c_str(), 0700);
     std::ofstream(root_ / "cups-files.conf") << "ServerRoot " << dir << "\n"
                                              << "RequestRoot " << dir << "/spool\n"
                                              << "TempDir " << dir << "/tmp\n"
@@ -72,14 +77,15 @@ void PrivateCupsd::start() {
                                              << "PageLog " << dir << "/log/page_log\n"
                                              << "Printcap " << dir << "/printcap\n"
                                              << job_user_lines();
-    // Anyone who can reach the socket (only this test) may do anything.
+    // Unless the test says otherwise, anyone who can reach the socket (only
+    // this test) may do anything.
     std::ofstream(root_ / "cupsd.conf") << "Listen " << socket_ << "\n"
                                         << "LogLevel info\n"
                                         << "Browsing No\n"
                                         << "WebInterface No\n"
                                         << "DefaultAuthType None\n"
                                         << extra_conf_
-                                        << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                        << "<Location />\n" << root_rules_ << "</Location>\n"
                                         << "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n"
                                         << "</Policy>\n";
 
@@ -112,12 +118,21 @@ PrivateCupsd::~PrivateCupsd() { stop(); }
 
 void PrivateCupsd::stop() {
     if (pid_ <= 0) return;
+    kill(pid_, SIGCONT);  // a paused scheduler cannot take SIGTERM
     kill(pid_, SIGTERM);
     if (!eventually([&] { return waitpid(pid_, nullptr, WNOHANG) == pid_; }, std::chrono::seconds(5))) {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
     pid_ = -1;
+}
+
+void PrivateCupsd::pause() {
+    if (pid_ > 0) kill(pid_, SIGSTOP);
+}
+
+void PrivateCupsd::resume() {
+    if (pid_ > 0) kill(pid_, SIGCONT);
 }
 
 void PrivateCupsd::add_raw_queue(const std::string& name, int port) {
@@ -131,6 +146,8 @@ void PrivateCupsd::set_default(const std::string& name) {
     auto result = run_program({"lpadmin", "-d", name}, {{"CUPS_SERVER", socket_}});
     if (result.exit_code != 0) throw std::runtime_error("lpadmin cannot make " + name + " the default: " + result.err);
 }
+
+std::string PrivateCupsd::log(const std::string& name) const { return file_content(root_ / ("log/" + name)).value_or(""); }
 
 std::string PrivateCupsd::log_tail() const {
     std::string text;

@@ -14,7 +14,9 @@ namespace nt::test {
 class PrivateCupsd {
 public:
     // `extra_conf`: further lines for its cupsd.conf (a job limit, say).
-    explicit PrivateCupsd(std::string extra_conf = "");
+    // `root_rules`: the rules of its <Location /> in place of "anyone who
+    // reaches the socket may do anything" (a login it asks for, say).
+    explicit PrivateCupsd(std::string extra_conf = "", std::string root_rules = "");
     ~PrivateCupsd();
     PrivateCupsd(const PrivateCupsd&) = delete;
     PrivateCupsd& operator=(const PrivateCupsd&) = delete;
@@ -30,15 +32,23 @@ public:
     void set_default(const std::string& name);
 
     std::string log_tail() const;
+    // A whole log of its own: "access_log" (one line a request, with the
+    // user it was made as) or "error_log".
+    std::string log(const std::string& name) const;
 
     // Stops the scheduler as a shutdown would (queues and waiting jobs are
     // kept on disk), and starts it again on the same socket. start() throws
     // when it does not come up.
     void stop();
     void start();
+    // Holds the scheduler still (SIGSTOP): connections are taken by the
+    // system but nothing answers them until resume().
+    void pause();
+    void resume();
 
 private:
     std::string extra_conf_;
+    std::string root_rules_;
     TempDir root_{"nt-cupsd"};
     std::string socket_;
     pid_t pid_ = -1;

@@ -8,10 +8,17 @@
 
 namespace nt {
 
-// The CUPS scheduler, spoken to over IPP (the server chosen as the system's
-// printing commands choose it: CUPS_SERVER, client.conf or the local
-// socket; see cups_server.h). Jobs are sent in the raw format, so a queue
-// hands the bytes to the printer as they are.
+// The CUPS scheduler through libcups, reached as the `lp` commands reach it:
+// CUPS_SERVER, client.conf's ServerName or the local socket, IPP_PORT, the
+// encryption client.conf or CUPS_ENCRYPTION asks for, CUPS_USER, and the
+// login the scheduler wants where one can be given without a person (the
+// local socket's peer credentials, the local certificate, Kerberos). Jobs
+// are sent in the raw format, so a queue hands the bytes to the printer as
+// they are.
+//
+// libcups keeps its settings and last error per thread; every call here
+// chooses the server afresh on the calling thread, so one spooler may be
+// made on one thread and used on another.
 class CupsSpooler : public PrinterSpooler {
 public:
     CupsSpooler() = default;
@@ -20,16 +27,19 @@ public:
     CupsSpooler(const CupsSpooler&) = delete;
     CupsSpooler& operator=(const CupsSpooler&) = delete;
 
-    // Queues and classes. Throws SpoolerUnavailable when the scheduler
-    // cannot be reached.
+    // The scheduler's queues and classes in its own order. Throws
+    // SpoolerUnavailable when it cannot be reached.
     std::vector<std::string> printers() override;
 
-    // The scheduler's default printer; none when it has none or cannot be reached.
+    // The default printer as `lp` picks it: LPDEST, PRINTER, lpoptions'
+    // Default, else the scheduler's. None when there is none or the
+    // scheduler cannot be reached.
     std::optional<std::string> default_printer();
 
 protected:
-    // A job's bytes are gathered and sent as one request when it ends: an
-    // aborted job never reaches the scheduler, and no job is left waiting.
+    // A job's bytes are gathered and sent as one Print-Job request when it
+    // ends: an aborted job never reaches the scheduler, and none is left
+    // half sent.
     void begin_raw_job_on(const std::string& printer) override;
     void write_job_data(std::string_view bytes) override;
     void end_raw_job() override;
