@@ -170,21 +170,22 @@ std::string status_words(ipp_t* answer) {
     }
 }
 
-// A printer name as one path segment of a URI.
-std::string percent_encoded(const std::string& name) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : name) {
-        const bool unreserved_letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-        if (unreserved_letter || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
-        }
+// The queue's URI and its resource, the name percent-encoded by libcups.
+struct QueueAddress {
+    std::string uri;
+    std::string resource;
+};
+QueueAddress queue_address(const std::string& printer) {
+    char uri[HTTP_MAX_URI];
+    char scheme[32], user[256], host[HTTP_MAX_HOST], resource[HTTP_MAX_URI];
+    int port = 0;
+    if (httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
+                         printer.c_str()) != HTTP_URI_STATUS_OK ||
+        httpSeparateURI(HTTP_URI_CODING_NONE, uri, scheme, sizeof scheme, user, sizeof user, host, sizeof host,
+                        &port, resource, sizeof resource) != HTTP_URI_STATUS_OK) {
+        throw PrinterError("the printer name is too long");
     }
-    return out;
+    return {uri, resource};
 }
 
 }  // namespace
@@ -260,16 +261,15 @@ void CupsSpooler::end_raw_job() {
     IppMessage answer;
     try {
         Connection http = connect_to_scheduler(timeout_);
-        const std::string resource = "/printers/" + percent_encoded(printer_);
+        const QueueAddress queue = queue_address(printer_);
         // One Print-Job with the whole document: the scheduler has the job
         // complete or not at all. No job name: the job carries the receipt
         // and nothing else.
         IppMessage request(ippNewRequest(IPP_OP_PRINT_JOB));
-        ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                     ("ipp://localhost" + resource).c_str());
+        ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, queue.uri.c_str());
         ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
         ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, CUPS_FORMAT_RAW);
-        answer = exchange(http.get(), request.get(), resource, document, timeout_);
+        answer = exchange(http.get(), request.get(), queue.resource, document, timeout_);
     } catch (const SpoolerUnavailable& e) {
         throw SpoolerUnavailable(failed + e.what());
     } catch (const PrinterError& e) {
