@@ -1,4 +1,4 @@
-#include "tunnel/receipt/invoice_terms.h"
+#include "tunnel/receipt/templates/invoice_terms.h"
 
 #include <algorithm>
 #include <limits>
@@ -46,6 +46,10 @@ LocalTime due_date(const PrintJob& job, const Regional& rg, bool normalise) {
     const auto date = plus_days(job.waktu_cetak, jt_days(job, rg, normalise));
     if (!date) throw JobError(key_name("jt") + ": \"" + job.jt + "\" days from the printing date is not a date");
     return *date;
+}
+
+std::string due_date_text(const PrintJob& job, const Regional& rg, bool normalise) {
+    return format_datetime(due_date(job, rg, normalise), "dd/mm/yyyy", rg);
 }
 
 std::string key_amount(std::string_view text, std::string_view mask, const Regional& rg, std::string_view key) {

@@ -3,13 +3,13 @@
 // lines, "Kepada Yth," and the customer right-aligned at the right edge, and
 // totals in the last 22 columns with the amount in words on their left.
 #include "tunnel/receipt/date_format.h"
-#include "tunnel/receipt/invoice_terms.h"
 #include "tunnel/receipt/job_error.h"
 #include "tunnel/receipt/layout.h"
 #include "tunnel/receipt/number_format.h"
-#include "tunnel/receipt/right_block_invoice_footer.h"
 #include "tunnel/receipt/template_table.h"
 #include "tunnel/receipt/template_terms.h"
+#include "tunnel/receipt/templates/invoice_terms.h"
+#include "tunnel/receipt/templates/right_block_invoice_totals.h"
 #include "tunnel/receipt/terbilang.h"
 
 namespace nt {

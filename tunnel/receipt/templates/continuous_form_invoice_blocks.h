@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "tunnel/receipt/invoice_terms.h"
 #include "tunnel/receipt/layout.h"
 #include "tunnel/receipt/print_job.h"
 #include "tunnel/receipt/render_state.h"
+#include "tunnel/receipt/templates/invoice_terms.h"
 
 namespace nt {
 

@@ -1,4 +1,4 @@
-#include "tunnel/receipt/shared_invoice.h"
+#include "tunnel/receipt/templates/continuous_form_invoice_blocks.h"
 
 #include "tunnel/receipt/template_terms.h"
 
