@@ -56,11 +56,6 @@ std::string key_amount(std::string_view text, std::string_view mask, const Regio
     return format_mask(amount_of(text, rg, key_name(key)), mask, rg);
 }
 
-std::string row_amount(const PrintJobItem& item, std::string_view text, std::string_view mask, const Regional& rg,
-                       std::string_view column) {
-    return format_mask(row_amount_of(item, text, rg, column), mask, rg);
-}
-
 void add_filler_rows(RenderState& s, int page_rows, std::string_view filler_row) {
     for (int row = s.jumlah_baris; row < page_rows; ++row) s.buffer.add(filler_row);
 }

@@ -39,9 +39,6 @@ std::string due_date_text(const PrintJob& job, const Regional& rg, bool normalis
 // The amount text of a job key re-read (bersihkan_angka) and written with
 // `mask`; a text that is not a number fails the job naming the key.
 std::string key_amount(std::string_view text, std::string_view mask, const Regional& rg, std::string_view key);
-// The same for a column of an item row; the error names the row and column.
-std::string row_amount(const PrintJobItem& item, std::string_view text, std::string_view mask, const Regional& rg,
-                       std::string_view column);
 
 // Pads the item area of a pre-printed form: when page_rows exceeds the
 // number of rows, one `filler_row` per missing row.
