@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "job_fixture.h"
-#include "tunnel/receipt/invoice_terms.h"
 #include "tunnel/receipt/job_error.h"
+#include "tunnel/receipt/templates/invoice_terms.h"
 
 using namespace nt;
 

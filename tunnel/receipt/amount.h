@@ -37,7 +37,6 @@ public:
     Amount operator-(Amount o) const;
     Amount operator-() const;
     Amount& operator+=(Amount o) { return *this = *this + o; }
-    Amount& operator-=(Amount o) { return *this = *this - o; }
     // Product and quotient rounded to four decimals, halves away from zero.
     Amount operator*(Amount o) const;
     Amount operator/(Amount o) const;  // throws JobError on division by zero

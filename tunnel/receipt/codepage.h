@@ -15,8 +15,6 @@ public:
     CodePage(const CodePage&) = delete;
     CodePage& operator=(const CodePage&) = delete;
 
-    const std::string& name() const { return name_; }
-
     // Characters the code page lacks, and bytes that are not UTF-8, become '?'.
     std::string from_utf8(std::string_view utf8) const;
 

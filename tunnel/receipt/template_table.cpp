@@ -14,7 +14,12 @@ const TemplateTable& template_table() {
         add_android_receipt_family(t);
         add_custom_receipts_family(t);
         add_right_block_invoices_family(t);
-        add_single_layout_invoices_family(t);
+        add_tax_invoice_family(t);
+        add_narrow_invoice_family(t);
+        add_brand_column_invoice_family(t);
+        add_cash_invoice_family(t);
+        add_unseparated_invoice_family(t);
+        add_unit_price_invoice_family(t);
         add_shared_invoices_family(t);
         add_shared_invoice_variants_family(t);
         add_form_printer_invoices_family(t);

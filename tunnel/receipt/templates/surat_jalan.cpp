@@ -1,14 +1,14 @@
 // Delivery notes "SURAT JALAN" to "SURAT JALAN5": what goes to the customer
 // with the goods, quantities and units without prices. The item area is
 // padded to the form's rows so the footer lands on its place.
-#include "tunnel/receipt/cash_invoice_header.h"
 #include "tunnel/receipt/date_format.h"
-#include "tunnel/receipt/invoice_terms.h"
 #include "tunnel/receipt/layout.h"
 #include "tunnel/receipt/number_format.h"
-#include "tunnel/receipt/shared_invoice.h"
 #include "tunnel/receipt/template_table.h"
 #include "tunnel/receipt/template_terms.h"
+#include "tunnel/receipt/templates/cash_form_blocks.h"
+#include "tunnel/receipt/templates/continuous_form_invoice_blocks.h"
+#include "tunnel/receipt/templates/invoice_terms.h"
 
 namespace nt {
 namespace {

@@ -1,9 +1,9 @@
-#include "tunnel/receipt/right_block_invoice_footer.h"
+#include "tunnel/receipt/templates/right_block_invoice_totals.h"
 
-#include "tunnel/receipt/invoice_terms.h"
 #include "tunnel/receipt/job_error.h"
 #include "tunnel/receipt/layout.h"
 #include "tunnel/receipt/template_terms.h"
+#include "tunnel/receipt/templates/invoice_terms.h"
 
 namespace nt {
 

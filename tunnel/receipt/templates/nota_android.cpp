@@ -3,11 +3,11 @@
 // invoices (words, cash paid and change), but no filler rows and no tail:
 // the paper is a roll, not a form.
 #include "tunnel/receipt/date_format.h"
-#include "tunnel/receipt/invoice_terms.h"
 #include "tunnel/receipt/layout.h"
-#include "tunnel/receipt/right_block_invoice_footer.h"
 #include "tunnel/receipt/template_table.h"
 #include "tunnel/receipt/template_terms.h"
+#include "tunnel/receipt/templates/invoice_terms.h"
+#include "tunnel/receipt/templates/right_block_invoice_totals.h"
 
 namespace nt {
 namespace {

@@ -1,8 +1,8 @@
 // "FAKTUR17": the 40-column cash invoice for a roll printer.
-#include "tunnel/receipt/cash_invoice_header.h"
-#include "tunnel/receipt/invoice_terms.h"
-#include "tunnel/receipt/single_layout_invoices.h"
+#include "tunnel/receipt/template_table.h"
 #include "tunnel/receipt/template_terms.h"
+#include "tunnel/receipt/templates/cash_form_blocks.h"
+#include "tunnel/receipt/templates/invoice_terms.h"
 
 namespace nt {
 namespace {
@@ -37,6 +37,6 @@ void footer(RenderState& s, const PrintJob& job) {
 
 }  // namespace
 
-void add_cash_invoice(TemplateTable& table) { table["FAKTUR17"] = TemplateLayout{header, item, footer}; }
+void add_cash_invoice_family(TemplateTable& table) { table["FAKTUR17"] = TemplateLayout{header, item, footer}; }
 
 }  // namespace nt

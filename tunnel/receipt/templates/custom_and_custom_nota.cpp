@@ -1,10 +1,10 @@
 // Till receipts for stores with their own paper: "CUSTOM NOTA" fills in a
 // pre-printed form, placing each field by blanks, and "CUSTOM" prints under
 // the customer header of buatheadercustom. Neither has a store header.
-#include "tunnel/receipt/invoice_terms.h"
 #include "tunnel/receipt/layout.h"
 #include "tunnel/receipt/template_table.h"
 #include "tunnel/receipt/template_terms.h"
+#include "tunnel/receipt/templates/invoice_terms.h"
 
 namespace nt {
 namespace {

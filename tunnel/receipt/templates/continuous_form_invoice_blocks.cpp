@@ -1,4 +1,4 @@
-#include "tunnel/receipt/shared_invoice.h"
+#include "tunnel/receipt/templates/continuous_form_invoice_blocks.h"
 
 #include "tunnel/receipt/template_terms.h"
 
@@ -44,6 +44,16 @@ void add_shared_invoice_header(RenderState& s, const PrintJob& job, const Invoic
 void add_column_header(RenderState& s, const InvoiceForm& form, std::string_view columns) {
     s.buffer.add(form.line(columns));
     s.buffer.add(form.line(rule(form.width, '=')));
+}
+
+void add_right_block_header(RenderState& s, const PrintJob& job, const RightBlockHeader& h) {
+    s.buffer.add(L(79 - h.title_width, h.store) + R(h.title_width, h.title));
+    s.buffer.add(job.store.alamat_toko);
+    if (h.city) s.buffer.add(job.store.nama_kota);
+    s.buffer.add(L(68, "Tanggal : " + job.tanggal + (h.due_date ? job.tgljt : "")) + R(11, "Kepada Yth,"));
+    s.buffer.add(L(40, "Kasir   : " + job.operator_ + (h.sales ? ", Sales : " + job.nama_sales : "")) +
+                 R(39, job.nama_pelanggan));
+    s.buffer.add(L(28, std::string(h.number_label) + job.kode) + R(51, job.alamat_pelanggan));
 }
 
 // ---- The "FAKTUR" columns --------------------------------------------------

@@ -2,9 +2,9 @@
 // shared invoice with their own header lines, columns and totals. Each
 // layout writes what differs and takes the rest from the shared blocks.
 #include "tunnel/receipt/number_format.h"
-#include "tunnel/receipt/shared_invoice.h"
 #include "tunnel/receipt/template_table.h"
 #include "tunnel/receipt/template_terms.h"
+#include "tunnel/receipt/templates/continuous_form_invoice_blocks.h"
 
 namespace nt {
 namespace {

@@ -1,4 +1,6 @@
 #pragma once
+// The blocks of the 40-column cash form, which the cash invoice and a
+// delivery note print alike.
 #include "tunnel/receipt/print_job.h"
 #include "tunnel/receipt/render_state.h"
 

@@ -1,9 +1,9 @@
 // "FAKTUR19": the 72-column invoice whose item lines have no column
 // separators, with the shipping cost added to the total.
-#include "tunnel/receipt/invoice_terms.h"
 #include "tunnel/receipt/job_error.h"
-#include "tunnel/receipt/single_layout_invoices.h"
+#include "tunnel/receipt/template_table.h"
 #include "tunnel/receipt/template_terms.h"
+#include "tunnel/receipt/templates/invoice_terms.h"
 
 namespace nt {
 namespace {
@@ -46,6 +46,6 @@ void footer(RenderState& s, const PrintJob& job) {
 
 }  // namespace
 
-void add_unseparated_invoice(TemplateTable& table) { table["FAKTUR19"] = TemplateLayout{header, item, footer}; }
+void add_unseparated_invoice_family(TemplateTable& table) { table["FAKTUR19"] = TemplateLayout{header, item, footer}; }
 
 }  // namespace nt

@@ -1,12 +1,12 @@
 // Till receipts "SMALL" (28 columns) and "MEDIUM" (41 columns). They look
 // like "STANDART (Template 1)" but each has its own widths, conditional
 // lines and footer terms, so they are written out rather than sized from it.
-#include "tunnel/receipt/invoice_terms.h"
 #include "tunnel/receipt/job_error.h"
 #include "tunnel/receipt/layout.h"
 #include "tunnel/receipt/number_format.h"
 #include "tunnel/receipt/template_table.h"
 #include "tunnel/receipt/template_terms.h"
+#include "tunnel/receipt/templates/invoice_terms.h"
 
 namespace nt {
 namespace {

@@ -9,8 +9,8 @@
 
 namespace nt {
 
-// Terms the invoices and delivery notes share, beside the till receipts'
-// template_terms.h.
+// Terms the invoices and delivery notes share, beside the terms of
+// tunnel/receipt/template_terms.h that every template uses.
 
 // "disc_rupiah" / "tax_rupiah" read as something other than zero: the
 // footer's Disc and PPN lines print only then.
@@ -33,13 +33,12 @@ int64_t jt_days(const PrintJob& job, const Regional& rg, bool normalise);
 // The job's reading time plus jt_days days; a date outside the years 1 to
 // 9999 fails the job naming "jt".
 LocalTime due_date(const PrintJob& job, const Regional& rg, bool normalise);
+// That date as the invoices print it, "dd/mm/yyyy".
+std::string due_date_text(const PrintJob& job, const Regional& rg, bool normalise);
 
 // The amount text of a job key re-read (bersihkan_angka) and written with
 // `mask`; a text that is not a number fails the job naming the key.
 std::string key_amount(std::string_view text, std::string_view mask, const Regional& rg, std::string_view key);
-// The same for a column of an item row; the error names the row and column.
-std::string row_amount(const PrintJobItem& item, std::string_view text, std::string_view mask, const Regional& rg,
-                       std::string_view column);
 
 // Pads the item area of a pre-printed form: when page_rows exceeds the
 // number of rows, one `filler_row` per missing row.

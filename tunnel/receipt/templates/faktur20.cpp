@@ -1,9 +1,9 @@
 // "FAKTUR20": the 79-column invoice that prints each row's unit price as
 // its line total divided by its quantity.
-#include "tunnel/receipt/invoice_terms.h"
 #include "tunnel/receipt/number_format.h"
-#include "tunnel/receipt/single_layout_invoices.h"
+#include "tunnel/receipt/template_table.h"
 #include "tunnel/receipt/template_terms.h"
+#include "tunnel/receipt/templates/invoice_terms.h"
 
 namespace nt {
 namespace {
@@ -43,6 +43,6 @@ void footer(RenderState& s, const PrintJob& job) {
 
 }  // namespace
 
-void add_unit_price_invoice(TemplateTable& table) { table["FAKTUR20"] = TemplateLayout{header, item, footer}; }
+void add_unit_price_invoice_family(TemplateTable& table) { table["FAKTUR20"] = TemplateLayout{header, item, footer}; }
 
 }  // namespace nt

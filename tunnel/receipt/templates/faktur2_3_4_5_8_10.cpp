@@ -3,13 +3,14 @@
 // lines, "Kepada Yth," and the customer right-aligned at the right edge, and
 // totals in the last 22 columns with the amount in words on their left.
 #include "tunnel/receipt/date_format.h"
-#include "tunnel/receipt/invoice_terms.h"
 #include "tunnel/receipt/job_error.h"
 #include "tunnel/receipt/layout.h"
 #include "tunnel/receipt/number_format.h"
-#include "tunnel/receipt/right_block_invoice_footer.h"
 #include "tunnel/receipt/template_table.h"
 #include "tunnel/receipt/template_terms.h"
+#include "tunnel/receipt/templates/continuous_form_invoice_blocks.h"
+#include "tunnel/receipt/templates/invoice_terms.h"
+#include "tunnel/receipt/templates/right_block_invoice_totals.h"
 #include "tunnel/receipt/terbilang.h"
 
 namespace nt {
@@ -19,7 +20,7 @@ constexpr int kPageRows = 10;
 constexpr int kPageRowsFaktur10 = 7;
 
 // Every header closes with its column titles between two "=" rules.
-void add_column_header(RenderState& s, std::string_view titles) {
+void add_column_titles(RenderState& s, std::string_view titles) {
     s.buffer.add(rule(79, '='));
     s.buffer.add(titles);
     s.buffer.add(rule(79, '='));
@@ -36,21 +37,17 @@ std::string disc_amount(const PrintJob& job, const Regional& rg) {
 // ---- "FAKTUR2" and "FAKTUR8": priced from the rows ---------------------
 
 void header2(RenderState& s, const PrintJob& job) {
-    s.buffer.add(L(54, job.store.nama_toko + job.npwp) + R(25, job.judul_faktur));
-    s.buffer.add(job.store.alamat_toko);
-    s.buffer.add(L(68, "Tanggal : " + job.tanggal + job.tgljt) + R(11, "Kepada Yth,"));
-    s.buffer.add(L(40, "Kasir   : " + job.operator_ + ", Sales : " + job.nama_sales) + R(39, job.nama_pelanggan));
-    s.buffer.add(L(28, "No. Trx : " + job.kode) + R(51, job.alamat_pelanggan));
-    add_column_header(s, "No.:    QTY   : Kode/Nama Barang              :   DISC  :    HARGA  :    JUMLAH");
+    add_right_block_header(s, job,
+                           {.store = job.store.nama_toko + job.npwp, .title = job.judul_faktur, .title_width = 25,
+                            .city = false, .due_date = true, .sales = true, .number_label = "No. Trx : "});
+    add_column_titles(s, "No.:    QTY   : Kode/Nama Barang              :   DISC  :    HARGA  :    JUMLAH");
 }
 
 void header8(RenderState& s, const PrintJob& job) {
-    s.buffer.add(L(54, job.store.nama_toko + job.npwp) + R(25, job.judul_faktur));
-    s.buffer.add(job.store.alamat_toko);
-    s.buffer.add(L(68, "Tanggal : " + job.tanggal + job.tgljt) + R(11, "Kepada Yth,"));
-    s.buffer.add(L(40, "Kasir   : " + job.operator_) + R(39, job.nama_pelanggan));
-    s.buffer.add(L(28, "No. Trx : " + job.kode) + R(51, job.alamat_pelanggan));
-    add_column_header(s, "No.:    QTY   : Kode/Nama Barang                        :    HARGA  :    JUMLAH");
+    add_right_block_header(s, job,
+                           {.store = job.store.nama_toko + job.npwp, .title = job.judul_faktur, .title_width = 25,
+                            .city = false, .due_date = true, .sales = false, .number_label = "No. Trx : "});
+    add_column_titles(s, "No.:    QTY   : Kode/Nama Barang                        :    HARGA  :    JUMLAH");
 }
 
 void item2(RenderState& s, const PrintJob&, const PrintJobItem& it) {
@@ -83,14 +80,11 @@ void footer8(RenderState& s, const PrintJob& job) {
 // ---- "FAKTUR3": unit price, no row numbers ----------------------------
 
 void header3(RenderState& s, const PrintJob& job) {
-    s.buffer.add(L(54, job.store.nama_toko + job.npwp) + R(25, job.judul_faktur));
-    s.buffer.add(job.store.alamat_toko);
-    s.buffer.add(job.store.nama_kota);
-    s.buffer.add(L(68, "Tanggal : " + job.tanggal) + R(11, "Kepada Yth,"));
-    s.buffer.add(L(40, "Kasir   : " + job.operator_) + R(39, job.nama_pelanggan));
-    s.buffer.add(L(28, "No. Trx : " + job.kode) + R(51, job.alamat_pelanggan));
-    add_column_header(s, L(8, "QTY SAT") + " : " + L(45, "Kode/Nama Barang") + ":" + L(11, "   HARGA   ") + ":" +
-                             L(10, "SUBTOTAL"));
+    add_right_block_header(s, job,
+                           {.store = job.store.nama_toko + job.npwp, .title = job.judul_faktur, .title_width = 25,
+                            .city = true, .due_date = false, .sales = false, .number_label = "No. Trx : "});
+    add_column_titles(s, L(8, "QTY SAT") + " : " + L(45, "Kode/Nama Barang") + ":" + L(11, "   HARGA   ") + ":" +
+                            L(10, "SUBTOTAL"));
 }
 
 void item3(RenderState& s, const PrintJob&, const PrintJobItem& it) {
@@ -123,13 +117,10 @@ void footer3(RenderState& s, const PrintJob& job) {
 // ---- "FAKTUR4": the total spelt with the raw words ----------------------
 
 void header4(RenderState& s, const PrintJob& job) {
-    s.buffer.add(L(54, job.store.nama_toko + "(" + job.npwp + ")") + R(25, job.judul_faktur));
-    s.buffer.add(job.store.alamat_toko);
-    s.buffer.add(job.store.nama_kota);
-    s.buffer.add(L(68, "Tanggal : " + job.tanggal + job.tgljt) + R(11, "Kepada Yth,"));
-    s.buffer.add(L(40, "Kasir   : " + job.operator_) + R(39, job.nama_pelanggan));
-    s.buffer.add(L(28, "No. " + job.kode) + R(51, job.alamat_pelanggan));
-    add_column_header(s, "No.: Kode/Nama Produk               :   QTY   :   HARGA   : DISKON :     JUMLAH");
+    add_right_block_header(s, job,
+                           {.store = job.store.nama_toko + "(" + job.npwp + ")", .title = job.judul_faktur,
+                            .title_width = 25, .city = true, .due_date = true, .sales = false, .number_label = "No. "});
+    add_column_titles(s, "No.: Kode/Nama Produk               :   QTY   :   HARGA   : DISKON :     JUMLAH");
 }
 
 void item4(RenderState& s, const PrintJob&, const PrintJobItem& it) {
@@ -169,13 +160,10 @@ void footer4(RenderState& s, const PrintJob& job) {
 // ---- "FAKTUR5" and "FAKTUR10": words split over two lines ---------------
 
 void header5(RenderState& s, const PrintJob& job) {
-    s.buffer.add(L(63, job.store.nama_toko + job.ket_npwp) + R(16, "FAKTUR PENJUALAN"));
-    s.buffer.add(job.store.alamat_toko);
-    s.buffer.add(job.store.nama_kota);
-    s.buffer.add(L(68, "Tanggal : " + job.tanggal + job.tgljt) + R(11, "Kepada Yth,"));
-    s.buffer.add(L(40, "Kasir   : " + job.operator_) + R(39, job.nama_pelanggan));
-    s.buffer.add(L(28, "No. " + job.kode) + R(51, job.alamat_pelanggan));
-    add_column_header(s, "No.: Kode/Nama Produk            :  QTY   :   HARGA   :  DISKON    :     JUMLAH");
+    add_right_block_header(s, job,
+                           {.store = job.store.nama_toko + job.ket_npwp, .title = "FAKTUR PENJUALAN", .title_width = 16,
+                            .city = true, .due_date = true, .sales = false, .number_label = "No. "});
+    add_column_titles(s, "No.: Kode/Nama Produk            :  QTY   :   HARGA   :  DISKON    :     JUMLAH");
 }
 
 void header10(RenderState& s, const PrintJob& job) {
@@ -187,7 +175,7 @@ void header10(RenderState& s, const PrintJob& job) {
     s.buffer.add(L(68, "Tanggal Pengambilan : " + pickup) + R(11, job.nama_pelanggan));
     s.buffer.add(B(28) + R(51, job.alamat_pelanggan));
     s.buffer.add(L(28, "No. " + job.kode) + R(51, job.telp_pelanggan));
-    add_column_header(s, "No.: Kode/Nama Produk            :  QTY   :   HARGA   :  DISKON    :     JUMLAH");
+    add_column_titles(s, "No.: Kode/Nama Produk            :  QTY   :   HARGA   :  DISKON    :     JUMLAH");
 }
 
 void item5(RenderState& s, const PrintJob&, const PrintJobItem& it) {

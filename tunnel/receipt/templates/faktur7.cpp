@@ -1,8 +1,8 @@
 // "FAKTUR7": the 79-column tax invoice with the store's and the customer's
 // tax numbers and the tax base.
-#include "tunnel/receipt/invoice_terms.h"
-#include "tunnel/receipt/single_layout_invoices.h"
+#include "tunnel/receipt/template_table.h"
 #include "tunnel/receipt/template_terms.h"
+#include "tunnel/receipt/templates/invoice_terms.h"
 
 namespace nt {
 namespace {
@@ -52,6 +52,6 @@ void footer(RenderState& s, const PrintJob& job) {
 
 }  // namespace
 
-void add_tax_invoice(TemplateTable& table) { table["FAKTUR7"] = TemplateLayout{header, item, footer}; }
+void add_tax_invoice_family(TemplateTable& table) { table["FAKTUR7"] = TemplateLayout{header, item, footer}; }
 
 }  // namespace nt

@@ -1,4 +1,4 @@
-#include "tunnel/receipt/cash_invoice_header.h"
+#include "tunnel/receipt/templates/cash_form_blocks.h"
 
 #include "tunnel/receipt/layout.h"
 

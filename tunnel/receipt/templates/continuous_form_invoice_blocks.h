@@ -3,15 +3,16 @@
 // header, the filler rows that pad the item area, and the totals with their
 // signature lines and the tail that keeps the form's height. Each invoice
 // family prints them whole or in part, on the full 79-column form or on the
-// narrowed, marked half-page form.
+// narrowed, marked half-page form. Beside them, the header of the invoices
+// that print the customer block on the right.
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
-#include "tunnel/receipt/invoice_terms.h"
 #include "tunnel/receipt/layout.h"
 #include "tunnel/receipt/print_job.h"
 #include "tunnel/receipt/render_state.h"
+#include "tunnel/receipt/templates/invoice_terms.h"
 
 namespace nt {
 
@@ -59,6 +60,23 @@ inline void add_shared_invoice_header(RenderState& s, const PrintJob& job) {
 }
 // The column header line followed by the "=" rule.
 void add_column_header(RenderState& s, const InvoiceForm& form, std::string_view columns);
+
+// What the headers of the right-block invoices "FAKTUR2", "FAKTUR3",
+// "FAKTUR4", "FAKTUR5" and "FAKTUR8" differ in.
+struct RightBlockHeader {
+    std::string store;              // left of the first line
+    std::string_view title;         // right-aligned at the right edge of the first line
+    int title_width;
+    bool city;                      // the city on its own line under the address
+    bool due_date;                  // "tgljt" right after the date
+    bool sales;                     // ", Sales : " and "nama_sales" after the cashier
+    std::string_view number_label;  // before the invoice number
+};
+// Their store, date, cashier and number lines on the 79-column form: the
+// store and title, the address, the city when asked for, then the date, the
+// cashier and the number, beside "Kepada Yth,", the customer's name and
+// address right-aligned at the right edge. The buffer is not emptied.
+void add_right_block_header(RenderState& s, const PrintJob& job, const RightBlockHeader& h);
 
 // ---- The "FAKTUR" columns, chosen by "jenis" -------------------------------
 

@@ -3,10 +3,10 @@
 // logo, so the text starts with the customer) and "CONT. FORM 1/2 A4" (the
 // shared invoice narrowed to 69 columns for a half-page form, every line
 // marked small).
-#include "tunnel/receipt/shared_invoice.h"
 #include "tunnel/receipt/template_names.h"
 #include "tunnel/receipt/template_table.h"
 #include "tunnel/receipt/template_terms.h"
+#include "tunnel/receipt/templates/continuous_form_invoice_blocks.h"
 
 namespace nt {
 namespace {

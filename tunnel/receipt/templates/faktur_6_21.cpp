@@ -2,9 +2,9 @@
 // BAYAR)" and "FAKTUR21" (79 columns): the shared header, ten item rows,
 // the shared totals.
 #include "tunnel/receipt/number_format.h"
-#include "tunnel/receipt/shared_invoice.h"
 #include "tunnel/receipt/template_table.h"
 #include "tunnel/receipt/template_terms.h"
+#include "tunnel/receipt/templates/continuous_form_invoice_blocks.h"
 
 namespace nt {
 namespace {

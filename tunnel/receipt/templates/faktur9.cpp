@@ -1,7 +1,7 @@
 // "FAKTUR9": the 61-column invoice with the customer on the right.
-#include "tunnel/receipt/invoice_terms.h"
-#include "tunnel/receipt/single_layout_invoices.h"
+#include "tunnel/receipt/template_table.h"
 #include "tunnel/receipt/template_terms.h"
+#include "tunnel/receipt/templates/invoice_terms.h"
 
 namespace nt {
 namespace {
@@ -40,6 +40,6 @@ void footer(RenderState& s, const PrintJob& job) {
 
 }  // namespace
 
-void add_narrow_invoice(TemplateTable& table) { table["FAKTUR9"] = TemplateLayout{header, item, footer}; }
+void add_narrow_invoice_family(TemplateTable& table) { table["FAKTUR9"] = TemplateLayout{header, item, footer}; }
 
 }  // namespace nt

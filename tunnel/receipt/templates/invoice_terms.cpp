@@ -1,4 +1,4 @@
-#include "tunnel/receipt/invoice_terms.h"
+#include "tunnel/receipt/templates/invoice_terms.h"
 
 #include <algorithm>
 #include <limits>
@@ -48,13 +48,12 @@ LocalTime due_date(const PrintJob& job, const Regional& rg, bool normalise) {
     return *date;
 }
 
-std::string key_amount(std::string_view text, std::string_view mask, const Regional& rg, std::string_view key) {
-    return format_mask(amount_of(text, rg, key_name(key)), mask, rg);
+std::string due_date_text(const PrintJob& job, const Regional& rg, bool normalise) {
+    return format_datetime(due_date(job, rg, normalise), "dd/mm/yyyy", rg);
 }
 
-std::string row_amount(const PrintJobItem& item, std::string_view text, std::string_view mask, const Regional& rg,
-                       std::string_view column) {
-    return format_mask(row_amount_of(item, text, rg, column), mask, rg);
+std::string key_amount(std::string_view text, std::string_view mask, const Regional& rg, std::string_view key) {
+    return format_mask(amount_of(text, rg, key_name(key)), mask, rg);
 }
 
 void add_filler_rows(RenderState& s, int page_rows, std::string_view filler_row) {

@@ -1,9 +1,9 @@
 // "FAKTUR11": the 79-column invoice with a brand column and the customer
 // address in three lines.
-#include "tunnel/receipt/invoice_terms.h"
 #include "tunnel/receipt/job_error.h"
-#include "tunnel/receipt/single_layout_invoices.h"
+#include "tunnel/receipt/template_table.h"
 #include "tunnel/receipt/template_terms.h"
+#include "tunnel/receipt/templates/invoice_terms.h"
 
 namespace nt {
 namespace {
@@ -56,6 +56,6 @@ void footer(RenderState& s, const PrintJob& job) {
 
 }  // namespace
 
-void add_brand_column_invoice(TemplateTable& table) { table["FAKTUR11"] = TemplateLayout{header, item, footer}; }
+void add_brand_column_invoice_family(TemplateTable& table) { table["FAKTUR11"] = TemplateLayout{header, item, footer}; }
 
 }  // namespace nt
