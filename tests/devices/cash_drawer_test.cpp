@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/devices/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tunnel/devices/memory_spooler.h"
 
 namespace nt {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <mutex>
 
-#include "tests/devices/child_processes.h"
-#include "tests/devices/printer_emulator.h"
-#include "tests/devices/private_cupsd.h"
+#include "tests/support/child_processes.h"
+#include "demo/printer_emulator.h"
+#include "demo/private_cupsd.h"
 #include "tests/support/run_program.h"
 #include "tunnel/devices/cups_spooler.h"
 #include "tunnel/devices/spool_queue.h"

@@ -22,10 +22,10 @@
 #include <regex>
 #include <thread>
 
-#include "tests/devices/child_processes.h"
-#include "tests/devices/printer_emulator.h"
-#include "tests/devices/private_cupsd.h"
-#include "tests/devices/temp_dir.h"
+#include "tests/support/child_processes.h"
+#include "demo/printer_emulator.h"
+#include "demo/private_cupsd.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/run_program.h"
 #include "tunnel/devices/cash_drawer.h"
 #include "tunnel/devices/receipt_output.h"

@@ -6,8 +6,8 @@
 
 #include <fstream>
 
-#include "tests/devices/child_processes.h"
-#include "tests/devices/temp_dir.h"
+#include "tests/support/child_processes.h"
+#include "tests/support/temp_dir.h"
 
 namespace nt {
 namespace {

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "tests/devices/fixtures/libimage2_recorder.h"
-#include "tests/devices/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tunnel/devices/cash_drawer.h"
 #include "tunnel/devices/memory_spooler.h"
 #include "tunnel/receipt/template_names.h"

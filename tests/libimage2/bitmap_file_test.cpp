@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "libimage2/dots.h"
-#include "tests/devices/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/libimage2/bmp_builder.h"
 
 namespace nt::logo {

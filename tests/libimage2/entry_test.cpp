@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/devices/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tunnel/devices/libimage2_abi.h"
 
 namespace {

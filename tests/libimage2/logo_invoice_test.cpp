@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "tests/devices/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/libimage2/bmp_builder.h"
 #include "tunnel/devices/memory_spooler.h"
 

@@ -163,23 +163,24 @@ TEST_F(ServerLinkTest, PongResetsThePingCount) {
 
 // Linked and idle, nothing is due before the next ping: the dispatcher
 // rests, and the program does not wake ten times a second.
-TEST_F(ServerLinkTest, TheDispatcherRestsWhileLinkedAndIdleAndTicksWhileAPingAwaitsItsPong) {
+TEST_F(ServerLinkTest, TheDispatcherRestsWhileLinkedUntilAPingGoesUnanswered) {
     auto peer = connected_link();
     EXPECT_FALSE(link_->dispatcher_active());
     server_says(*peer, kRequest1);  // handled as it arrives
     EXPECT_EQ(printer_.documents.size(), 1u);
+    ASSERT_TRUE(peer->wait_sent(1));  // the acknowledgement
 
-    loop_.advance(20000ms - loop_.now());  // ping tick
+    loop_.advance(20000ms - loop_.now());  // first ping tick
     ASSERT_TRUE(peer->wait_sent(2));
-    EXPECT_TRUE(link_->dispatcher_active());
-    peer->server_send("PONG");
-    ASSERT_TRUE(until([&] { return link_->pending_pings() == 0; }));
-    loop_.advance(100ms);
     EXPECT_FALSE(link_->dispatcher_active());
-
-    // A lost link is noticed and a new one started within a tick again.
-    peer->server_close();
+    loop_.advance(20000ms);  // the second, with the first unanswered
+    ASSERT_TRUE(peer->wait_sent(3));
+    EXPECT_TRUE(link_->dispatcher_active());
+    ASSERT_TRUE(until([&] { return link_->pending_pings() == 2; }));
+    loop_.advance(100ms);
     ASSERT_TRUE(closed_and_shown(*peer));
+
+    // Down, it ticks again and a new link starts within a tick.
     EXPECT_TRUE(link_->dispatcher_active());
     open_link();
 }

@@ -14,7 +14,7 @@
 #include <string>
 #include <utility>
 
-#include "tests/devices/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace nt::test {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/devices/child_processes.h"
+#include "tests/support/child_processes.h"
 
 extern char** environ;
 

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "background_process.h"
-#include "scratch_dir.h"
-#include "tests/devices/child_processes.h"
-#include "tests/devices/printer_emulator.h"
-#include "tests/devices/private_cupsd.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/child_processes.h"
+#include "demo/printer_emulator.h"
+#include "demo/private_cupsd.h"
 
 namespace nt::test {
 

@@ -9,10 +9,10 @@
 #include <regex>
 
 #include "background_process.h"
-#include "scratch_dir.h"
-#include "tests/devices/child_processes.h"
-#include "tests/devices/printer_emulator.h"
-#include "tests/devices/private_cupsd.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/child_processes.h"
+#include "demo/printer_emulator.h"
+#include "demo/private_cupsd.h"
 #include "tests/libimage2/bmp_builder.h"
 #include "tests/support/run_program.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 #include "tunnel/shell/rollback.h"
 #include "tunnel/shell/startup.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 using namespace nt;
 

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 using namespace nt;
 

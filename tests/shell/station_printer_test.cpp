@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 #include "tunnel/devices/memory_spooler.h"
 #include "tunnel/link/messages.h"
 #include "tunnel/receipt/template_names.h"

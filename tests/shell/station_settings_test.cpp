@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 #include "tunnel/shell/startup.h"
 
 using namespace nt;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/shell/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 #include "tunnel/shell/qt/shell_context.h"
 #include "tunnel/shell/qt/user_messages.h"
 

@@ -9,7 +9,7 @@
 #include <random>
 #include <stdexcept>
 
-#include "tests/devices/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/windows/windows_fixture.h"
 #include "tunnel/devices/cash_drawer.h"
 #include "tunnel/devices/windows/wide_text.h"

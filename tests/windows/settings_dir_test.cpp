@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "tests/devices/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/windows/windows_fixture.h"
 #include "tunnel/devices/windows/wide_text.h"
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <random>
 
-#include "tests/devices/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/windows/windows_fixture.h"
 #include "tunnel/devices/windows/wide_text.h"
 

@@ -124,7 +124,7 @@ void ServerLink::dispatch_tick() {
         if (!handle(text)) return;
     }
     // Linked with nothing to do, the ticks would only wake the program: the
-    // timer rests until a ping awaits its answer or the link is lost, and
+    // timer rests until a ping goes unanswered or the link is lost, and
     // texts from the server are handled as they arrive.
     if (state_ == LinkState::Connected && shared_.pending_pings == 0 && inbox_.empty()) dispatch_timer_->stop();
 }
@@ -169,9 +169,10 @@ bool ServerLink::handle(const std::string& text) {
 
 void ServerLink::ping_tick() {
     if (state_ != LinkState::Connected) return;
+    // The last ping is still unanswered: the dispatcher ticks again, so the
+    // link is dropped within a tick of this second one going out.
+    if (shared_.pending_pings > 0) dispatch_timer_->start();
     shared_.outbox.put_if_empty(std::string(msg::kPing));
-    // Ticks again while the ping awaits its "PONG", so a missing one drops the link in time.
-    dispatch_timer_->start();
 }
 
 void ServerLink::watchdog_tick() {

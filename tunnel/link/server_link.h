@@ -31,7 +31,7 @@ public:
     ServerLink& operator=(const ServerLink&) = delete;
 
     // Starts the dispatcher and ping timers; the first tick starts a link.
-    // The dispatcher ticks while the link is down or a ping is unanswered.
+    // The dispatcher ticks while the link is not up or a ping went unanswered.
     void start();
 
     // A new link; the "Connect" button, and the dispatcher when disconnected.

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/devices/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace nt::test {
 

@@ -1,4 +1,4 @@
-#include "tests/devices/private_cupsd.h"
+#include "demo/private_cupsd.h"
 
 #include <grp.h>
 #include <pwd.h>
@@ -15,7 +15,7 @@
 #include <fstream>
 #include <thread>
 
-#include "tests/devices/child_processes.h"
+#include "tests/support/child_processes.h"
 #include "tests/support/run_program.h"
 
 extern char** environ;

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "tests/devices/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 // A fresh folder for one test with helpers for the files in it.
 class ScratchDir : public nt::test::TempDir {

@@ -11,8 +11,8 @@
 #include <iostream>
 #include <string>
 
-#include "tests/devices/printer_emulator.h"
-#include "tests/devices/private_cupsd.h"
+#include "demo/printer_emulator.h"
+#include "demo/private_cupsd.h"
 
 namespace {
 

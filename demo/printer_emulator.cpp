@@ -1,4 +1,4 @@
-#include "tests/devices/printer_emulator.h"
+#include "demo/printer_emulator.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
