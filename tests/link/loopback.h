@@ -1,6 +1,7 @@
 #pragma once
 // Plain sockets on 127.0.0.1 for tests that play the server byte by byte.
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -75,6 +76,16 @@ public:
             got += static_cast<size_t>(n);
         }
         return true;
+    }
+
+    // The payload of the client's next TLS record, after checking it is a
+    // handshake record (the hello); none on timeout, hang-up or another type.
+    std::optional<std::string> read_tls_handshake_record() {
+        unsigned char header[5];
+        if (!read_exactly(reinterpret_cast<char*>(header), sizeof header) || header[0] != 0x16) return std::nullopt;
+        std::string record((header[3] << 8) | header[4], '\0');
+        if (!read_exactly(record.data(), record.size())) return std::nullopt;
+        return record;
     }
 
     // Closes the connection to the client.

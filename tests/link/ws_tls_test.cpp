@@ -98,11 +98,7 @@ TEST(WsTls, FailedTlsHandshakeIsAnOrdinaryFailure) {
         auto connecting = std::async(std::launch::async, [&] { return client.connect(cancel); });
         ASSERT_TRUE(server.accept());
         // The whole hello, so the hang-up is a clean close and not a reset.
-        unsigned char header[5];
-        ASSERT_TRUE(server.read_exactly(reinterpret_cast<char*>(header), sizeof header));
-        EXPECT_EQ(header[0], 0x16);  // a TLS handshake record
-        std::string hello((header[3] << 8) | header[4], '\0');
-        ASSERT_TRUE(server.read_exactly(hello.data(), hello.size()));
+        ASSERT_TRUE(server.read_tls_handshake_record());
         if (!c.server_writes.empty()) server.write(c.server_writes);
         server.hang_up();
         try {
@@ -202,10 +198,9 @@ TEST(WsTls, HelloOffersNothingOlderThanTls12) {
     std::atomic<bool> cancel{false};
     auto connecting = std::async(std::launch::async, [&] { return client.connect(cancel); });
     ASSERT_TRUE(server.accept());
-    unsigned char header[5];
-    ASSERT_TRUE(server.read_exactly(reinterpret_cast<char*>(header), sizeof header));
-    std::string record((header[3] << 8) | header[4], '\0');
-    ASSERT_TRUE(server.read_exactly(record.data(), record.size()));
+    const std::optional<std::string> hello = server.read_tls_handshake_record();
+    ASSERT_TRUE(hello);
+    const std::string& record = *hello;
     server.hang_up();
     EXPECT_THROW(connecting.get(), std::runtime_error);
 
