@@ -124,6 +124,7 @@ TEST(HeadlessStation, BadCommandLineIsAUsageError) {
         {"--no-such-setting=1"},
         {"--server=https://example.com/"},
         {"--server=wss://127.0.0.1:9/", "--ca-file=/no/such/authority.pem"},
+        {"--code-page=NOPE-1"},
     };
     for (const auto& options : cases) {
         std::vector<std::string> command = {NT_BIN_DIR "/norvane_tunnel", "--headless"};

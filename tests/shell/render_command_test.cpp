@@ -45,7 +45,8 @@ TEST(RenderCommand, WritesTheFramedPrinterJob) {
     const CommandRun r = render({"--at=2024-06-15 10:30:05", big.path});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, std::string("\x1B\x40\r\n\r\n\x1D\x56\x01", 9));
-    EXPECT_EQ(r.err, "");
+    // Printed as the station prints it, and said: a misspelt name lands here too.
+    EXPECT_EQ(r.err, "render: the template \"BIG\" has no layout; its receipt holds no header, items or footer\n");
 
     JobFile sale(test::base_job().dump());
     const CommandRun t1 = render({"--at=2024-06-15 10:30:05", sale.path});
@@ -94,9 +95,20 @@ TEST(RenderCommand, FailuresAndUsage) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
 
-    r = render({"/no/such/file.json"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("/no/such/file.json"), std::string::npos);
+    // Each in words, without a library's own jargon.
+    const std::string folder = ::testing::TempDir();
+    JobFile broken("{\"transaksi\": ");
+    const std::vector<std::pair<std::string, std::string>> unreadable = {
+        {"/no/such/file.json", "/no/such/file.json"},
+        {folder, "is a folder, not a print document"},
+        {broken.path, "not valid JSON: at line 1, column 15: syntax error"},
+    };
+    for (const auto& [path, says] : unreadable) {
+        r = render({path});
+        EXPECT_EQ(r.status, 1) << path;
+        EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("json.exception"), std::string::npos) << r.err;
+    }
 
     struct Case { std::vector<std::string> args; const char* says; };
     const Case usage[] = {

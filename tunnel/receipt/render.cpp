@@ -13,6 +13,17 @@ namespace {
 // renderer works that price out first, so the row fails before any line.
 void check_net_unit_price(const PrintJobItem& item, const Regional& rg) { (void)net_unit_price(item, rg); }
 
+// "[json.exception.parse_error.101] parse error at line 2, column 1: syntax
+// error ..." as "at line 2, column 1: syntax error ...".
+std::string json_error_words(std::string_view what) {
+    if (what.starts_with("[json.exception.")) {
+        const size_t end = what.find("] ");
+        if (end != std::string_view::npos) what.remove_prefix(end + 2);
+    }
+    if (what.starts_with("parse error ")) what.remove_prefix(std::string_view("parse error ").size());
+    return std::string(what);
+}
+
 }  // namespace
 
 std::optional<RenderedJob> render_job(std::string_view json_text, const RenderContext& ctx) {
@@ -26,8 +37,9 @@ std::optional<RenderedJob> render_job(std::string_view json_text, const RenderCo
         try {
             doc = nlohmann::json::parse(json_text);
         } catch (const nlohmann::json::exception& e) {
-            // Syntax errors and numbers too large for a double (out_of_range) alike.
-            throw JobError(std::string("the print document is not valid JSON: ") + e.what());
+            // Syntax errors and numbers too large for a double (out_of_range)
+            // alike, in words without the library's "[json.exception...]" tag.
+            throw JobError("the print document is not valid JSON: " + json_error_words(e.what()));
         }
         if (!doc.is_object()) throw JobError("the print document is not a JSON object");
         const JobReader reader(doc, rg, *ctx.code_page);

@@ -103,4 +103,12 @@ Regional regional_from_options(const ProgramOptions& o) {
     return r;
 }
 
+CodePage code_page_from_options(const ProgramOptions& options) {
+    try {
+        return CodePage(options.get("code-page", "CP1252"));
+    } catch (const std::runtime_error& e) {
+        throw std::invalid_argument(std::string("setting \"code-page\": ") + e.what());
+    }
+}
+
 }  // namespace nt

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tunnel/receipt/codepage.h"
 #include "tunnel/receipt/regional.h"
 
 namespace nt {
@@ -34,6 +35,10 @@ ProgramOptions load_program_options(const std::string& ini_path, const std::vect
 
 // Every setting of norvane_tunnel.ini; each may also be given as --key=value.
 const std::set<std::string>& program_setting_keys();
+
+// The code page of the code-page setting (CP1252 when none is given); a
+// name the system does not know is std::invalid_argument naming the setting.
+CodePage code_page_from_options(const ProgramOptions& options);
 
 // OS locale overlaid by decimal-separator, thousands-separator,
 // date-separator, time-separator and month-names (twelve, comma-separated).

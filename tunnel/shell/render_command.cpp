@@ -1,5 +1,6 @@
 #include "tunnel/shell/render_command.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -7,6 +8,7 @@
 
 #include "tunnel/receipt/raw_job.h"
 #include "tunnel/receipt/render.h"
+#include "tunnel/receipt/template_table.h"
 #include "tunnel/shell/app_dir.h"
 #include "tunnel/shell/program_options.h"
 #include "tunnel/shell/settings_dir.h"
@@ -46,9 +48,20 @@ std::string read_input(const std::string& path) {
         ss << std::cin.rdbuf();
         return ss.str();
     }
+    // A folder opens as a stream on this system and then fails to read.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw JobError("\"" + path + "\" is a folder, not a print document");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw JobError("cannot read \"" + path + "\"");
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+LocalTime reading_time(const std::string& text) {
+    try {
+        return LocalTime::parse(text);
+    } catch (const std::invalid_argument& e) {
+        throw std::invalid_argument(std::string("--at: ") + e.what());
+    }
 }
 
 }  // namespace
@@ -73,13 +86,17 @@ int run_render_command(const std::vector<std::string>& args, std::ostream& out, 
     }
     try {
         Regional rg = regional_from_options(options);
-        const CodePage code_page(options.get("code-page", "CP1252"));
+        const CodePage code_page = code_page_from_options(options);
         for (auto& month : rg.month_names) month = code_page.from_utf8(month);
         RenderContext ctx{rg, &code_page, LocalTime::now(), {}};
-        if (options.has("at")) ctx.reading_time = LocalTime::parse(options.get("at"));
+        if (options.has("at")) ctx.reading_time = reading_time(options.get("at"));
         const std::string json = read_input(options.positional[0]);
         auto job = render_job(json, ctx);
         if (!job) return 0;
+        // Printed as the station prints it, but worth a word: a misspelt name lands here.
+        if (!find_template(job->template_name))
+            err << "render: the template \"" << job->template_name << "\" has no layout; its receipt holds no header, "
+                << "items or footer\n";
         const std::string bytes = printer_output(std::move(job->lines), job->template_name);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.flush();
@@ -87,8 +104,8 @@ int run_render_command(const std::vector<std::string>& args, std::ostream& out, 
     } catch (const UsageError& e) {
         err << "render: " << e.what() << "\n";
         return 2;
-    } catch (const std::invalid_argument& e) {
-        err << "render: --at: " << e.what() << "\n";
+    } catch (const std::invalid_argument& e) {  // an option's value that cannot be used
+        err << "render: " << e.what() << "\n";
         return 2;
     } catch (const std::exception& e) {
         err << "render: " << e.what() << "\n";

@@ -47,7 +47,7 @@ Station::Station(const ProgramOptions& options)
       devices_(std::make_unique<SpoolerDevices>(*spooler_, folders_)),
       queue_(make_system_spooler()) {
     // A wrong code page, server address or ca-file is a usage error: better now than at the first receipt.
-    CodePage check(code_page_);
+    code_page_from_options(options);
     // The receipt output is new, so its print cycle starts at 81 with both counters at 0.
     station_id_ = read_station_id(folders_.program, notes_);
     client_ = std::make_unique<WsClient>(parse_ws_url(server_), kConnectTimeout, options.get("ca-file"));
