@@ -34,6 +34,11 @@ ProgramOptions load_program_options(const std::string& ini_path, const std::vect
     int number = 0;
     while (ini && std::getline(ini, line)) {
         ++number;
+        // Editors on Windows save UTF-8 with a byte order mark, or UTF-16,
+        // whose ASCII letters come with zero bytes between them.
+        if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+        if (line.find('\0') != std::string::npos)
+            throw UsageError(ini_path + " is not UTF-8 text (UTF-16, perhaps): save it as UTF-8");
         line = trim(line);
         if (line.empty() || line[0] == '#' || line[0] == ';' || line[0] == '[') continue;
         size_t eq = line.find('=');
