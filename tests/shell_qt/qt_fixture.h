@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/fake_station_devices.h"
 #include "tests/support/scratch_dir.h"
 #include "tunnel/shell/qt/shell_context.h"
 #include "tunnel/shell/qt/user_messages.h"
@@ -23,29 +24,6 @@ inline QApplication& test_application() {
     static QApplication* app = new QApplication(argc, argv);
     return *app;
 }
-
-struct FakeDevices : nt::StationDevices {
-    struct Job {
-        std::string printer;
-        std::string bytes;
-    };
-    std::vector<Job> jobs;
-    std::vector<nt::DeviceSettings> drawer_kicks;
-    std::vector<std::string> printers_at_kick;
-    std::vector<std::string> openers;
-    std::string fail_with;
-
-    void print_raw(const std::string& printer, std::string_view bytes) override {
-        if (!fail_with.empty()) throw std::runtime_error(fail_with);
-        jobs.push_back({printer, std::string(bytes)});
-    }
-    void open_cash_drawer(const nt::DeviceSettings& settings, const std::string& printer) override {
-        if (!fail_with.empty()) throw std::runtime_error(fail_with);
-        drawer_kicks.push_back(settings);
-        printers_at_kick.push_back(printer);
-    }
-    void run_drawer_program(const std::string& option) override { openers.push_back(option); }
-};
 
 struct RecordingMessages : nt::UserMessages {
     std::vector<QString> errors, informations;

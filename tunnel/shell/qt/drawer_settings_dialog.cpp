@@ -12,12 +12,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "tunnel/receipt/layout.h"
 #include "tunnel/shell/qt/drawer_tester_dialog.h"
 #include "tunnel/shell/qt/user_messages.h"
 #include "tunnel/shell/qt/widget_helpers.h"
-#include "tunnel/shell/settings_files.h"
-#include "tunnel/shell/station_settings.h"
 
 namespace nt {
 namespace {
@@ -36,13 +33,9 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, QRec
 
 }  // namespace
 
-const char* const DrawerSettingsDialog::kPortOptions[12] = {"ECOM1",  "ECOM2",  "ECOM3",  "ELPT1",
-                                                            "ELPT2",  "ELPT3",  "EECOM1", "EECOM2",
-                                                            "EECOM3", "RJ11",   "OPEN",   "TILLKICK"};
-
 DrawerSettingsDialog::DrawerSettingsDialog(ShellContext& context, std::function<std::string()> current_printer,
                                            QWidget* parent)
-    : QDialog(parent), context_(context), current_printer_(std::move(current_printer)) {
+    : QDialog(parent), context_(context), current_printer_(std::move(current_printer)), form_(context) {
     setObjectName(QStringLiteral("f_atur_cash_drawer"));
     setWindowTitle(QStringLiteral("Pengaturan Cash Drawer dan Pole Display"));
     setFixedSize(640, 418);
@@ -55,9 +48,10 @@ DrawerSettingsDialog::DrawerSettingsDialog(ShellContext& context, std::function<
     radio_group1_->setTitle(QStringLiteral("Port yang digunakan"));
     auto* grid = new QGridLayout(radio_group1_);
     ports_ = new QButtonGroup(this);
-    for (int i = 0; i < 12; ++i) {
-        auto* option = new QRadioButton(QString::fromLatin1(kPortOptions[i]), radio_group1_);
-        option->setObjectName(QStringLiteral("RadioGroup1_%1").arg(kPortOptions[i]));
+    for (int i = 0; i < static_cast<int>(DrawerSettingsForm::kPortOptions.size()); ++i) {
+        const char* text = DrawerSettingsForm::kPortOptions[static_cast<size_t>(i)];
+        auto* option = new QRadioButton(QString::fromLatin1(text), radio_group1_);
+        option->setObjectName(QStringLiteral("RadioGroup1_%1").arg(QLatin1String(text)));
         grid->addWidget(option, i / 4, i % 4);
         ports_->addButton(option, i);
     }
@@ -75,7 +69,7 @@ DrawerSettingsDialog::DrawerSettingsDialog(ShellContext& context, std::function<
     label(pole, "Label3", QStringLiteral("Template"), {16, 86, 240, 24});
     combo_box2_ = named_child<QComboBox>(pole, "ComboBox2", {260, 84, 140, 26});
     combo_box2_->setEditable(true);
-    combo_box2_->addItems({QStringLiteral("Template 1"), QStringLiteral("Template 2"), QStringLiteral("Template 3")});
+    for (const char* name : DrawerSettingsForm::kPoleTemplates) combo_box2_->addItem(QString::fromLatin1(name));
     combo_box2_->setCurrentIndex(-1);
     label(pole, "Label4", QStringLiteral("Tipe Pole Display (Panjang Karakter)"), {16, 116, 240, 24});
     edit1_ = named_child<QLineEdit>(pole, "Edit1", {260, 114, 80, 26});
@@ -90,58 +84,57 @@ DrawerSettingsDialog::DrawerSettingsDialog(ShellContext& context, std::function<
     connect(leave, &QPushButton::clicked, this, &QDialog::reject);
     connect(test, &QPushButton::clicked, this, [this] { run_guarded(*context_.messages, this, [this] { test_opener(); }); });
     connect(advance, &QPushButton::clicked, this, [this] { run_guarded(*context_.messages, this, [this] { open_tester(); }); });
-    connect(ports_, &QButtonGroup::buttonClicked, this, [this] { button1_->setEnabled(true); });
-    connect(check_box1_, &QCheckBox::clicked, this, [this] {
-        button1_->setEnabled(true);
-        port_options_follow_check_box();
+    connect(ports_, &QButtonGroup::buttonClicked, this, [this](QAbstractButton* option) {
+        with_form([&] { form_.choose_port(option->text().toStdString()); });
     });
-    connect(check_box2_, &QCheckBox::clicked, this, [this] { pole_port_follows_check_box(); });
+    connect(check_box1_, &QCheckBox::clicked, this,
+            [this](bool on) { with_form([&] { form_.switch_drawer_program(on); }); });
+    connect(check_box2_, &QCheckBox::clicked, this,
+            [this](bool on) { with_form([&] { form_.switch_pole_display(on); }); });
 
-    load();
+    for (const std::string& port : DrawerSettingsForm::pole_ports()) combo_box1_->addItem(QString::fromStdString(port));
+    combo_box1_->setCurrentIndex(-1);
+    form_.load();
+    show_form();
 }
 
-void DrawerSettingsDialog::load() {
-    // The command kick settings are read again, so a hand-edited file counts from now on.
-    DeviceSettings& s = *context_.settings;
-    auto command = read_settings_lines(settings_path(context_.settings_dir, kDrawerCommandFile));
-    std::optional<bool> command_enabled;
-    if (command) {
-        command_enabled = parse_settings_bool(settings_line(*command, 1));
-        if (command_enabled) {
-            s.drawer_command_enabled = *command_enabled;
-            s.drawer_command_port = settings_line(*command, 2);
-            s.drawer_command = settings_line(*command, 3);
-        }
-    }
-    if (!command_enabled) s.drawer_command_enabled = false;
+template <class Action>
+void DrawerSettingsDialog::with_form(Action&& action) {
+    form_from_controls();
+    action();
+    show_form();
+}
 
-    combo_box1_->clear();
-    for (int i = 1; i <= 100; ++i) combo_box1_->addItem(QStringLiteral("COM%1").arg(i));
-    combo_box1_->setCurrentIndex(-1);
+DrawerSettingsForm& DrawerSettingsDialog::form_from_controls() {
+    form_.drawer_program = check_box1_->isChecked();
+    form_.drawer_port = selected_port();
+    form_.pole_display = check_box2_->isChecked();
+    form_.pole_port = combo_box1_->currentText().toStdString();
+    form_.pole_template = combo_box2_->currentText().toStdString();
+    form_.pole_length = edit1_->text().toStdString();
+    return form_;
+}
 
-    if (auto lines = read_settings_lines(settings_path(context_.settings_dir, kDrawerSettingsFile))) {
-        if (auto on = parse_settings_bool(settings_line(*lines, 1))) check_box1_->setChecked(*on);
-        select_port(settings_line(*lines, 2));
-        button1_->setEnabled(true);  // the port option's click rule
-        if (auto on = parse_settings_bool(settings_line(*lines, 3))) check_box2_->setChecked(*on);
-        pole_port_follows_check_box();
-        combo_box1_->setEditText(QString::fromStdString(settings_line(*lines, 4)));
-        combo_box2_->setEditText(QString::fromStdString(settings_line(*lines, 5)));
-        edit1_->setText(QString::fromStdString(settings_line(*lines, 6)));
+void DrawerSettingsDialog::show_form() {
+    check_box1_->setChecked(form_.drawer_program);
+    ports_->setExclusive(false);
+    for (QAbstractButton* option : ports_->buttons()) {
+        option->setChecked(option->text().toStdString() == form_.drawer_port);
+        option->setEnabled(form_.port_options_enabled);
     }
-    port_options_follow_check_box();
-    if (bersihkan_angka(edit1_->text().toStdString(), context_.regional) == "0") edit1_->setText(QStringLiteral("20"));
+    ports_->setExclusive(true);
+    check_box2_->setChecked(form_.pole_display);
+    combo_box1_->setEnabled(form_.pole_port_enabled);
+    label2_->setEnabled(form_.pole_port_enabled);
+    combo_box1_->setEditText(QString::fromStdString(form_.pole_port));
+    combo_box2_->setEditText(QString::fromStdString(form_.pole_template));
+    if (edit1_->text().toStdString() != form_.pole_length) edit1_->setText(QString::fromStdString(form_.pole_length));
+    button1_->setEnabled(form_.save_enabled);
 }
 
 void DrawerSettingsDialog::showEvent(QShowEvent* event) {
-    combo_box2_->setEditText(QString::fromStdString(context_.settings->pole_display_template));
+    with_form([this] { form_.show(); });
     QDialog::showEvent(event);
-}
-
-void DrawerSettingsDialog::select_port(const std::string& text) {
-    ports_->setExclusive(false);
-    for (QAbstractButton* option : ports_->buttons()) option->setChecked(option->text().toStdString() == text);
-    ports_->setExclusive(true);
 }
 
 std::string DrawerSettingsDialog::selected_port() const {
@@ -149,59 +142,18 @@ std::string DrawerSettingsDialog::selected_port() const {
     return option ? option->text().toStdString() : std::string();
 }
 
-void DrawerSettingsDialog::port_options_follow_check_box() {
-    for (QAbstractButton* option : ports_->buttons()) option->setEnabled(check_box1_->isChecked());
-}
-
-void DrawerSettingsDialog::pole_port_follows_check_box() {
-    combo_box1_->setEnabled(check_box2_->isChecked());
-    label2_->setEnabled(check_box2_->isChecked());
-}
-
-void DrawerSettingsDialog::clear_drawer_program() {
-    check_box1_->setChecked(false);
-    port_options_follow_check_box();
-}
-
 bool DrawerSettingsDialog::save(SaveFrom from) {
-    const std::string port = selected_port();
-    // An opener that is switched on must name its file; an empty line would
-    // only show up later as a drawer that never opens.
-    if (check_box1_->isChecked() && port.empty()) {
-        context_.messages->information(this, QStringLiteral("Pilih port cash drawer terlebih dahulu"));
-        return false;
-    }
-    const std::string pole_port = combo_box1_->currentText().toStdString();
-    const std::string pole_template = combo_box2_->currentText().toStdString();
-    const std::string length = edit1_->text().toStdString();
-    write_drawer_settings(context_.settings_dir, check_box1_->isChecked(), port, check_box2_->isChecked(), pole_port,
-                          pole_template, length);
-    DeviceSettings& s = *context_.settings;
-    if (from == SaveFrom::OwnButton) {
-        context_.messages->information(this, QStringLiteral("Pengaturan Telah Disimpan"));
-        s.drawer_command_enabled = false;
-        write_drawer_command_settings(context_.settings_dir, false, "", "");
-    }
-    button1_->setEnabled(false);
-    s.drawer_program_enabled = check_box1_->isChecked();
-    s.pole_display_enabled = check_box2_->isChecked();
-    s.drawer_program_port = port;
-    s.pole_display_port = pole_port;
-    s.pole_display_template = pole_template;
-    s.pole_display_length = bersihkan_angka(length, context_.regional);
-    return true;
+    bool saved = false;
+    with_form([&] {
+        saved = form_.save(from, [this](const std::string& text) {
+            context_.messages->information(this, QString::fromStdString(text));
+        });
+    });
+    return saved;
 }
 
 void DrawerSettingsDialog::test_opener() {
-    const std::string port = selected_port();
-    if (!port.empty()) {
-        try {
-            context_.devices->run_drawer_program(port);
-        } catch (...) {
-            // A missing opener is no error here: the test simply does nothing.
-        }
-    }
-    button1_->setEnabled(true);
+    with_form([this] { form_.test_opener(); });
 }
 
 void DrawerSettingsDialog::open_tester() {
@@ -212,10 +164,10 @@ void DrawerSettingsDialog::open_tester() {
 bool DrawerSettingsDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edit1_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        const bool allowed = text.isEmpty() || (text.size() == 1 && text[0] >= QLatin1Char('0') && text[0] <= QLatin1Char('9')) ||
-                             key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (!allowed) return true;
+        std::string typed = key->text().toStdString();
+        if (key->key() == Qt::Key_Backspace) typed = "\b";
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) typed = "\r";
+        if (!DrawerSettingsForm::length_key_allowed(typed)) return true;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "tunnel/shell/drawer_settings_form.h"
 #include "tunnel/shell/qt/shell_context.h"
 
 class QButtonGroup;
@@ -17,37 +18,38 @@ namespace nt {
 
 // "Pengaturan Cash Drawer dan Pole Display" (Tf_atur_cash_drawer): how the
 // external drawer opener is chosen and how the pole display is set up.
-// Created for each opening and shown modally.
+// Created for each opening and shown modally. The controls show a
+// DrawerSettingsForm, which decides what the buttons do.
 class DrawerSettingsDialog : public QDialog {
     Q_OBJECT
 public:
     DrawerSettingsDialog(ShellContext& context, std::function<std::string()> current_printer,
                          QWidget* parent = nullptr);
 
-    enum class SaveFrom { OwnButton, Tester };
-    // Button1Click. The own button also shows its message and switches the
-    // command kick off; the tester's OK does neither. Returns false when the
-    // save was refused (drawer on, no port chosen).
+    using SaveFrom = DrawerSettingsForm::SaveFrom;
+    // Button1Click. Returns false when the save was refused (drawer on, no port chosen).
     bool save(SaveFrom from);
-    void clear_drawer_program();      // the tester's OK clears "Menggunakan Cash Drawer"
     void test_opener();               // Button3Click
     void open_tester();               // Button4Click
     std::string selected_port() const;
 
-    static const char* const kPortOptions[12];
+    // The form with the controls' current values, for the tester's OK; show_form()
+    // puts what it changed back into the controls.
+    DrawerSettingsForm& form_from_controls();
+    void show_form();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    void load();
-    void select_port(const std::string& text);
-    void port_options_follow_check_box();
-    void pole_port_follows_check_box();
+    // Runs a form action between copying the controls into the form and back.
+    template <class Action>
+    void with_form(Action&& action);
 
     ShellContext& context_;
     std::function<std::string()> current_printer_;
+    DrawerSettingsForm form_;
     QCheckBox* check_box1_ = nullptr;
     QGroupBox* radio_group1_ = nullptr;
     QButtonGroup* ports_ = nullptr;

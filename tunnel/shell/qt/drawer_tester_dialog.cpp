@@ -9,30 +9,11 @@
 #include "tunnel/shell/qt/drawer_settings_dialog.h"
 #include "tunnel/shell/qt/user_messages.h"
 #include "tunnel/shell/qt/widget_helpers.h"
-#include "tunnel/devices/cash_drawer.h"
-#include "tunnel/shell/settings_files.h"
-#include "tunnel/shell/station_settings.h"
 
 namespace nt {
-namespace {
-
-const char* const kCommandPresets[] = {"27,112,0,48,251",  "27,112,0,50,250", "27,112,1,49,251",  "27,112,1,50,250",
-                                       "27,112,48,55,121", "27,112,0,50,250", "27,112,0,25,250",  "27,112,32,55,255",
-                                       "27,112,32,25",     "27,120,1",        "27,7,11,55,7"};
-
-}  // namespace
-
-QString DrawerTesterDialog::hint_for(const QString& port) {
-    if (port == QLatin1String("DEFAULT"))
-        return QStringLiteral(
-            "Gunakan ini untuk spool ke default printer, akan terhubung ke settingan default printer di control panel");
-    if (port == QLatin1String("Def TMU")) return QStringLiteral("Lebih compatible utk epson TMU menggunakan koneksi USB");
-    return QStringLiteral("Untuk koneksi Menggunakan LPT atau COM, dan bukan untuk koneksi ke USB");
-}
-
 DrawerTesterDialog::DrawerTesterDialog(ShellContext& context, DrawerSettingsDialog& settings_dialog,
                                        std::function<std::string()> current_printer, QWidget* parent)
-    : QDialog(parent), context_(context), settings_dialog_(settings_dialog), current_printer_(std::move(current_printer)) {
+    : QDialog(parent), context_(context), settings_dialog_(settings_dialog), form_(context, std::move(current_printer)) {
     setObjectName(QStringLiteral("f_buka_laci2"));
     setWindowTitle(QStringLiteral("Tes Buka Laci Kasir"));
     setFixedSize(636, 213);
@@ -42,7 +23,6 @@ DrawerTesterDialog::DrawerTesterDialog(ShellContext& context, DrawerSettingsDial
     combo_box1_ = named_child<QComboBox>(this, "ComboBox1", {100, 18, 160, 26});
     combo_box1_->setEditable(true);
     label4_ = named_child<QLabel>(this, "Label4", {272, 14, 350, 36});
-    label4_->setText(QStringLiteral("..."));
     label4_->setWordWrap(true);
     named_child<QLabel>(this, "Label2", {16, 60, 80, 24})->setText(QStringLiteral("Perintah"));
     combo_box2_ = named_child<QComboBox>(this, "ComboBox2", {100, 58, 160, 26});
@@ -59,48 +39,42 @@ DrawerTesterDialog::DrawerTesterDialog(ShellContext& context, DrawerSettingsDial
     cancel->setText(QStringLiteral("BATAL"));
 
     // The lists come first so that adding them does not replace the loaded texts.
-    combo_box1_->addItem(QStringLiteral("DEFAULT"));
-    combo_box1_->addItem(QStringLiteral("Def TMU"));
-    for (int i = 1; i <= 40; ++i) combo_box1_->addItem(QStringLiteral("LPT%1").arg(i));
-    for (int i = 1; i <= 60; ++i) combo_box1_->addItem(QStringLiteral("COM%1").arg(i));
-    for (const char* preset : kCommandPresets) combo_box2_->addItem(QString::fromLatin1(preset));
+    for (const std::string& port : DrawerTesterForm::port_list()) combo_box1_->addItem(QString::fromStdString(port));
+    for (const char* preset : DrawerTesterForm::kCommandPresets) combo_box2_->addItem(QString::fromLatin1(preset));
     combo_box1_->setCurrentIndex(-1);
     combo_box2_->setCurrentIndex(-1);
-    combo_box1_->setEditText(QString());
-    combo_box2_->setEditText(QString());
+    form_.load();
+    combo_box1_->setEditText(QString::fromStdString(form_.port));
+    combo_box2_->setEditText(QString::fromStdString(form_.command));
+    label4_->setText(QString::fromLatin1(DrawerTesterForm::kNoHint));
 
-    const std::string path = settings_path(context_.settings_dir, kDrawerCommandFile);
-    if (auto lines = read_settings_lines(path)) {
-        combo_box1_->setEditText(QString::fromStdString(settings_line(*lines, 2)));
-        combo_box2_->setEditText(QString::fromStdString(settings_line(*lines, 3)));
-    } else {
-        write_drawer_command_settings(context_.settings_dir, true, std::string(kDrawerPortPrinter), kDefaultDrawerCommand);
-    }
-
-    connect(combo_box1_, &QComboBox::editTextChanged, this, [this](const QString& port) { label4_->setText(hint_for(port)); });
+    connect(combo_box1_, &QComboBox::editTextChanged, this, [this](const QString& port) {
+        label4_->setText(QString::fromStdString(DrawerTesterForm::hint_for(port.toStdString())));
+    });
     connect(fire_button, &QPushButton::clicked, this, [this] { run_guarded(*context_.messages, this, [this] { fire(); }); });
     connect(ok, &QPushButton::clicked, this, [this] { run_guarded(*context_.messages, this, [this] { confirm(); }); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void DrawerTesterDialog::form_from_boxes() {
+    form_.port = combo_box1_->currentText().toStdString();
+    form_.command = combo_box2_->currentText().toStdString();
+}
+
 void DrawerTesterDialog::fire() {
-    DeviceSettings& s = *context_.settings;
-    s.drawer_command = combo_box2_->currentText().toStdString();
-    s.drawer_command_port = combo_box1_->currentText().toStdString();
-    context_.devices->open_cash_drawer(s, current_printer_());
+    form_from_boxes();
+    form_.fire();
 }
 
 void DrawerTesterDialog::confirm() {
-    const std::string port = combo_box1_->currentText().toStdString();
-    const std::string command = combo_box2_->currentText().toStdString();
-    write_drawer_command_settings(context_.settings_dir, true, port, command);
-    settings_dialog_.clear_drawer_program();
-    settings_dialog_.save(DrawerSettingsDialog::SaveFrom::Tester);
-    DeviceSettings& s = *context_.settings;
-    s.drawer_command_enabled = true;
-    s.drawer_command_port = port;
-    s.drawer_command = command;
-    context_.messages->information(this, QStringLiteral("Data telah disimpan"));
+    form_from_boxes();
+    DrawerSettingsForm& settings_form = settings_dialog_.form_from_controls();
+    form_.confirm(settings_form, [this](const std::string& text) {
+        // The settings dialog's controls show what its save did before the message.
+        settings_dialog_.show_form();
+        context_.messages->information(this, QString::fromStdString(text));
+    });
+    settings_dialog_.show_form();
     settings_dialog_.reject();
     accept();
 }

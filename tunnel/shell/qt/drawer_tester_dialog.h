@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "tunnel/shell/drawer_tester_form.h"
 #include "tunnel/shell/qt/shell_context.h"
 
 class QComboBox;
@@ -14,7 +15,8 @@ class DrawerSettingsDialog;
 
 // "Tes Buka Laci Kasir" (Tf_buka_laci2): picks where the drawer kick command
 // goes and which bytes it holds, fires it, and with OK makes the command
-// kick the way the drawer opens after every print.
+// kick the way the drawer opens after every print. The controls show a
+// DrawerTesterForm, which decides what the buttons do.
 class DrawerTesterDialog : public QDialog {
     Q_OBJECT
 public:
@@ -24,12 +26,12 @@ public:
     void fire();     // Button3Click, "TES BUKA"
     void confirm();  // Button1Click, "OK"
 
-    static QString hint_for(const QString& port);
-
 private:
+    void form_from_boxes();
+
     ShellContext& context_;
     DrawerSettingsDialog& settings_dialog_;
-    std::function<std::string()> current_printer_;
+    DrawerTesterForm form_;
     QComboBox* combo_box1_ = nullptr;
     QComboBox* combo_box2_ = nullptr;
     QLabel* label4_ = nullptr;

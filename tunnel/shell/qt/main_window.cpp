@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFrame>
@@ -31,8 +30,7 @@
 #include "tunnel/shell/qt/rollback_dialog.h"
 #include "tunnel/shell/qt/user_messages.h"
 #include "tunnel/shell/qt/widget_helpers.h"
-#include "tunnel/shell/rollback.h"
-#include "tunnel/shell/station_settings.h"
+#include "tunnel/shell/rollback_prompt.h"
 
 namespace nt {
 namespace {
@@ -91,7 +89,7 @@ void MainWindow::guarded(Handler&& handler) {
 }
 
 MainWindow::MainWindow(ShellContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), sound_(QString::fromStdString(context.app_dir)) {
+    : QWidget(parent), context_(context), actions_(context), sound_(QString::fromStdString(context.app_dir)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Norvane Retail Printer Tunnel"));
     resize(kDesignedWidth, kDesignedHeight);
@@ -99,7 +97,7 @@ MainWindow::MainWindow(ShellContext& context, QWidget* parent)
     build_tray();
     timer4_ = new QTimer(this);
     timer4_->setObjectName(QStringLiteral("Timer4"));
-    timer4_->setInterval(1000);
+    timer4_->setInterval(RollbackPrompt::kReopenDelay);
     connect(timer4_, &QTimer::timeout, this, [this] {
         guarded([this] {
             if (rollback_dialog_) rollback_dialog_->reopen();
@@ -287,14 +285,14 @@ void MainWindow::set_panel_colour(QFrame* panel, const QColor& colour) {
 }
 
 LinkState MainWindow::shown_link_state() const {
-    if (bkoneksi_->text() == QLatin1String("Connected")) return LinkState::Connected;
-    return bkoneksi_->isEnabled() ? LinkState::Disconnected : LinkState::Connecting;
+    return nt::shown_link_state(bkoneksi_->text().toStdString(), bkoneksi_->isEnabled());
 }
 
 void MainWindow::show_link_state(LinkState state) {
-    bkoneksi_->setText(state == LinkState::Connected ? QStringLiteral("Connected") : QStringLiteral("Connect"));
-    bkoneksi_->setEnabled(state == LinkState::Disconnected);
-    set_panel_colour(pkoneksi_, state == LinkState::Connected ? QColor(0, 255, 0) : QColor(255, 0, 0));
+    const LinkStateLook look = link_state_look(state);
+    bkoneksi_->setText(QString::fromLatin1(look.caption));
+    bkoneksi_->setEnabled(look.button_enabled);
+    set_panel_colour(pkoneksi_, QColor(QRgb(look.colour)));
 }
 
 void MainWindow::show_pairing_code(const std::string& code) {
@@ -426,7 +424,7 @@ void MainWindow::closeFromTray() {
 }
 
 void MainWindow::testPrint() {
-    guarded([this] { context_.devices->print_raw(current_printer(), kTestPrintText); });
+    guarded([this] { actions_.test_print(current_printer()); });
 }
 
 void MainWindow::copyCode() { QGuiApplication::clipboard()->setText(kode_oto_->text()); }
@@ -469,8 +467,7 @@ void MainWindow::loadLogo() {
         QPixmap picture;
         if (!picture.load(file)) throw std::runtime_error("cannot load the picture " + file.toStdString());
         image1_->setPixmap(picture);
-        context_.settings->logo_path = QFileInfo(file).absoluteFilePath().toStdString();
-        write_logo_path(context_.settings_dir, context_.settings->logo_path);
+        actions_.take_logo(file.toStdString());
     });
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tunnel/link/link_view.h"
+#include "tunnel/shell/main_window_actions.h"
 #include "tunnel/shell/qt/notification_sound.h"
 #include "tunnel/shell/qt/shell_context.h"
 #include "tunnel/shell/station_view.h"
@@ -115,6 +116,7 @@ private:
     void set_panel_colour(QFrame* panel, const QColor& colour);
 
     ShellContext& context_;
+    MainWindowActions actions_;
     Hooks hooks_;
     std::function<QString()> logo_chooser_;
     RollbackDialog* rollback_dialog_ = nullptr;

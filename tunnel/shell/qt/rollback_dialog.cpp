@@ -8,7 +8,6 @@
 #include "tunnel/shell/qt/main_window.h"
 #include "tunnel/shell/qt/user_messages.h"
 #include "tunnel/shell/qt/widget_helpers.h"
-#include "tunnel/shell/rollback.h"
 
 namespace nt {
 namespace {
@@ -31,7 +30,8 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, QRect geom
 
 }  // namespace
 
-RollbackDialog::RollbackDialog(MainWindow& main_window, QWidget* parent) : QDialog(parent), main_window_(main_window) {
+RollbackDialog::RollbackDialog(MainWindow& main_window, QWidget* parent)
+    : QDialog(parent), main_window_(main_window), prompt_(*this, *main_window.context().devices) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Auto Rollback"));
     setFixedSize(578, 222);
@@ -52,49 +52,37 @@ RollbackDialog::RollbackDialog(MainWindow& main_window, QWidget* parent) : QDial
 
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
-    timer1_->setInterval(10);
-    connect(timer1_, &QTimer::timeout, this, [this] {
-        timer1_->stop();
-        reject();
-        main_window_.reopen_timer()->start();
-    });
+    timer1_->setInterval(RollbackPrompt::kCloseDelay);
+    connect(timer1_, &QTimer::timeout, this, [this] { prompt_.close_timer_fired(); });
 }
 
-void RollbackDialog::show_after_print() {
-    main_window_.hide();
-    if (shown_) {
-        timer1_->start();
-        return;
-    }
-    QApplication::processEvents();
-    try {
-        exec();
-    } catch (...) {
-        // A failure to show the dialog must not undo a print that is done.
-    }
-}
+void RollbackDialog::show_after_print() { prompt_.after_print(); }
 
 void RollbackDialog::rollback() {
-    run_guarded(*main_window_.context().messages, this, [this] {
-        main_window_.context().devices->print_raw(main_window_.current_printer(), rollback_bytes());
-        accept();
-    });
+    run_guarded(*main_window_.context().messages, this,
+                [this] { prompt_.roll_back(main_window_.current_printer()); });
 }
 
-void RollbackDialog::reopen() {
-    main_window_.reopen_timer()->stop();
-    exec();
-}
+void RollbackDialog::reopen() { prompt_.reopen_timer_fired(); }
 
 void RollbackDialog::showEvent(QShowEvent* event) {
-    shown_ = true;
+    prompt_.dialog_shown();
     button1_->setFocus();
     QDialog::showEvent(event);
 }
 
 void RollbackDialog::done(int result) {
-    shown_ = false;
+    prompt_.dialog_closed();
     QDialog::done(result);
 }
+
+void RollbackDialog::hide_main_window() { main_window_.hide(); }
+void RollbackDialog::process_pending_events() { QApplication::processEvents(); }
+void RollbackDialog::run_dialog() { exec(); }
+void RollbackDialog::close_dialog() { reject(); }
+void RollbackDialog::start_close_timer(std::chrono::milliseconds delay) { timer1_->start(delay); }
+void RollbackDialog::stop_close_timer() { timer1_->stop(); }
+void RollbackDialog::start_reopen_timer(std::chrono::milliseconds delay) { main_window_.reopen_timer()->start(delay); }
+void RollbackDialog::stop_reopen_timer() { main_window_.reopen_timer()->stop(); }
 
 }  // namespace nt
