@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "tests/support/scratch_dir.h"
+#include "tunnel/shell/program_main.h"
 
 using namespace nt;
 
@@ -34,4 +37,23 @@ TEST(ProgramOptions, ReadsTheIniAsEditorsSaveItAndTheCommandLineWins) {
     } catch (const UsageError& e) {
         EXPECT_NE(std::string(e.what()).find("is not UTF-8 text"), std::string::npos) << e.what();
     }
+}
+
+// The settings example, --help and the keys the program takes are one list.
+TEST(ProgramOptions, HelpAndTheSettingsExampleNameEveryKeyTheProgramTakes) {
+    const std::string usage = program_usage();
+    for (const std::string& key : program_setting_keys())
+        EXPECT_NE(usage.find("\n  " + key + "="), std::string::npos) << key;
+
+    std::ifstream example(NT_SOURCE_DIR "/packaging/norvane_tunnel.ini.example");
+    ASSERT_TRUE(example);
+    std::set<std::string> shown;
+    for (std::string line; std::getline(example, line);) {
+        const size_t eq = line.find('=');
+        if (line.starts_with("# ") && eq != std::string::npos && line.find(' ', 2) > eq)
+            shown.insert(line.substr(2, eq - 2));
+    }
+    std::set<std::string> settings = program_setting_keys();
+    settings.erase("at");  // render's alone
+    EXPECT_EQ(shown, settings);
 }

@@ -8,15 +8,8 @@
 
 namespace nt {
 
-inline constexpr const char* kProgramUsage =
-    "usage: norvane_tunnel [--headless] [--key=value ...]   the tray program (headless: no windows)\n"
-    "       norvane_tunnel render [OPTIONS] FILE            one job's printer bytes on standard output\n"
-    "       norvane_tunnel --help                           this text and the settings folder in use\n"
-    "Every key=value line of norvane_tunnel.ini in the settings folder may also be given as --key=value\n"
-    "(for example --server=ws://192.168.1.20:9002/, or --server=wss://HOST/ --ca-file=CA.pem for TLS);\n"
-    "the command line wins. The settings folder is the\n"
-    "program's own when its user can write it, else $XDG_CONFIG_HOME/norvane-tunnel (~/.config/norvane-tunnel;\n"
-    "on Windows %APPDATA%\\norvane-tunnel).\n";
+// The commands, then every setting with its meaning and default.
+std::string program_usage();
 
 // What a program does with its options; returns the exit status.
 using ProgramBody = std::function<int(const ProgramOptions& options, const std::string& settings_dir)>;

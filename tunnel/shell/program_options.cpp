@@ -69,16 +69,27 @@ ProgramOptions load_program_options(const std::string& ini_path, const std::vect
     return o;
 }
 
+const std::vector<SettingHelp>& program_settings() {
+    static const std::vector<SettingHelp> settings = {
+        {"server", "ws://HOST[:PORT]/", "the tunnel server; wss:// for TLS (default ws://localhost:9002/)"},
+        {"ca-file", "FILE.pem", "wss:// only: the one authority trusted (default: the system's)"},
+        {"code-page", "NAME", "the printer's code page (default CP1252)"},
+        {"decimal-separator", "C", "in amounts (default: the system's)"},
+        {"thousands-separator", "C", "in amounts (default: the system's)"},
+        {"date-separator", "C", "in dates (default: the system's)"},
+        {"time-separator", "C", "in times (default: the system's)"},
+        {"month-names", "N1,...,N12", "twelve month names (default: the system's)"},
+        {"at", "\"YYYY-MM-DD HH:MM:SS\"", "render only: the job's reading time (default: now)"},
+    };
+    return settings;
+}
+
 const std::set<std::string>& program_setting_keys() {
-    static const std::set<std::string> keys = {"at",
-                                               "ca-file",
-                                               "code-page",
-                                               "decimal-separator",
-                                               "thousands-separator",
-                                               "date-separator",
-                                               "time-separator",
-                                               "month-names",
-                                               "server"};
+    static const std::set<std::string> keys = [] {
+        std::set<std::string> names;
+        for (const SettingHelp& s : program_settings()) names.insert(s.key);
+        return names;
+    }();
     return keys;
 }
 

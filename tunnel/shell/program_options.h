@@ -33,6 +33,14 @@ struct ProgramOptions {
 ProgramOptions load_program_options(const std::string& ini_path, const std::vector<std::string>& args,
                                     const std::set<std::string>& known, const std::set<std::string>& known_flags);
 
+// One setting of norvane_tunnel.ini, as --help lists it.
+struct SettingHelp {
+    const char* key;
+    const char* value;    // the form of its value
+    const char* meaning;  // with its default
+};
+const std::vector<SettingHelp>& program_settings();
+
 // Every setting of norvane_tunnel.ini; each may also be given as --key=value.
 const std::set<std::string>& program_setting_keys();
 
