@@ -172,7 +172,10 @@ TEST_F(StationEndToEnd, SalesAcknowledgedWhileTheSpoolerIsStoppedPrintOnceItRuns
     const std::string ack = "station says: CETAK_NOTA_SUKSES";
     ASSERT_TRUE(eventually([&] { return occurrences(server->output(), ack) == 4; }, std::chrono::seconds(20)))
         << server->output() << station_run.output();
-    ASSERT_TRUE(eventually([&] { return station_run.output().find("not running") != std::string::npos; }))
+    // Said once, in words that depend on the moment the scheduler went: in
+    // the middle of a request, or not there at all.
+    const std::string kept = "the receipt is kept and printed when the spooler takes jobs again";
+    ASSERT_TRUE(eventually([&] { return station_run.output().find(kept) != std::string::npos; }))
         << station_run.output();
     ASSERT_NO_THROW(cupsd.start());
     ASSERT_EQ(printer.wait_for_jobs(4).size(), 4u) << station_run.output() << cupsd.log_tail();
@@ -180,7 +183,7 @@ TEST_F(StationEndToEnd, SalesAcknowledgedWhileTheSpoolerIsStoppedPrintOnceItRuns
     auto jobs = printer.wait_for_jobs(5, std::chrono::seconds(2));
     EXPECT_EQ(jobs.size(), 4u) << station_run.output() << cupsd.log_tail();
     for (const auto& job : jobs) EXPECT_NE(job.find("SABUN MANDI"), std::string::npos);
-    EXPECT_EQ(occurrences(station_run.output(), "not running"), 1u) << station_run.output();
+    EXPECT_EQ(occurrences(station_run.output(), kept), 1u) << station_run.output();
 }
 
 // CUPS is down from the start and the server ends the station: the sale is
