@@ -111,6 +111,40 @@ TEST_F(MainWindowTest, StartsWithTheDesignedControlsAndLooks) {
     EXPECT_EQ(menu->actions()[1]->text(), "Close");
 }
 
+// A larger window grows the receipt view; the rows under it move along and
+// never cover it, and the station identity is never cut at its start.
+TEST_F(MainWindowTest, ALargerWindowKeepsTheBottomRowsClearOfTheReceiptView) {
+    const QString id = QStringLiteral("RIV-EZERODI") + QString(32, QLatin1Char('F')) + QStringLiteral("1234");
+    window.set_station_id(id);
+    window.show();
+    window.resize(1000, 800);
+    const QRect memo = child<QWidget>(window, "Memo1")->geometry();
+    EXPECT_EQ(memo, QRect(8, 8, 688 + 292, 440 + 246));
+    struct Row {
+        const char* name;
+        QPoint designed;
+        bool right;
+    };
+    const Row rows[] = {{"pkoneksi", {8, 449}, false},  {"bkoneksi", {31, 449}, false}, {"Button5", {110, 449}, false},
+                        {"Button7", {213, 449}, false}, {"CheckBox2", {11, 512}, false}, {"Label4", {12, 532}, false},
+                        {"CheckBox1", {592, 449}, true}, {"edtMachine", {407, 477}, true}, {"Label1", {500, 504}, true},
+                        {"Edit1", {588, 496}, true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const QRect g = child<QWidget>(window, r.name)->geometry();
+        EXPECT_EQ(g.topLeft(), r.designed + QPoint(r.right ? 292 : 0, 246));
+        EXPECT_FALSE(g.intersects(memo));
+    }
+
+    window.resize(708, 554);
+    auto* label = child<QLabel>(window, "edtMachine");
+    EXPECT_EQ(window.station_id(), id);
+    EXPECT_EQ(label->toolTip(), id);
+    EXPECT_TRUE(label->text().startsWith("RIV-")) << label->text().toStdString();
+    EXPECT_TRUE(label->text().endsWith("1234")) << label->text().toStdString();
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+}
+
 TEST_F(MainWindowTest, LinkStateDisplay) {
     auto* button = child<QPushButton>(window, "bkoneksi");
     int started = 0;
@@ -259,6 +293,10 @@ TEST_F(MainWindowTest, LogoPanelLoadsABitmapOfAnySizeAndRemembersIt) {
     big.fill(Qt::red);
     ASSERT_TRUE(big.save(QString::fromStdString(dir.file("big.bmp")), "BMP"));
     settings.logo_path = dir.path() + "/tes.bmp";
+    window.set_logo_missing(true);
+    auto* note = child<QLabel>(window, "startupNote");
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), "No logo picture yet: choose one under \"Logo\".");
 
     window.set_logo_chooser([] { return QString(); });  // cancelled
     QTest::mouseClick(child<QPushButton>(window, "Button8"), Qt::LeftButton);
@@ -277,6 +315,7 @@ TEST_F(MainWindowTest, LogoPanelLoadsABitmapOfAnySizeAndRemembersIt) {
     EXPECT_EQ(settings.logo_path, dir.file("big.bmp"));
     EXPECT_EQ(dir.read("logo.ini"), dir.file("big.bmp") + "\r\n");
     EXPECT_EQ(child<QLabel>(window, "Image1")->pixmap().size(), QSize(300, 300));
+    EXPECT_FALSE(note->isVisible());  // said until a logo came
 
     QTest::mouseClick(child<QPushButton>(window, "Button9"), Qt::LeftButton);
     EXPECT_FALSE(panel->isVisible());

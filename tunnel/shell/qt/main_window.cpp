@@ -223,6 +223,18 @@ void MainWindow::build_controls() {
     combo_box2_->setCurrentIndex(kDefaultTemplateIndex);
     combo_box2_->hide();
 
+    // The rows under the receipt view follow the window's bottom edge, those
+    // on the right its right edge too, so a larger window never draws them
+    // over the receipt.
+    for (const char* name : {"Button5", "Button7", "CheckBox2", "Label4", "startupNote", "ComboBox1", "ComboBox2"}) {
+        auto* w = findChild<QWidget*>(QString::fromLatin1(name));
+        anchored_.push_back({w, w->geometry(), false, true, false});
+    }
+    for (const char* name : {"CheckBox1", "Label1", "Edit1"}) {
+        auto* w = findChild<QWidget*>(QString::fromLatin1(name));
+        anchored_.push_back({w, w->geometry(), true, true, false});
+    }
+
     panel1_ = named_child<QFrame>(this, "Panel1");
     panel1_->setGeometry(176, 280, 176, 168);
     panel1_->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -321,10 +333,17 @@ void MainWindow::paper_rollback() {
     if (rollback_dialog_) rollback_dialog_->show_after_print();
 }
 
-QString MainWindow::station_id() const { return edt_machine_->text(); }
+QString MainWindow::station_id() const { return station_id_; }
 void MainWindow::set_station_id(const QString& id) {
-    edt_machine_->setText(id);
-    edt_machine_->setToolTip(id);  // a long machine identifier does not fit the label
+    station_id_ = id;
+    show_station_id();
+}
+
+// Shown whole when it fits, else cut in the middle, where a cut loses the
+// least: the prefix and the end still tell stations apart. The tooltip has it all.
+void MainWindow::show_station_id() {
+    edt_machine_->setText(edt_machine_->fontMetrics().elidedText(station_id_, Qt::ElideMiddle, edt_machine_->width()));
+    edt_machine_->setToolTip(station_id_);
 }
 
 void MainWindow::set_printers(const std::vector<std::string>& printers) {
@@ -383,10 +402,21 @@ bool MainWindow::load_logo_preview() {
 }
 
 void MainWindow::add_note(const QString& note) {
-    QString text = note_->text();
-    note_->setText(text.isEmpty() ? note : text + QLatin1Char('\n') + note);
+    notes_.push_back(note);
+    show_notes();
+}
+
+void MainWindow::set_logo_missing(bool missing) {
+    logo_missing_ = missing;
+    show_notes();
+}
+
+void MainWindow::show_notes() {
+    QStringList lines = notes_;
+    if (logo_missing_) lines.push_back(QStringLiteral("No logo picture yet: choose one under \"Logo\"."));
+    note_->setText(lines.join(QLatin1Char('\n')));
     note_->setToolTip(note_->text());
-    note_->show();
+    note_->setVisible(!lines.isEmpty());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -406,6 +436,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
         if (a.bottom) r.moveTop(r.top() + dy);
         a.widget->setGeometry(r);
     }
+    show_station_id();
     QWidget::resizeEvent(event);
 }
 
@@ -467,6 +498,7 @@ void MainWindow::loadLogo() {
         QPixmap picture;
         if (!picture.load(file)) throw std::runtime_error("cannot load the picture " + file.toStdString());
         image1_->setPixmap(picture);
+        set_logo_missing(false);
         actions_.take_logo(file.toStdString());
     });
 }

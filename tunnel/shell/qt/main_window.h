@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -85,6 +86,8 @@ public:
     bool load_logo_preview();
     // A start-up problem the user should know of, shown at the window's foot.
     void add_note(const QString& note);
+    // Said at the foot in words until a logo picture is loaded.
+    void set_logo_missing(bool missing);
 
     // "load bmp" asks this for a file; by default the file-open dialog.
     void set_logo_chooser(std::function<QString()> chooser) { logo_chooser_ = std::move(chooser); }
@@ -114,8 +117,13 @@ private:
     void build_controls();
     void build_tray();
     void set_panel_colour(QFrame* panel, const QColor& colour);
+    void show_station_id();
+    void show_notes();
 
     ShellContext& context_;
+    QString station_id_;
+    QStringList notes_;
+    bool logo_missing_ = false;
     MainWindowActions actions_;
     Hooks hooks_;
     std::function<QString()> logo_chooser_;

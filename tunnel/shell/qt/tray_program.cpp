@@ -28,7 +28,7 @@ int run_station(const ProgramOptions& options, MessageBoxes& messages, QApplicat
     window.set_station_id(QString::fromStdString(station.station_id()));
     window.set_printers(station.printers());
     for (const std::string& note : station.notes()) window.add_note(QString::fromStdString(note));
-    if (!window.load_logo_preview()) window.add_note(QString::fromStdString("no logo picture at " + station.settings().logo_path));
+    window.set_logo_missing(!window.load_logo_preview());
     window.clear_receipt();
     RollbackDialog rollback(window);
     window.set_rollback_dialog(&rollback);
