@@ -228,6 +228,15 @@ TEST_F(MainWindowTest, TrayCloseRunsTheExitHookThenEndsTheEventLoop) {
     EXPECT_EQ(exits, 1);
 }
 
+// A printer name is the server's choice: shown as written, never as markup.
+TEST_F(MainWindowTest, MessageBoxesShowTheirTextAsPlainText) {
+    const QString text = QStringLiteral("Printer \"<b>KASIR</b> & <i>2</i>\" is not installed");
+    const auto box = plain_message_box(&window, QMessageBox::Critical, text);
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    EXPECT_EQ(box->text(), text);
+    EXPECT_EQ(box->windowTitle(), "Norvane Retail Printer Tunnel");
+}
+
 TEST_F(MainWindowTest, ErrorsEscapingHandlersAreShownAndTheWindowGoesOn) {
     window.hooks().render_payload = [] { throw std::runtime_error("Printer \"KASIR 9\" is not installed"); };
     QTest::mouseClick(child<QPushButton>(window, "Button3"), Qt::LeftButton);

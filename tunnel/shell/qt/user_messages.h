@@ -1,6 +1,8 @@
 #pragma once
+#include <QMessageBox>
 #include <QString>
 #include <exception>
+#include <memory>
 #include <string>
 
 class QWidget;
@@ -20,6 +22,10 @@ public:
     void error(QWidget* parent, const QString& text) override;
     void information(QWidget* parent, const QString& text) override;
 };
+
+// A message box showing `text` as it is: a printer name the server chose, or
+// a file name, is never taken for markup.
+std::unique_ptr<QMessageBox> plain_message_box(QWidget* parent, QMessageBox::Icon icon, const QString& text);
 
 // Runs a handler; an error escaping it is shown with its own text and the
 // program goes on (exceptions must not cross Qt's event loop).
