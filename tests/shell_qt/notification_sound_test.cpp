@@ -1,6 +1,7 @@
 #include "tunnel/shell/qt/notification_sound.h"
 
 #include <QSoundEffect>
+#include <QTest>
 #include <QUrl>
 #include <filesystem>
 #include <fstream>
@@ -41,4 +42,7 @@ TEST_F(ShellTest, TheNotificationSoundPlaysTheProgramsWavFileAndIsSilentWithoutI
     EXPECT_EQ(first->source(), QUrl::fromLocalFile(QString::fromStdString((folder / "ding-printer.wav").string())));
     sound.play();
     EXPECT_EQ(sound.effect(), first);  // one effect for every sound
+    // Qt reads the file on a thread of its own: let it finish before the
+    // test ends, so nothing is left half loaded at exit.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first->status() != QSoundEffect::Loading; }, 5000));
 }
