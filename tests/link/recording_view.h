@@ -18,11 +18,13 @@ struct RecordingView : LinkView {
     }
     void show_error(const std::string& message) override { errors.push_back(message); }
     void end_program() override { ++end_requests; }
+    void show_link_trouble(const std::string& trouble) override { troubles.push_back(trouble); }
 
     std::vector<LinkState> states;
     std::vector<std::string> pairing_codes;
     std::vector<std::string> linked_texts;
     std::vector<std::string> errors;
+    std::vector<std::string> troubles;
     int sounds = 0;
     bool sound_fails = false;
     int end_requests = 0;

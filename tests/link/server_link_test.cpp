@@ -207,6 +207,8 @@ TEST_F(ServerLinkTest, ServerClosingLeadsToANewLinkOnTheNextTick) {
                                          LinkState::Connecting}));
 }
 
+// No message to close; why it fails is said beside the state, once, and
+// that it works again when a link gets through.
 TEST_F(ServerLinkTest, RefusedConnectionsAreRetriedEveryTickWithoutAMessage) {
     transport_.refuse(true);
     for (int i = 1; i <= 4; ++i) {
@@ -216,6 +218,12 @@ TEST_F(ServerLinkTest, RefusedConnectionsAreRetriedEveryTickWithoutAMessage) {
     }
     EXPECT_TRUE(view_.errors.empty());
     EXPECT_EQ(view_.states.size(), 8u);  // Connecting, Disconnected, four times
+    ASSERT_TRUE(until([&] { return view_.troubles.size() == 1; }));
+    EXPECT_EQ(view_.troubles, std::vector<std::string>{"connection refused"});
+
+    transport_.refuse(false);
+    connected_link();
+    EXPECT_EQ(view_.troubles, (std::vector<std::string>{"connection refused", ""}));
 }
 
 TEST_F(ServerLinkTest, CertificateRefusalIsRetriedEveryTickAndSaidOnceUntilALinkGetsThrough) {

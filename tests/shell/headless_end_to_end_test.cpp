@@ -79,6 +79,16 @@ TEST_F(StationEndToEnd, TrayProgramPrintsAndEndsOnExitOkeWithItsWindowOffscreen)
     EXPECT_NE(jobs[0].find("SABUN MANDI"), std::string::npos);
 }
 
+namespace {
+
+size_t occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+}  // namespace
+
 TEST(HeadlessStation, EndsCleanlyOnSigtermWhileNoServerAnswers) {
     ScratchDir dir;
     const std::string station = program_copy(dir);
@@ -88,7 +98,12 @@ TEST(HeadlessStation, EndsCleanlyOnSigtermWhileNoServerAnswers) {
     ASSERT_TRUE(eventually([&] { return run.output().find("server ws://127.0.0.1:9/") != std::string::npos; },
                            std::chrono::seconds(20)))
         << run.output();
+    // Why it cannot link is said once, not at each of the attempts.
+    const std::string trouble = "tunnel server 127.0.0.1:9: ";
+    ASSERT_TRUE(eventually([&] { return run.output().find("; trying again") != std::string::npos; }))
+        << run.output();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(occurrences(run.output(), trouble), 1u) << run.output();
     ::kill(run.pid(), SIGTERM);
     int status = 0;
     bool ended = eventually([&] { return ::waitpid(run.pid(), &status, WNOHANG) == run.pid(); });
@@ -146,16 +161,6 @@ TEST(HeadlessStation, AMissingTrayProgramIsNamed) {
     for (const char* part : {"cannot start the tray window", "norvane_tunnel_tray", "--headless"})
         EXPECT_NE(run.err.find(part), std::string::npos) << part << "\n" << run.err;
 }
-
-namespace {
-
-size_t occurrences(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-    return count;
-}
-
-}  // namespace
 
 // The spooler stops while sales come in: each is still acknowledged at once,
 // the outage is said once, and every sale prints once when it is back.

@@ -32,6 +32,12 @@ public:
     // The server asked the program to end: stop the event loop after the
     // current event.
     virtual void end_program() = 0;
+
+    // Why no link can be made, said when the reason changes while the link
+    // keeps being tried; "" once a link is up again. Beside the state
+    // display, never a message to close: a view without a place for it
+    // shows nothing.
+    virtual void show_link_trouble(const std::string& trouble) { (void)trouble; }
 };
 
 // Renders and prints one print request's JSON document. May run a nested

@@ -47,6 +47,10 @@ void ServerLink::show_link_state(bool connected) {
     if (connected) {
         state_ = LinkState::Connected;
         shown_refusal_.clear();
+        if (!shown_trouble_.empty()) {
+            shown_trouble_.clear();
+            view_.show_link_trouble("");
+        }
     } else {
         if (state_ == LinkState::Disconnected) return;
         state_ = LinkState::Disconnected;
@@ -68,6 +72,9 @@ void ServerLink::link_closed(TSimpleChat& link) {
         // link thread that waits for this handling.
         shown_refusal_ = link.refusal();
         loop_.post([this, message = shown_refusal_] { view_.show_error(message); });
+    } else if (link.refusal().empty() && !link.failure().empty() && link.failure() != shown_trouble_) {
+        shown_trouble_ = link.failure();
+        loop_.post([this, trouble = shown_trouble_] { view_.show_link_trouble(trouble); });
     }
     if (!link.no_reconnect()) show_link_state(false);
 }

@@ -91,6 +91,7 @@ private:
     bool started_ = false;
     uint64_t received_count_ = 0;
     std::string shown_refusal_;  // shown once; cleared when a link gets through
+    std::string shown_trouble_;  // likewise
 
     uint64_t next_link_id_ = 1;
     std::vector<std::unique_ptr<TSimpleChat>> links_;

@@ -41,6 +41,7 @@ void TSimpleChat::run() {
         // An unreachable or refusing server shows only as the link state; a
         // certificate that does not verify, or TLS missing from the
         // installation, is also worth a word to the user.
+        failure_ = e.what();
         if (dynamic_cast<const LinkSetupError*>(&e)) refusal_ = e.what();
         report_closed();
         request_stop();

@@ -57,8 +57,10 @@ public:
     uint64_t id() const { return id_; }
     bool no_reconnect() const { return no_reconnect_; }
     // Why the link cannot be made until the user acts (the server's
-    // certificate did not verify, TLS cannot be loaded); empty otherwise. Set before the link reports its close.
+    // certificate did not verify); empty otherwise. Set before the link reports its close.
     const std::string& refusal() const { return refusal_; }
+    // Why the connection could not be made at all; empty when it was.
+    const std::string& failure() const { return failure_; }
     // The link's thread and its connection's receive thread have ended.
     bool finished() const;
 
@@ -80,6 +82,7 @@ private:
     std::atomic<bool> run_done_{false};
     bool closed_reported_ = false;  // main thread only
     std::string refusal_;           // written by the link thread before it reports
+    std::string failure_;           // likewise
     std::unique_ptr<Connection> connection_;  // written by the link thread before run_done_
     std::thread thread_;
 };

@@ -22,6 +22,10 @@ public:
     void show_linked(const std::string& link_text) override { std::cout << "LINKED: " << link_text << std::endl; }
     void play_notification_sound() override {}
     void show_error(const std::string& message) override { std::cerr << "norvane_tunnel: " << message << std::endl; }
+    void show_link_trouble(const std::string& trouble) override {
+        if (trouble.empty()) std::cerr << "norvane_tunnel: the tunnel server can be reached again" << std::endl;
+        else std::cerr << "norvane_tunnel: " << trouble << "; trying again" << std::endl;
+    }
     void end_program() override { loop_.quit(0); }
     bool auto_rollback() const override { return false; }  // nobody is there to press ENTER
     void paper_rollback() override {}
