@@ -1,17 +1,20 @@
 // Drives the Windows tray program from outside, as a user would see it:
 //
-//   tray_window_check PROGRAM SERVER_URL CODE LINK_TEXT RECEIPT_TEXT
+//   tray_window_check PROGRAM SERVER_URL CODE LINK_TEXT RECEIPT_TEXT [DPI]
 //
 // starts PROGRAM (norvane_tunnel.exe, which starts the tray program beside
 // it) with --server=SERVER_URL, finds the window by class and title and its
 // controls by identifier, and checks the start-up look, the pairing code
 // (and COPY), the link text, the receipt view, that closing only hides the
 // window, "Show Form", and that the tray's "Close" ends the program. One
-// line per step; status 0 when every step held.
+// line per step; status 0 when every step held. Positions and sizes are
+// compared at 96 dpi, whatever DPI the window runs at (DPI, when given, is
+// the one it must run at).
 #include <windows.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
@@ -84,8 +87,8 @@ RECT designed_rect(HWND control, UINT dpi) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: tray_window_check PROGRAM SERVER_URL CODE LINK_TEXT RECEIPT_TEXT\n");
+    if (argc != 6 && argc != 7) {
+        std::fprintf(stderr, "usage: tray_window_check PROGRAM SERVER_URL CODE LINK_TEXT RECEIPT_TEXT [DPI]\n");
         return 2;
     }
     const std::wstring program = widen(argv[1]);
@@ -145,7 +148,8 @@ int main(int argc, char** argv) {
     const UINT dpi = GetDpiForWindow(window);
     RECT client;
     GetClientRect(window, &client);
-    report(IsWindowVisible(window) && MulDiv(client.right, 96, dpi) == 708 && MulDiv(client.bottom, 96, dpi) == 554,
+    const UINT expected_dpi = argc == 7 ? static_cast<UINT>(std::atoi(argv[6])) : dpi;
+    report(dpi == expected_dpi && IsWindowVisible(window) && MulDiv(client.right, 96, dpi) == 708 && MulDiv(client.bottom, 96, dpi) == 554,
            "the window is shown with a client area of 708 x 554 at 96 dpi (dpi " + std::to_string(dpi) + ")");
     struct Placed {
         int id;
