@@ -264,6 +264,7 @@ HWND Win32MainWindow::add(HWND parent, const wchar_t* window_class, const wchar_
     HWND hwnd = CreateWindowExW(0, window_class, text, WS_CHILD | style, 0, 0, 0, 0, parent,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (!hwnd) throw std::runtime_error("cannot create the main window's controls");
+    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[static_cast<int>(font)]), FALSE);
     controls_.push_back({hwnd, designed, anchor, font});
     return hwnd;
 }
@@ -292,7 +293,7 @@ void Win32MainWindow::create_controls() {
     add(w, L"BUTTON", L"Logo", WS_VISIBLE | button, kButton7, {213, 449, 75, 25});
     SendMessageW(add(w, L"BUTTON", L"Suara Notifikasi", WS_VISIBLE | check_box, kCheckBox1, {592, 449, 0, 0}),
                  BM_SETCHECK, BST_CHECKED, 0);
-    add(w, L"STATIC", L"", WS_VISIBLE | SS_RIGHT | SS_NOPREFIX, kEdtMachine, {407, 477, 289, 15}, Anchor::BottomRight);
+    add(w, L"STATIC", L"", WS_VISIBLE | SS_RIGHT | SS_NOPREFIX | SS_ENDELLIPSIS, kEdtMachine, {407, 477, 289, 15}, Anchor::BottomRight);
     add(w, L"STATIC", L"Kode Otorisasi", WS_VISIBLE, kLabel1, {500, 504, 0, 0});
     add(w, L"EDIT", L"", WS_VISIBLE | WS_BORDER | ES_READONLY | ES_RIGHT | ES_AUTOHSCROLL, kEdit1, {588, 496, 108, 27},
         Anchor::None, Font::LinkText);
