@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
     auto item = [window](int id) { return GetDlgItem(window, id); };
     HWND panel = item(kPanelKode);
 
-    // The start-up look at 96 dpi: the client area and the controls of the table.
+    // The start-up look at 96 dpi: the client area and the controls at their designed places.
     const UINT dpi = GetDpiForWindow(window);
     RECT client;
     GetClientRect(window, &client);

@@ -101,7 +101,7 @@ TEST_F(MainWindowTest, ReceiptLinesShowInTheViewFromThePrintersCodePage) {
     EXPECT_EQ(text_of(item(kMemo1)), L"TOKO MAJU\r\nCAF\u00C9 \u20AC 5\r\n");
 }
 
-TEST_F(MainWindowTest, FontsAreTheTablesAtTheWindowsDpi) {
+TEST_F(MainWindowTest, FontsAreTheDesignedOnesAtTheWindowsDpi) {
     struct Case {
         HWND control;
         const wchar_t* face;
