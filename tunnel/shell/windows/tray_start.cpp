@@ -1,12 +1,39 @@
 #include "tunnel/shell/tray_start.h"
 
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdlib>
 #include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tunnel/devices/windows/command_line.h"
+#include "tunnel/devices/windows/wide_text.h"
+#include "tunnel/shell/app_dir.h"
 
 namespace nt {
 
-// The Windows window (Win32 code of our own) is still to come.
+// Windows has no exec: the tray program starts as a process of its own with
+// the same arguments, and this one ends.
 void start_tray_program(char**) {
-    throw std::runtime_error("the tray window is not part of this Windows build yet; start with --headless");
+    const std::wstring path = to_wide(app_dir() + "\\" + kTrayProgramFile);
+    std::vector<std::wstring> args{path};
+    int count = 0;
+    if (LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 1; i < count; ++i) args.emplace_back(argv[i]);
+        LocalFree(argv);
+    }
+    std::wstring line = command_line(args);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        throw std::runtime_error("cannot start the tray window (" + from_wide(path) + ": " +
+                                 system_error_text(GetLastError()) + "); start with --headless to run without windows");
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    std::exit(0);
 }
 
 }  // namespace nt

@@ -1,0 +1,239 @@
+// Drives the Windows tray program from outside, as a user would see it:
+//
+//   tray_window_check PROGRAM SERVER_URL CODE LINK_TEXT RECEIPT_TEXT [DPI]
+//
+// starts PROGRAM (norvane_tunnel.exe, which starts the tray program beside
+// it) with --server=SERVER_URL, finds the window by class and title and its
+// controls by identifier, and checks the start-up look, the pairing code
+// (and COPY), the link text, the receipt view, that closing only hides the
+// window, "Show Form", and that the tray's "Close" ends the program. One
+// line per step; status 0 when every step held. Positions and sizes are
+// compared at 96 dpi, whatever DPI the window runs at (DPI, when given, is
+// the one it must run at).
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "tunnel/shell/windows/win32/control_ids.h"
+
+namespace {
+
+using namespace nt::win32;
+using namespace std::chrono_literals;
+
+int failures = 0;
+
+void report(bool ok, const std::string& step) {
+    std::printf("%s: %s\n", ok ? "ok" : "FAILED", step.c_str());
+    std::fflush(stdout);
+    if (!ok) ++failures;
+}
+
+bool wait_until(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+std::wstring text_of(HWND hwnd) {
+    wchar_t buffer[8192] = {};
+    SendMessageTimeoutW(hwnd, WM_GETTEXT, std::size(buffer), reinterpret_cast<LPARAM>(buffer), SMTO_BLOCK, 5000,
+                        nullptr);
+    return buffer;
+}
+
+std::string narrow(const std::wstring& text) {
+    std::string out;
+    for (wchar_t c : text) out += c < 128 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+std::wstring widen(const char* text) {
+    std::wstring out;
+    for (; *text; ++text) out += static_cast<wchar_t>(static_cast<unsigned char>(*text));
+    return out;
+}
+
+std::wstring clipboard_text(HWND owner) {
+    std::wstring text;
+    if (!OpenClipboard(owner)) return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = chars;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+// Where a control sits in its parent's client area, brought back to 96 dpi.
+RECT designed_rect(HWND control, UINT dpi) {
+    RECT r;
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+    auto back = [dpi](LONG v) { return static_cast<LONG>(MulDiv(v, 96, static_cast<int>(dpi))); };
+    return {back(r.left), back(r.top), back(r.right - r.left), back(r.bottom - r.top)};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 6 && argc != 7) {
+        std::fprintf(stderr, "usage: tray_window_check PROGRAM SERVER_URL CODE LINK_TEXT RECEIPT_TEXT [DPI]\n");
+        return 2;
+    }
+    const std::wstring program = widen(argv[1]);
+    const std::wstring code = widen(argv[3]);
+    const std::wstring link_text = widen(argv[4]);
+    const std::wstring receipt_text = widen(argv[5]);
+
+    std::wstring line = L"\"" + program + L"\" --server=" + widen(argv[2]);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION front{};
+    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &front)) {
+        report(false, "start " + narrow(program));
+        return 1;
+    }
+    CloseHandle(front.hThread);
+    DWORD front_status = 1;
+    report(WaitForSingleObject(front.hProcess, 20000) == WAIT_OBJECT_0 && GetExitCodeProcess(front.hProcess, &front_status) &&
+               front_status == 0,
+           "the command-line program starts the tray program and ends with status 0");
+    CloseHandle(front.hProcess);
+
+    HWND window = nullptr;
+    // Shown once its controls are made and filled.
+    if (!wait_until([&] { return (window = FindWindowW(kMainWindowClass, kMainWindowTitle)) != nullptr && IsWindowVisible(window); },
+                    60s)) {
+        report(false, "the main window appears");
+        // What is there instead (a message box names a start-up error).
+        EnumWindows(
+            [](HWND hwnd, LPARAM) -> BOOL {
+                wchar_t name[256] = {};
+                GetClassNameW(hwnd, name, std::size(name));
+                std::printf("  window %s \"%s\"%s\n", narrow(name).c_str(), narrow(text_of(hwnd)).c_str(),
+                            IsWindowVisible(hwnd) ? " (visible)" : "");
+                if (std::wstring(name) == L"#32770")  // a message box: its text
+                    EnumChildWindows(
+                        hwnd,
+                        [](HWND child, LPARAM) -> BOOL {
+                            std::printf("    %s\n", narrow(text_of(child)).c_str());
+                            return TRUE;
+                        },
+                        0);
+                return TRUE;
+            },
+            0);
+        return 1;
+    }
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    HANDLE tray = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    report(tray != nullptr, "the main window appears, titled \"Norvane Retail Printer Tunnel\"");
+    if (!tray) return 1;
+    auto item = [window](int id) { return GetDlgItem(window, id); };
+    HWND panel = item(kPanelKode);
+
+    // The start-up look at 96 dpi: the client area and the controls at their designed places.
+    const UINT dpi = GetDpiForWindow(window);
+    RECT client;
+    GetClientRect(window, &client);
+    const UINT expected_dpi = argc == 7 ? static_cast<UINT>(std::atoi(argv[6])) : dpi;
+    report(dpi == expected_dpi && IsWindowVisible(window) && MulDiv(client.right, 96, dpi) == 708 && MulDiv(client.bottom, 96, dpi) == 554,
+           "the window is shown with a client area of 708 x 554 at 96 dpi (dpi " + std::to_string(dpi) + ")");
+    struct Placed {
+        int id;
+        RECT at;  // left, top, width, height
+        const wchar_t* text;
+    };
+    const Placed placed[] = {
+        {kMemo1, {8, 8, 688, 440}, nullptr},        {kPkoneksi, {8, 449, 24, 24}, nullptr},
+        {kButton5, {110, 449, 101, 25}, L"Cash Drawer"}, {kButton7, {213, 449, 75, 25}, L"Logo"},
+        {kEdtMachine, {407, 477, 289, 15}, nullptr}, {kEdit1, {588, 496, 108, 27}, nullptr},
+        {kPanelKode, {128, 120, 256, 144}, nullptr}, {kMemoString, {48, 168, 590, 80}, nullptr},
+        {kBkoneksi, {31, 449, 75, 25}, nullptr},
+    };
+    for (const Placed& p : placed) {
+        HWND c = item(p.id);
+        const RECT r = c ? designed_rect(c, dpi) : RECT{};
+        const bool at = r.left == p.at.left && r.top == p.at.top && r.right == p.at.right && r.bottom == p.at.bottom;
+        report(c && at && (!p.text || text_of(c) == p.text),
+               "control " + std::to_string(p.id) + " at " + std::to_string(r.left) + "," + std::to_string(r.top) +
+                   " " + std::to_string(r.right) + " x " + std::to_string(r.bottom));
+    }
+    struct Labelled {
+        int id;
+        const wchar_t* text;
+        bool visible;
+        int left, top;
+    };
+    const Labelled labelled[] = {
+        {kCheckBox1, L"Suara Notifikasi", true, 592, 449},
+        {kCheckBox2, L"Auto Rollback Kertas Setelah Print selesai dan Setelah menekan keyboard ENTER", true, 11, 512},
+        {kLabel1, L"Kode Otorisasi", true, 500, 504},
+        {kLabel4, L"v3", true, 12, 532},
+        {kComboBox1, nullptr, false, 11, 477},
+        {kComboBox2, nullptr, false, 219, 477},
+        {kPanel1, nullptr, false, 176, 280},
+        {kMemoString, nullptr, false, 48, 168},
+        {kButton1, L"Print", false, 0, 0},
+        {kButton6, L"Button6", false, 0, 0},
+    };
+    for (const Labelled& l : labelled) {
+        HWND c = item(l.id);
+        const RECT r = c ? designed_rect(c, dpi) : RECT{};
+        report(c && (!l.text || text_of(c) == l.text) && (IsWindowVisible(c) != FALSE) == l.visible &&
+                   r.left == l.left && r.top == l.top,
+               "control " + std::to_string(l.id) + (l.visible ? " shown" : " hidden") + " at " +
+                   std::to_string(l.left) + "," + std::to_string(l.top));
+    }
+    report(SendMessageW(item(kCheckBox1), BM_GETCHECK, 0, 0) == BST_CHECKED &&
+               SendMessageW(item(kCheckBox2), BM_GETCHECK, 0, 0) == BST_CHECKED,
+           "both check boxes are ticked at start-up");
+    report(SendMessageW(item(kComboBox2), CB_GETCOUNT, 0, 0) == 52 &&
+               SendMessageW(item(kComboBox2), CB_GETCURSEL, 0, 0) == 20,
+           "the template list holds 52 names with the 21st selected");
+    report(!text_of(item(kEdtMachine)).empty(), "edtMachine shows the station id: " + narrow(text_of(item(kEdtMachine))));
+
+    // Pairing: the code in the panel, the receipt view hidden, the link state Connected.
+    const bool paired = wait_until([&] { return text_of(GetDlgItem(panel, kKodeOto)) == code; }, 20s);
+    report(paired && IsWindowVisible(panel) && !IsWindowVisible(item(kMemo1)),
+           "the pairing code appears in kode_oto with the panel shown: " + narrow(text_of(GetDlgItem(panel, kKodeOto))));
+    report(text_of(item(kBkoneksi)) == L"Connected" && !IsWindowEnabled(item(kBkoneksi)),
+           "bkoneksi shows \"Connected\", disabled");
+    SendMessageW(GetDlgItem(panel, kButton2), BM_CLICK, 0, 0);
+    report(clipboard_text(nullptr) == code, "COPY puts the code on the clipboard: " + narrow(clipboard_text(nullptr)));
+
+    // Linked: the link text, the panel hidden, the receipt view shown and then the printed request.
+    const bool linked = wait_until([&] { return text_of(item(kEdit1)) == link_text; }, 20s);
+    report(linked && !IsWindowVisible(panel) && IsWindowVisible(item(kMemo1)),
+           "the link text appears in Edit1 with the receipt view shown: " + narrow(text_of(item(kEdit1))));
+    const bool printed =
+        wait_until([&] { return text_of(item(kMemo1)).find(receipt_text) != std::wstring::npos; }, 20s);
+    report(printed, "the receipt view shows the printed request");
+
+    // Closing hides; "Show Form" brings the window back; "Close" ends the program.
+    SendMessageW(window, WM_CLOSE, 0, 0);
+    report(!IsWindowVisible(window) && WaitForSingleObject(tray, 500) == WAIT_TIMEOUT,
+           "closing the window hides it and the program goes on");
+    ShowWindow(window, SW_MINIMIZE);
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(kMenuItem2ShowForm, 0), 0);
+    report(IsWindowVisible(window) && !IsIconic(window) && text_of(item(kEdit1)) == link_text,
+           "\"Show Form\" shows the window again, restored, with its contents");
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(kMenuItem1Close, 0), 0);
+    DWORD status = 1;
+    report(WaitForSingleObject(tray, 20000) == WAIT_OBJECT_0 && GetExitCodeProcess(tray, &status) && status == 0,
+           "the tray menu's \"Close\" ends the program with status 0");
+    CloseHandle(tray);
+    return failures == 0 ? 0 : 1;
+}

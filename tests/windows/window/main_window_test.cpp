@@ -1,0 +1,202 @@
+// The Win32 main window in this process: what each view call and each
+// control does. Needs a display under Wine, so scripts/windows runs it
+// inside xvfb-run rather than through CTest.
+#include "tunnel/shell/windows/win32/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tunnel/receipt/codepage.h"
+#include "tunnel/shell/windows/win32/control_ids.h"
+
+namespace nt {
+namespace {
+
+using namespace win32;
+
+std::wstring text_of(HWND hwnd) {
+    wchar_t buffer[4096] = {};
+    GetWindowTextW(hwnd, buffer, static_cast<int>(std::size(buffer)));
+    return buffer;
+}
+
+// Runs what the window posted to itself (a click's WM_COMMAND, a quit).
+bool pump_until_quit() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) return true;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return false;
+}
+
+class MainWindowTest : public testing::Test {
+protected:
+    MainWindowTest() : window_("C:\\no-such-folder") { window_.show(); }
+    HWND item(int id) const { return GetDlgItem(window_.handle(), id); }
+    HWND in_panel(int id) const { return GetDlgItem(item(kPanelKode), id); }
+    void click(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
+    LONG_PTR panel_colour() const { return GetWindowLongPtrW(item(kPkoneksi), 0); }
+
+    Win32MainWindow window_;
+};
+
+TEST_F(MainWindowTest, ShowsEachLinkStateOnTheButtonAndThePanel) {
+    struct Case {
+        LinkState state;
+        const wchar_t* caption;
+        bool enabled;
+        COLORREF colour;
+    };
+    const Case cases[] = {
+        {LinkState::Connecting, L"Connect", false, RGB(255, 0, 0)},
+        {LinkState::Connected, L"Connected", false, RGB(0, 255, 0)},
+        {LinkState::Disconnected, L"Connect", true, RGB(255, 0, 0)},
+    };
+    EXPECT_EQ(window_.shown_link_state(), LinkState::Disconnected);
+    EXPECT_EQ(panel_colour(), static_cast<LONG_PTR>(RGB(255, 0, 0)));
+    for (const Case& c : cases) {
+        window_.show_link_state(c.state);
+        EXPECT_EQ(text_of(item(kBkoneksi)), c.caption);
+        EXPECT_EQ(IsWindowEnabled(item(kBkoneksi)) != FALSE, c.enabled);
+        EXPECT_EQ(panel_colour(), static_cast<LONG_PTR>(c.colour));
+        EXPECT_EQ(window_.shown_link_state(), c.state);
+    }
+}
+
+TEST_F(MainWindowTest, PairingPanelAndReceiptViewTakeTurns) {
+    EXPECT_FALSE(IsWindowVisible(item(kPanelKode)));
+    EXPECT_FALSE(IsWindowVisible(item(kMemo1)));
+    window_.show_pairing_code("482913");
+    EXPECT_TRUE(IsWindowVisible(item(kPanelKode)));
+    EXPECT_FALSE(IsWindowVisible(item(kMemo1)));
+    EXPECT_EQ(text_of(in_panel(kKodeOto)), L"482913");
+    window_.show_linked("TOKO DEMO");
+    EXPECT_FALSE(IsWindowVisible(item(kPanelKode)));
+    EXPECT_TRUE(IsWindowVisible(item(kMemo1)));
+    EXPECT_EQ(text_of(item(kEdit1)), L"TOKO DEMO");
+    EXPECT_EQ(text_of(in_panel(kKodeOto)), L"482913");  // the code stays
+    window_.show_pairing_code("111222");
+    EXPECT_TRUE(IsWindowVisible(item(kPanelKode)));
+    EXPECT_FALSE(IsWindowVisible(item(kMemo1)));
+}
+
+TEST_F(MainWindowTest, CopyPutsTheCodeOnTheClipboardAsUnicodeText) {
+    window_.show_pairing_code("482913");
+    click(in_panel(kButton2));
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    ASSERT_NE(data, nullptr);
+    EXPECT_STREQ(static_cast<const wchar_t*>(GlobalLock(data)), L"482913");
+    GlobalUnlock(data);
+    CloseClipboard();
+}
+
+TEST_F(MainWindowTest, ReceiptLinesShowInTheViewFromThePrintersCodePage) {
+    const CodePage cp1252("CP1252");
+    window_.show_receipt({"TOKO MAJU", "CAF\xC9 \x80 5", ""}, cp1252);
+    EXPECT_EQ(text_of(item(kMemo1)), L"TOKO MAJU\r\nCAF\u00C9 \u20AC 5\r\n");
+}
+
+TEST_F(MainWindowTest, FontsAreTheDesignedOnesAtTheWindowsDpi) {
+    struct Case {
+        HWND control;
+        const wchar_t* face;
+        int pixels;
+        bool bold;
+    };
+    const Case cases[] = {
+        {item(kMemo1), L"Lucida Console", 12, false},
+        {in_panel(kPanelKodeTitle), L"Tahoma", 13, true},
+        {in_panel(kKodeOto), L"Tahoma", 48, true},
+        {item(kEdit1), L"Tahoma", 16, true},
+    };
+    const int dpi = static_cast<int>(GetDpiForWindow(window_.handle()));
+    for (const Case& c : cases) {
+        LOGFONTW font{};
+        auto handle = reinterpret_cast<HFONT>(SendMessageW(c.control, WM_GETFONT, 0, 0));
+        ASSERT_EQ(GetObjectW(handle, sizeof font, &font), static_cast<int>(sizeof font));
+        EXPECT_STREQ(font.lfFaceName, c.face);
+        EXPECT_EQ(font.lfHeight, -MulDiv(c.pixels, dpi, 96)) << GetDlgCtrlID(c.control);
+        EXPECT_EQ(font.lfWeight >= FW_BOLD, c.bold) << GetDlgCtrlID(c.control);
+    }
+}
+
+TEST_F(MainWindowTest, ControlsCallTheirHooksAndTheBoxesAnswerTheirQuestions) {
+    int links = 0;
+    int renders = 0;
+    int samples = 0;
+    int test_prints = 0;
+    std::vector<bool> sounds;
+    window_.hooks().start_link = [&] { ++links; };
+    window_.hooks().render_payload = [&] { ++renders; };
+    window_.hooks().sample_request = [&] { ++samples; };
+    window_.hooks().test_print = [&] { ++test_prints; };
+    window_.hooks().sound_switched = [&](bool on) { sounds.push_back(on); };
+    auto command = [this](int id) { SendMessageW(window_.handle(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); };
+
+    click(item(kBkoneksi));
+    for (int id : {kButton3, kButton10, kButton11}) command(id);
+    command(kButton4);
+    command(kButton1);
+    command(kButton6);  // does nothing
+    EXPECT_EQ(links, 1);
+    EXPECT_EQ(renders, 3);
+    EXPECT_EQ(samples, 1);
+    EXPECT_EQ(test_prints, 1);
+
+    EXPECT_TRUE(window_.sound_enabled());
+    click(item(kCheckBox1));
+    click(item(kCheckBox1));
+    EXPECT_EQ(sounds, (std::vector<bool>{false, true}));
+
+    EXPECT_TRUE(window_.auto_rollback());
+    click(item(kCheckBox2));
+    EXPECT_FALSE(window_.auto_rollback());
+}
+
+TEST_F(MainWindowTest, PrintersAndTemplatesFollowTheJob) {
+    window_.set_printers({"KASIR", "GUDANG"});
+    EXPECT_EQ(window_.current_printer(), "KASIR");
+    window_.show_job_selection("SMALL", "GUDANG");
+    EXPECT_EQ(window_.current_printer(), "GUDANG");
+    window_.show_job_selection("SMALL", "");  // the printer stays
+    EXPECT_EQ(window_.current_printer(), "GUDANG");
+    window_.show_job_selection("SMALL", "kasir");  // names are exact
+    EXPECT_EQ(window_.current_printer(), "GUDANG");
+    HWND templates = item(kComboBox2);
+    wchar_t name[64] = {};
+    SendMessageW(templates, CB_GETLBTEXT, SendMessageW(templates, CB_GETCURSEL, 0, 0), reinterpret_cast<LPARAM>(name));
+    EXPECT_STREQ(name, L"SMALL");
+}
+
+TEST_F(MainWindowTest, ClosingHidesShowFormRestoresAndCloseSaysGoodbyeThenEnds) {
+    int goodbyes = 0;
+    window_.hooks().before_exit = [&] { ++goodbyes; };
+    window_.show_linked("TOKO DEMO");
+    SendMessageW(window_.handle(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(window_.handle()));
+    EXPECT_TRUE(IsWindow(window_.handle()));
+    ShowWindow(window_.handle(), SW_MAXIMIZE);
+    SendMessageW(window_.handle(), WM_COMMAND, MAKEWPARAM(kMenuItem2ShowForm, 0), 0);
+    EXPECT_TRUE(IsWindowVisible(window_.handle()));
+    EXPECT_FALSE(IsZoomed(window_.handle()));
+    EXPECT_EQ(text_of(item(kEdit1)), L"TOKO DEMO");
+    EXPECT_FALSE(pump_until_quit());
+    SendMessageW(window_.handle(), WM_COMMAND, MAKEWPARAM(kMenuItem1Close, 0), 0);
+    EXPECT_EQ(goodbyes, 1);
+    EXPECT_TRUE(pump_until_quit());
+}
+
+TEST_F(MainWindowTest, ExplorerRestartingBringsTheTrayIconBack) {
+    // The notification area's broadcast must be handled, not passed on.
+    const UINT taskbar_created = RegisterWindowMessageW(L"TaskbarCreated");
+    EXPECT_EQ(SendMessageW(window_.handle(), taskbar_created, 0, 0), 0);
+    EXPECT_TRUE(IsWindow(window_.handle()));
+}
+
+}  // namespace
+}  // namespace nt

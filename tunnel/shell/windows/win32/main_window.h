@@ -1,0 +1,114 @@
+#pragma once
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tunnel/link/link_view.h"
+#include "tunnel/shell/station_view.h"
+
+namespace nt {
+
+class CodePage;
+
+// The program's one permanent window in plain Win32: receipt view,
+// connection and pairing display, options, the hidden lists, and the tray
+// icon with its menu. Its state lives in this object, reached from the
+// window through GWLP_USERDATA. Main thread only.
+class Win32MainWindow : public StationView {
+public:
+    // What the controls set going, filled in when the station is wired. An
+    // empty hook does nothing.
+    struct Hooks {
+        std::function<void()> start_link;          // bkoneksi
+        std::function<void()> render_payload;      // hidden "Print" buttons: the driver on the current payload
+        std::function<void()> before_exit;         // tray "Close": "EXIT" when connected
+        std::function<void()> sample_request;      // hidden "Print" (sdfsdf)
+        std::function<void()> test_print;          // hidden "Print" (Button1)
+        std::function<void(bool)> sound_switched;  // "Suara Notifikasi"
+    };
+
+    // app_dir: where "ding-printer.wav" is looked for. Throws
+    // std::runtime_error when the window cannot be made.
+    explicit Win32MainWindow(std::string app_dir);
+    ~Win32MainWindow() override;
+    Win32MainWindow(const Win32MainWindow&) = delete;
+    Win32MainWindow& operator=(const Win32MainWindow&) = delete;
+
+    HWND handle() const { return window_; }
+    Hooks& hooks() { return hooks_; }
+
+    // Centred on the desktop and shown, as at start-up.
+    void show();
+
+    // LinkView.
+    void show_link_state(LinkState state) override;
+    void show_pairing_code(const std::string& code) override;
+    void show_linked(const std::string& link_text) override;
+    void play_notification_sound() override;
+    void show_error(const std::string& message) override;
+    void end_program() override;
+    LinkState shown_link_state() const;
+
+    // ReceiptView.
+    bool auto_rollback() const override;
+    void paper_rollback() override;
+    void show_job_selection(const std::string& template_name, const std::string& printer) override;
+    void show_receipt(const std::vector<std::string>& lines, const CodePage& code_page) override;
+
+    void set_station_id(const std::string& id);
+    void set_printers(const std::vector<std::string>& printers);
+    std::string current_printer() const;
+    bool sound_enabled() const;
+    // A start-up problem the user should know of, shown at the window's foot.
+    void add_note(const std::string& note);
+
+    // A message loop's hook: the window's keyboard navigation (Tab, Enter).
+    static bool pre_translate(MSG& msg, void* window);
+
+private:
+    // A control at its place at 96 dpi; anchored ones follow the window's edges.
+    enum class Anchor { None, Bottom, BottomRight, All };
+    enum class Font { Message, Receipt, Title, Code, LinkText, Small };
+    struct Control {
+        HWND hwnd;
+        RECT designed;  // left, top, width, height; 0 width: as wide as its text
+        Anchor anchor;
+        Font font;
+    };
+
+    static LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam);
+    void on_command(int id, int code);
+    LRESULT on_colour(HDC dc, HWND control);
+
+    HWND add(HWND parent, const wchar_t* window_class, const wchar_t* text, DWORD style, int id, RECT designed,
+             Anchor anchor = Anchor::None, Font font = Font::Message);
+    void create_controls();
+    void make_fonts();
+    void layout();
+    int scaled(int pixels) const;
+    HWND control(int id) const;
+
+    void add_tray_icon();
+    void show_tray_menu(int x, int y);
+    void restore_from_tray();  // MenuItem2Click
+    void close_from_tray();    // MenuItem1Click
+    void copy_code();          // Button2Click
+    void not_in_this_build(const wchar_t* what);
+    template <class Handler>
+    void guarded(Handler&& handler);
+
+    std::wstring sound_file_;
+    Hooks hooks_;
+    HWND window_ = nullptr;
+    UINT dpi_ = 96;
+    UINT taskbar_created_ = 0;
+    bool tray_added_ = false;
+    std::vector<Control> controls_;
+    HFONT fonts_[6] = {};
+    HBRUSH white_ = nullptr;
+};
+
+}  // namespace nt

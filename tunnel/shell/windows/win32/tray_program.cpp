@@ -1,0 +1,42 @@
+#include "tunnel/shell/windows/win32/tray_program.h"
+
+#include <chrono>
+
+#include "tunnel/link/windows/win32/win32_event_loop.h"
+#include "tunnel/shell/rollback.h"
+#include "tunnel/shell/station.h"
+#include "tunnel/shell/windows/win32/main_window.h"
+
+namespace nt {
+
+namespace {
+constexpr std::chrono::seconds kPrintQueueDrainTime{5};
+}
+
+int run_win32_tray_program(const ProgramOptions& options) {
+    Win32EventLoop loop;
+    Station station(options);
+    Win32MainWindow window(station.app_dir());
+    window.set_station_id(station.station_id());
+    window.set_printers(station.printers());
+    for (const std::string& note : station.notes()) window.add_note(note);
+
+    RunningStation running(station, loop, window);
+    Win32MainWindow::Hooks& hooks = window.hooks();
+    hooks.start_link = [&running] { running.connect_now(); };
+    hooks.render_payload = [&running] { running.print_payload_again(); };
+    hooks.before_exit = [&running] { running.say_goodbye(); };
+    hooks.sample_request = [&running] { running.receive_sample_request(); };
+    hooks.test_print = [&station, &window] { station.devices().print_raw(window.current_printer(), kTestPrintText); };
+    hooks.sound_switched = [&running](bool on) { running.set_notification_sound(on); };
+    running.set_notification_sound(window.sound_enabled());
+
+    window.show();
+    running.start();
+    const int status = loop.run(&Win32MainWindow::pre_translate, &window);
+    // Receipts already acknowledged get a moment to reach a spooler that is up.
+    running.finish_printing(kPrintQueueDrainTime);
+    return status;
+}
+
+}  // namespace nt

@@ -1,0 +1,40 @@
+// The Windows tray program: the station with its Win32 window and tray icon.
+// The command-line program starts it for `norvane_tunnel` without --headless.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tunnel/devices/windows/wide_text.h"
+#include "tunnel/shell/program_main.h"
+#include "tunnel/shell/windows/win32/control_ids.h"
+#include "tunnel/shell/windows/win32/tray_program.h"
+
+int main() {
+    // The wide command line: arguments outside the ANSI code page stay whole.
+    std::vector<std::string> args;
+    int count = 0;
+    if (LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 1; i < count; ++i) args.push_back(nt::from_wide(argv[i]));
+        LocalFree(argv);
+    }
+    // A GUI program has no console: what would go to the standard streams
+    // (a start-up error, --help) goes to a message box instead.
+    std::ostringstream out;
+    std::ostringstream err;
+    std::streambuf* old_out = std::cout.rdbuf(out.rdbuf());
+    std::streambuf* old_err = std::cerr.rdbuf(err.rdbuf());
+    const int status = nt::run_program(args, {}, [](const nt::ProgramOptions& options, const std::string&) {
+        return nt::run_win32_tray_program(options);
+    });
+    std::cout.rdbuf(old_out);
+    std::cerr.rdbuf(old_err);
+    const std::string text = status != 0 ? err.str() : out.str();
+    if (!text.empty())
+        MessageBoxW(nullptr, nt::to_wide(text).c_str(), nt::win32::kMainWindowTitle,
+                    MB_OK | (status != 0 ? MB_ICONERROR : MB_ICONINFORMATION));
+    return status;
+}
