@@ -11,6 +11,7 @@
 #include "tunnel/shell/qt/notification_sound.h"
 #include "tunnel/shell/qt/shell_context.h"
 #include "tunnel/shell/station_view.h"
+#include "tunnel/shell/window_hooks.h"
 
 class QCheckBox;
 class QComboBox;
@@ -37,15 +38,7 @@ class RollbackDialog;
 class MainWindow : public QWidget, public StationView {
     Q_OBJECT
 public:
-    // What the buttons set going, filled in when the link and the print
-    // path are wired. An empty hook does nothing.
-    struct Hooks {
-        std::function<void()> start_link;            // bkoneksi
-        std::function<void()> render_payload;        // the driver on the current print payload
-        std::function<void()> before_exit;           // tray "Close": queue "EXIT" when connected
-        std::function<void()> sample_request;        // hidden "Print" (sdfsdf)
-        std::function<void(bool)> sound_switched;    // "Suara Notifikasi"
-    };
+    using Hooks = WindowHooks;
 
     explicit MainWindow(ShellContext& context, QWidget* parent = nullptr);
     ~MainWindow() override;

@@ -8,6 +8,7 @@
 #include "tunnel/shell/qt/rollback_dialog.h"
 #include "tunnel/shell/qt/user_messages.h"
 #include "tunnel/shell/station.h"
+#include "tunnel/shell/window_hooks.h"
 
 namespace nt {
 
@@ -34,12 +35,7 @@ int run_station(const ProgramOptions& options, MessageBoxes& messages, QApplicat
     window.set_rollback_dialog(&rollback);
 
     RunningStation running(station, loop, window);
-    MainWindow::Hooks& hooks = window.hooks();
-    hooks.start_link = [&running] { running.connect_now(); };
-    hooks.render_payload = [&running] { running.print_payload_again(); };
-    hooks.before_exit = [&running] { running.say_goodbye(); };
-    hooks.sample_request = [&running] { running.receive_sample_request(); };
-    hooks.sound_switched = [&running](bool on) { running.set_notification_sound(on); };
+    connect_window_hooks(window.hooks(), running);
     running.set_notification_sound(window.sound_enabled());
 
     window.show();

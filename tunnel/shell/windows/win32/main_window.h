@@ -7,6 +7,7 @@
 
 #include "tunnel/link/link_view.h"
 #include "tunnel/shell/station_view.h"
+#include "tunnel/shell/window_hooks.h"
 
 namespace nt {
 
@@ -20,13 +21,8 @@ class Win32MainWindow : public StationView {
 public:
     // What the controls set going, filled in when the station is wired. An
     // empty hook does nothing.
-    struct Hooks {
-        std::function<void()> start_link;          // bkoneksi
-        std::function<void()> render_payload;      // hidden "Print" buttons: the driver on the current payload
-        std::function<void()> before_exit;         // tray "Close": "EXIT" when connected
-        std::function<void()> sample_request;      // hidden "Print" (sdfsdf)
-        std::function<void()> test_print;          // hidden "Print" (Button1)
-        std::function<void(bool)> sound_switched;  // "Suara Notifikasi"
+    struct Hooks : WindowHooks {
+        std::function<void()> test_print;  // hidden "Print" (Button1)
     };
 
     // app_dir: where "ding-printer.wav" is looked for. Throws

@@ -5,6 +5,7 @@
 #include "tunnel/link/windows/win32/win32_event_loop.h"
 #include "tunnel/shell/rollback.h"
 #include "tunnel/shell/station.h"
+#include "tunnel/shell/window_hooks.h"
 #include "tunnel/shell/windows/win32/main_window.h"
 
 namespace nt {
@@ -22,13 +23,10 @@ int run_win32_tray_program(const ProgramOptions& options) {
     for (const std::string& note : station.notes()) window.add_note(note);
 
     RunningStation running(station, loop, window);
-    Win32MainWindow::Hooks& hooks = window.hooks();
-    hooks.start_link = [&running] { running.connect_now(); };
-    hooks.render_payload = [&running] { running.print_payload_again(); };
-    hooks.before_exit = [&running] { running.say_goodbye(); };
-    hooks.sample_request = [&running] { running.receive_sample_request(); };
-    hooks.test_print = [&station, &window] { station.devices().print_raw(window.current_printer(), kTestPrintText); };
-    hooks.sound_switched = [&running](bool on) { running.set_notification_sound(on); };
+    connect_window_hooks(window.hooks(), running);
+    window.hooks().test_print = [&station, &window] {
+        station.devices().print_raw(window.current_printer(), kTestPrintText);
+    };
     running.set_notification_sound(window.sound_enabled());
 
     window.show();
