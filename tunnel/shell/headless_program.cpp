@@ -36,8 +36,6 @@ private:
     PollEventLoop& loop_;
 };
 
-constexpr std::chrono::seconds kPrintQueueDrainTime{5};
-
 }  // namespace
 
 int run_headless_program(const ProgramOptions& options) {

@@ -72,6 +72,10 @@ private:
     std::unique_ptr<ReceiptOutput> output_;
 };
 
+// How long receipts already acknowledged may take to reach a spooler that
+// is up when the program ends.
+inline constexpr std::chrono::seconds kPrintQueueDrainTime{5};
+
 // The station at work on one event loop and one view: print path, server
 // link and the print queue's reports to the view. Make it after the view
 // and before running the loop; it stops reporting and ends every link when
@@ -98,8 +102,6 @@ public:
     // Receipts already acknowledged get up to `limit` to reach the spooler;
     // false when some still wait.
     bool finish_printing(std::chrono::milliseconds limit) { return station_.print_queue().wait_until_empty(limit); }
-
-    ServerLink& link() { return link_; }
 
 private:
     Station& station_;

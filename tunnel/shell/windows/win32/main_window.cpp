@@ -11,6 +11,7 @@
 #include "tunnel/devices/windows/wide_text.h"
 #include "tunnel/receipt/codepage.h"
 #include "tunnel/receipt/template_names.h"
+#include "tunnel/shell/main_window_actions.h"
 #include "tunnel/shell/windows/win32/control_ids.h"
 
 namespace nt {
@@ -26,7 +27,6 @@ constexpr UINT kTrayId = 1;
 constexpr int kProgramIcon = 1;  // the resource script's icon
 constexpr wchar_t kPanelClass[] = L"NorvaneTunnelPanel";
 constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kLime = RGB(0, 255, 0);
 constexpr LONG_PTR kNoColour = -1;  // the panel shows the dialog colour
 
 // A raised panel in one colour (kept in the window's extra bytes) whose
@@ -488,15 +488,15 @@ void Win32MainWindow::not_in_this_build(const wchar_t* what) {
 
 LinkState Win32MainWindow::shown_link_state() const {
     HWND b = control(kBkoneksi);
-    if (window_text(b) == L"Connected") return LinkState::Connected;
-    return IsWindowEnabled(b) ? LinkState::Disconnected : LinkState::Connecting;
+    return nt::shown_link_state(from_wide(window_text(b)), IsWindowEnabled(b));
 }
 
 void Win32MainWindow::show_link_state(LinkState state) {
+    const LinkStateLook look = link_state_look(state);
     HWND b = control(kBkoneksi);
-    SetWindowTextW(b, state == LinkState::Connected ? L"Connected" : L"Connect");
-    EnableWindow(b, state == LinkState::Disconnected);
-    set_panel_colour(control(kPkoneksi), state == LinkState::Connected ? kLime : kRed);
+    SetWindowTextW(b, to_wide(look.caption).c_str());
+    EnableWindow(b, look.button_enabled);
+    set_panel_colour(control(kPkoneksi), RGB(look.colour >> 16, (look.colour >> 8) & 0xFF, look.colour & 0xFF));
 }
 
 void Win32MainWindow::show_pairing_code(const std::string& code) {

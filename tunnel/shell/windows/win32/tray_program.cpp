@@ -3,16 +3,12 @@
 #include <chrono>
 
 #include "tunnel/link/windows/win32/win32_event_loop.h"
-#include "tunnel/shell/rollback.h"
+#include "tunnel/shell/main_window_actions.h"
 #include "tunnel/shell/station.h"
 #include "tunnel/shell/window_hooks.h"
 #include "tunnel/shell/windows/win32/main_window.h"
 
 namespace nt {
-
-namespace {
-constexpr std::chrono::seconds kPrintQueueDrainTime{5};
-}
 
 int run_win32_tray_program(const ProgramOptions& options) {
     Win32EventLoop loop;
@@ -24,9 +20,9 @@ int run_win32_tray_program(const ProgramOptions& options) {
 
     RunningStation running(station, loop, window);
     connect_window_hooks(window.hooks(), running);
-    window.hooks().test_print = [&station, &window] {
-        station.devices().print_raw(window.current_printer(), kTestPrintText);
-    };
+    MainWindowActions actions(WindowServices{station.settings_dir(), &station.settings(), station.regional(),
+                                                   &station.devices()});
+    window.hooks().test_print = [&actions, &window] { actions.test_print(window.current_printer()); };
     running.set_notification_sound(window.sound_enabled());
 
     window.show();
