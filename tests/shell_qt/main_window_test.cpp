@@ -11,7 +11,10 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSystemTrayIcon>
 #include <QTest>
+
+#include <algorithm>
 
 #include "qt_fixture.h"
 #include "tunnel/receipt/codepage.h"
@@ -235,6 +238,61 @@ TEST_F(MainWindowTest, MessageBoxesShowTheirTextAsPlainText) {
     EXPECT_EQ(box->textFormat(), Qt::PlainText);
     EXPECT_EQ(box->text(), text);
     EXPECT_EQ(box->windowTitle(), "Norvane Retail Printer Tunnel");
+}
+
+// A printer that is off fails every request: the box on screen counts them.
+TEST_F(MainWindowTest, AnErrorThatComesAgainIsCountedIntoTheBoxOnScreen) {
+    MessageBoxes boxes;
+    const QString text = QStringLiteral("Printer \"KASIR 9\" is not installed");
+    QString shown;
+    int nested_boxes = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        boxes.error(&window, text);  // return at once: no second box
+        boxes.error(&window, text);
+        const QWidgetList tops = QApplication::topLevelWidgets();
+        nested_boxes = static_cast<int>(std::count_if(tops.begin(), tops.end(), [](QWidget* w) {
+            return qobject_cast<QMessageBox*>(w) && w->isVisible();
+        }));
+        shown = box->text();
+        box->accept();
+    });
+    boxes.error(&window, text);
+    EXPECT_EQ(nested_boxes, 1);
+    EXPECT_EQ(shown, text + "\n\n(this happened 3 times)");
+
+    // Once closed, the next one is a box of its own, counted afresh.
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shown = box->text();
+        box->accept();
+    });
+    boxes.error(&window, text);
+    EXPECT_EQ(shown, text);
+}
+
+TEST_F(MainWindowTest, LinkTroubleIsSaidAtTheFootAndOnTheTrayIcon) {
+    auto* tray = window.findChild<QSystemTrayIcon*>(QStringLiteral("TrayIcon1"));
+    ASSERT_NE(tray, nullptr);
+    auto* foot = child<QLabel>(window, "startupNote");
+    const auto mark = [&] { return tray->icon().pixmap(32, 32).toImage().pixelColor(24, 24); };
+
+    window.show_link_state(LinkState::Connecting);
+    window.show_link_trouble("tunnel server 10.0.0.5:9002: Connection refused");
+    EXPECT_FALSE(foot->isHidden());
+    EXPECT_EQ(foot->text(), "tunnel server 10.0.0.5:9002: Connection refused; trying again");
+    EXPECT_TRUE(tray->toolTip().contains("not linked") || tray->toolTip().contains("linking"));
+    EXPECT_TRUE(tray->toolTip().contains("Connection refused; trying again"));
+    EXPECT_EQ(mark(), QColor(255, 0, 0));
+
+    window.show_link_trouble("");
+    window.show_link_state(LinkState::Connected);
+    EXPECT_TRUE(foot->isHidden());
+    EXPECT_EQ(tray->toolTip(), "Norvane Retail Printer Tunnel\nlinked to the tunnel server");
+    EXPECT_EQ(mark(), QColor(0, 255, 0));
+    EXPECT_EQ(window.windowIcon().pixmap(32, 32).toImage().pixelColor(24, 24), QColor(0, 255, 0));
 }
 
 TEST_F(MainWindowTest, ErrorsEscapingHandlersAreShownAndTheWindowGoesOn) {

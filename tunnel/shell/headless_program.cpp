@@ -7,6 +7,7 @@
 #include "tunnel/link/poll_event_loop.h"
 #include "tunnel/shell/program_options.h"
 #include "tunnel/shell/station.h"
+#include "tunnel/shell/station_glance.h"
 #include "tunnel/shell/stop_requests.h"
 
 namespace nt {
@@ -23,8 +24,7 @@ public:
     void play_notification_sound() override {}
     void show_error(const std::string& message) override { std::cerr << "norvane_tunnel: " << message << std::endl; }
     void show_link_trouble(const std::string& trouble) override {
-        if (trouble.empty()) std::cerr << "norvane_tunnel: the tunnel server can be reached again" << std::endl;
-        else std::cerr << "norvane_tunnel: " << trouble << "; trying again" << std::endl;
+        std::cerr << "norvane_tunnel: " << link_trouble_text(trouble) << std::endl;
     }
     void end_program() override { loop_.quit(0); }
     bool auto_rollback() const override { return false; }  // nobody is there to press ENTER

@@ -52,8 +52,9 @@ QFont receipt_font() {
     return font;
 }
 
-QIcon tray_image() {
-    // A small receipt with a tear edge: the program has no picture file of its own.
+// A small receipt with a tear edge (the program has no picture file of its
+// own), marked in the corner with the connection panel's colour.
+QIcon station_icon(unsigned colour) {
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
@@ -63,6 +64,9 @@ QIcon tray_image() {
     p.drawRect(7, 3, 18, 26);
     p.setPen(QPen(QColor(0, 160, 0), 2));
     for (int y = 9; y <= 21; y += 4) p.drawLine(10, y, 22, y);
+    p.setPen(QPen(QColor(40, 40, 40), 1));
+    p.setBrush(QColor(QRgb(colour)));
+    p.drawEllipse(18, 18, 13, 13);
     return QIcon(pixmap);
 }
 
@@ -283,10 +287,10 @@ void MainWindow::build_tray() {
     connect(show_form, &QAction::triggered, this, [this] { restoreFromTray(); });
     connect(close, &QAction::triggered, this, [this] { closeFromTray(); });
 
-    tray_ = new QSystemTrayIcon(tray_image(), this);
+    tray_ = new QSystemTrayIcon(this);
     tray_->setObjectName(QStringLiteral("TrayIcon1"));
-    tray_->setToolTip(windowTitle());
     tray_->setContextMenu(popup_);
+    show_glance();
     tray_->show();
 }
 
@@ -305,6 +309,23 @@ void MainWindow::show_link_state(LinkState state) {
     bkoneksi_->setText(QString::fromLatin1(look.caption));
     bkoneksi_->setEnabled(look.button_enabled);
     set_panel_colour(pkoneksi_, QColor(QRgb(look.colour)));
+    glance_.set_link_state(state);
+    show_glance();
+}
+
+void MainWindow::show_link_trouble(const std::string& trouble) {
+    link_trouble_ = QString::fromStdString(trouble);
+    glance_.set_link_trouble(trouble);
+    show_notes();
+    show_glance();
+}
+
+// The tray icon, its tooltip and the window's icon: the same picture everywhere.
+void MainWindow::show_glance() {
+    const QIcon icon = station_icon(glance_.colour());
+    tray_->setIcon(icon);
+    tray_->setToolTip(QString::fromStdString(glance_.tooltip()));
+    setWindowIcon(icon);
 }
 
 void MainWindow::show_pairing_code(const std::string& code) {
@@ -413,6 +434,7 @@ void MainWindow::set_logo_missing(bool missing) {
 
 void MainWindow::show_notes() {
     QStringList lines = notes_;
+    if (!link_trouble_.isEmpty()) lines.push_front(QString::fromStdString(link_trouble_text(link_trouble_.toStdString())));
     if (logo_missing_) lines.push_back(QStringLiteral("No logo picture yet: choose one under \"Logo\"."));
     note_->setText(lines.join(QLatin1Char('\n')));
     note_->setToolTip(note_->text());

@@ -10,6 +10,7 @@
 #include "tunnel/shell/main_window_actions.h"
 #include "tunnel/shell/qt/notification_sound.h"
 #include "tunnel/shell/qt/shell_context.h"
+#include "tunnel/shell/station_glance.h"
 #include "tunnel/shell/station_view.h"
 #include "tunnel/shell/window_hooks.h"
 
@@ -53,6 +54,8 @@ public:
     void play_notification_sound() override;
     void show_error(const std::string& message) override;
     void end_program() override;
+    // Said at the window's foot and in the tray icon's tooltip.
+    void show_link_trouble(const std::string& trouble) override;
     // The state as the window shows it.
     LinkState shown_link_state() const;
 
@@ -112,11 +115,14 @@ private:
     void set_panel_colour(QFrame* panel, const QColor& colour);
     void show_station_id();
     void show_notes();
+    void show_glance();
 
     ShellContext& context_;
     QString station_id_;
     QStringList notes_;
     bool logo_missing_ = false;
+    QString link_trouble_;
+    StationGlance glance_;
     MainWindowActions actions_;
     Hooks hooks_;
     std::function<QString()> logo_chooser_;

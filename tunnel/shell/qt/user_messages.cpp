@@ -11,7 +11,18 @@ std::unique_ptr<QMessageBox> plain_message_box(QWidget* parent, QMessageBox::Ico
 }
 
 void MessageBoxes::error(QWidget* parent, const QString& text) {
-    plain_message_box(parent, QMessageBox::Critical, text)->exec();
+    const std::string key = text.toStdString();
+    if (!repeated_.arrived(key)) {
+        // Shown from a nested event loop of the box that is open: only count.
+        if (const auto open = open_errors_.find(key); open != open_errors_.end())
+            open->second->setText(QString::fromStdString(repeated_.shown_text(key)));
+        return;
+    }
+    const auto box = plain_message_box(parent, QMessageBox::Critical, text);
+    open_errors_[key] = box.get();
+    box->exec();
+    open_errors_.erase(key);
+    repeated_.closed(key);
 }
 
 void MessageBoxes::information(QWidget* parent, const QString& text) {

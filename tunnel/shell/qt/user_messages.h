@@ -2,8 +2,11 @@
 #include <QMessageBox>
 #include <QString>
 #include <exception>
+#include <map>
 #include <memory>
 #include <string>
+
+#include "tunnel/shell/repeated_messages.h"
 
 class QWidget;
 
@@ -17,10 +20,16 @@ public:
     virtual void information(QWidget* parent, const QString& text) = 0;
 };
 
+// Modal boxes; an error that comes again while its box is open is counted
+// into that box instead of opening another on top.
 class MessageBoxes : public UserMessages {
 public:
     void error(QWidget* parent, const QString& text) override;
     void information(QWidget* parent, const QString& text) override;
+
+private:
+    RepeatedMessages repeated_;
+    std::map<std::string, QMessageBox*> open_errors_;
 };
 
 // A message box showing `text` as it is: a printer name the server chose, or
