@@ -7,14 +7,15 @@
 #include "tunnel/link/poll_event_loop.h"
 #include "tunnel/shell/program_options.h"
 #include "tunnel/shell/station.h"
-#include "tunnel/shell/station_glance.h"
+#include "tunnel/shell/logged_view.h"
 #include "tunnel/shell/stop_requests.h"
 
 namespace nt {
 namespace {
 
 // The pairing code and the link confirmation on standard output, one line
-// each and at once, for a script or a person watching; errors on standard error.
+// each and at once, for a script or a person watching. Errors and the
+// link's trouble reach standard error through the log.
 class ConsoleView : public StationView {
 public:
     explicit ConsoleView(PollEventLoop& loop) : loop_(loop) {}
@@ -22,10 +23,7 @@ public:
     void show_pairing_code(const std::string& code) override { std::cout << "KODE OTORISASI: " << code << std::endl; }
     void show_linked(const std::string& link_text) override { std::cout << "LINKED: " << link_text << std::endl; }
     void play_notification_sound() override {}
-    void show_error(const std::string& message) override { std::cerr << "norvane_tunnel: " << message << std::endl; }
-    void show_link_trouble(const std::string& trouble) override {
-        std::cerr << "norvane_tunnel: " << link_trouble_text(trouble) << std::endl;
-    }
+    void show_error(const std::string&) override {}
     void end_program() override { loop_.quit(0); }
     bool auto_rollback() const override { return false; }  // nobody is there to press ENTER
     void paper_rollback() override {}
@@ -48,19 +46,19 @@ int run_headless_program(const ProgramOptions& options) {
         return 1;
     }
 
-    ConsoleView view(loop);
+    ConsoleView console(loop);
+    StationLog log(std::cerr);
+    LoggedView view(console, log);
     Station station(options);
-    for (const std::string& note : station.notes()) std::cerr << "norvane_tunnel: " << note << std::endl;
-    std::cerr << "norvane_tunnel: station " << station.station_id() << ", " << station.printers().size()
-              << " printer(s), server " << station.server() << ", settings in " << station.settings_dir()
-              << std::endl;
+    for (const std::string& note : station.notes()) log.write(note);
+    log.write(station_start_line(station));
 
     RunningStation running(station, loop, view);
     running.start();
     const int status = loop.run();
     // Receipts already acknowledged get a moment to reach a spooler that is up.
     if (!running.finish_printing(kPrintQueueDrainTime))
-        std::cerr << "norvane_tunnel: receipts still waiting for the print spooler were not printed" << std::endl;
+        log.write("receipts still waiting for the print spooler were not printed");
     stop_requests.reset();
     return status;
 }

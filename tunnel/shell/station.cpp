@@ -98,4 +98,9 @@ void RunningStation::say_goodbye() {
     if (link_.queue_exit()) link_.wait_outbox_sent(std::chrono::seconds(1));
 }
 
+std::string station_start_line(const Station& station) {
+    return "station " + station.station_id() + ", " + std::to_string(station.printers().size()) +
+           " printer(s), server " + station.server() + ", settings in " + station.settings_dir();
+}
+
 }  // namespace nt

@@ -72,6 +72,9 @@ private:
     std::unique_ptr<ReceiptOutput> output_;
 };
 
+// The station in one line, for the log at start: identity, printers, server, settings.
+std::string station_start_line(const Station& station);
+
 // How long receipts already acknowledged may take to reach a spooler that
 // is up when the program ends.
 inline constexpr std::chrono::seconds kPrintQueueDrainTime{5};

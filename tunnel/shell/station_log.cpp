@@ -1,0 +1,60 @@
+#include "tunnel/shell/station_log.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "tunnel/receipt/date_format.h"
+
+namespace nt {
+namespace {
+
+std::string time_stamp() {
+    const LocalTime t = LocalTime::now();
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
+    return text;
+}
+
+}  // namespace
+
+StationLog::StationLog(std::ostream& console) : console_(&console) {}
+
+StationLog::StationLog(std::string file, std::uintmax_t max_bytes, std::ostream& trouble)
+    : path_(std::move(file)), max_bytes_(max_bytes), trouble_(&trouble) {
+    open_file();
+}
+
+void StationLog::open_file() {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
+    file_.open(path_, std::ios::binary | std::ios::app);
+    const auto size = std::filesystem::file_size(path_, ec);
+    size_ = ec ? 0 : size;
+    if (!file_ && !failure_said_) {
+        failure_said_ = true;
+        *trouble_ << "norvane_tunnel: the log " << path_ << " cannot be written; events are not kept" << std::endl;
+    }
+}
+
+void StationLog::write(std::string_view event) {
+    std::lock_guard lock(mutex_);
+    if (console_) {
+        *console_ << "norvane_tunnel: " << event << std::endl;
+        return;
+    }
+    const std::string line = time_stamp() + " " + std::string(event) + "\n";
+    if (file_ && size_ > 0 && size_ + line.size() > max_bytes_) {
+        file_.close();
+        std::error_code ec;
+        std::filesystem::remove(path_ + ".1", ec);  // not every system's rename replaces
+        std::filesystem::rename(path_, path_ + ".1", ec);
+        open_file();
+    }
+    if (!file_) return;
+    file_ << line << std::flush;
+    size_ += line.size();
+}
+
+}  // namespace nt
