@@ -208,3 +208,33 @@ TEST_F(StationEndToEnd, EndingWhileTheSpoolerIsDownSaysTheReceiptWasNotPrinted) 
     EXPECT_EQ(run.err.find("Bad file descriptor"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("were not printed"), std::string::npos) << run.err;
 }
+
+// The queue is stopped in the middle of a burst (as CUPS stops it when the
+// printer was switched off): said once, with the command that starts it
+// again, and once more when it prints again; no receipt is lost.
+TEST_F(StationEndToEnd, AQueueStoppedMidBurstIsToldOnceAndAgainWhenItPrints) {
+    NT_REQUIRE_CUPSD(cupsd);
+    cupsd.add_raw_queue("KASIR", printer.port());
+    const std::string url = start_demo_server({"--printer", "KASIR", "--every", "1", "--count", "4", "--exit-after-acks", "0"});
+    ASSERT_FALSE(url.empty()) << server->output();
+    setenv("CUPS_SERVER", cupsd.socket_path().c_str(), 1);
+    Background station_run({station, "--headless", "--server=" + url}, dir.file("station.log"));
+    ASSERT_EQ(printer.wait_for_jobs(1).size(), 1u) << station_run.output() << cupsd.log_tail();
+    const auto lp_command = [&](const std::string& command) {
+        const ProgramResult r = run_program({command, "KASIR"}, {{"CUPS_SERVER", cupsd.socket_path()}});
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+    };
+    lp_command("cupsdisable");
+    const std::string stopped =
+        "norvane_tunnel: the queue KASIR is stopped: receipts wait in the spooler (the printer said: \"Paused\"); "
+        "start it again with: cupsenable KASIR\n";
+    ASSERT_TRUE(eventually([&] { return occurrences(server->output(), "station says: CETAK_NOTA_SUKSES") == 4; },
+                           std::chrono::seconds(20)))
+        << server->output() << station_run.output();
+    ASSERT_TRUE(eventually([&] { return occurrences(station_run.output(), stopped) == 1; })) << station_run.output();
+    lp_command("cupsenable");
+    EXPECT_EQ(printer.wait_for_jobs(4).size(), 4u) << station_run.output() << cupsd.log_tail();
+    const std::string ready = "norvane_tunnel: KASIR is ready again\n";
+    EXPECT_TRUE(eventually([&] { return occurrences(station_run.output(), ready) == 1; })) << station_run.output();
+    EXPECT_EQ(occurrences(station_run.output(), stopped), 1u) << station_run.output();
+}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tunnel/devices/printer_spooler.h"
+#include "tunnel/devices/spooler_watch.h"
 
 namespace nt {
 
@@ -36,6 +37,9 @@ public:
     // scheduler cannot be reached.
     std::optional<std::string> default_printer();
 
+    // Each job the scheduler takes from now on is followed by `watch` (none: not followed).
+    void set_watch(SpoolerWatch* watch) { watch_ = watch; }
+
 protected:
     // A job's bytes are gathered and sent as one Print-Job request when it
     // ends: an aborted job never reaches the scheduler, and none is left
@@ -47,7 +51,9 @@ protected:
 
 private:
     std::chrono::milliseconds timeout_{30000};
+    SpoolerWatch* watch_ = nullptr;
     std::string printer_;  // the open job's printer
+    std::string name_;     // its name
     std::string job_;      // and its bytes
     bool open_ = false;
 };

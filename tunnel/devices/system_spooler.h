@@ -2,10 +2,16 @@
 #include <memory>
 
 #include "tunnel/devices/printer_spooler.h"
+#include "tunnel/devices/spooler_watch.h"
 
 namespace nt {
 
 // The spooler of this system: CUPS on Linux, the Windows spooler on Windows.
-std::unique_ptr<PrinterSpooler> make_system_spooler();
+// Jobs it takes are handed to `watch` when there is one.
+std::unique_ptr<PrinterSpooler> make_system_spooler(SpoolerWatch* watch = nullptr);
+
+// What follows this system's jobs and printers; none where the spooler
+// cannot be followed yet (Windows).
+std::unique_ptr<SpoolerWatch> make_system_spooler_watch();
 
 }  // namespace nt

@@ -1,5 +1,6 @@
 #include "tunnel/shell/logged_view.h"
 
+#include "tunnel/devices/spooler_words.h"
 #include "tunnel/shell/station_glance.h"
 
 namespace nt {
@@ -35,6 +36,11 @@ void LoggedView::end_program() {
 void LoggedView::show_link_trouble(const std::string& trouble) {
     log_.write(link_trouble_text(trouble));
     view_.show_link_trouble(trouble);
+}
+
+void LoggedView::show_spooler_notice(const SpoolerNotice& notice) {
+    log_.write(spooler_notice_text(notice));
+    view_.show_spooler_notice(notice);
 }
 
 }  // namespace nt

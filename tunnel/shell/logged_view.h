@@ -26,6 +26,7 @@ public:
     void show_receipt(const std::vector<std::string>& lines, const CodePage& code_page) override {
         view_.show_receipt(lines, code_page);
     }
+    void show_spooler_notice(const SpoolerNotice& notice) override;
 
 private:
     StationView& view_;

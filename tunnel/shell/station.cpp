@@ -43,9 +43,10 @@ Station::Station(const ProgramOptions& options)
       server_(options.get("server", std::string(kDefaultServerUrl))),
       regional_(regional_from_options(options)),
       code_page_(options.get("code-page", "CP1252")),
-      spooler_(make_system_spooler()),
+      watch_(make_system_spooler_watch()),
+      spooler_(make_system_spooler(watch_.get())),
       devices_(std::make_unique<SpoolerDevices>(*spooler_, folders_)),
-      queue_(make_system_spooler()) {
+      queue_(make_system_spooler(watch_.get())) {
     // A wrong code page, server address or ca-file is a usage error: better now than at the first receipt.
     code_page_from_options(options);
     // The receipt output is new, so its print cycle starts at 81 with both counters at 0.
@@ -88,9 +89,16 @@ RunningStation::RunningStation(Station& station, EventLoop& loop, StationView& v
     station_.print_queue().set_reporter([&loop, &view](const std::string& message) {
         loop.post([&view, message] { view.show_error(message); });
     });
+    if (SpoolerWatch* watch = station_.spooler_watch())
+        watch->set_reporter([&loop, &view](const SpoolerNotice& notice) {
+            loop.post([&view, notice] { view.show_spooler_notice(notice); });
+        });
 }
 
-RunningStation::~RunningStation() { station_.print_queue().set_reporter(nullptr); }
+RunningStation::~RunningStation() {
+    station_.print_queue().set_reporter(nullptr);
+    if (SpoolerWatch* watch = station_.spooler_watch()) watch->set_reporter(nullptr);
+}
 
 void RunningStation::receive_sample_request() { link_.receive(sample_print_request()); }
 

@@ -49,6 +49,8 @@ public:
     // that is down, so a request the server was told of is not lost.
     ReceiptOutput& output() { return *output_; }
     SpoolQueue& print_queue() { return queue_; }
+    // Follows the jobs the spooler took and their printers; none where it cannot.
+    SpoolerWatch* spooler_watch() { return watch_.get(); }
     WsClient& client() { return *client_; }
     // Start-up problems for the view to show; start-up went on regardless.
     const StartupNotes& notes() const { return notes_; }
@@ -60,6 +62,7 @@ private:
     std::string server_;
     Regional regional_;
     std::string code_page_;
+    std::unique_ptr<SpoolerWatch> watch_;  // before the spoolers that hand it jobs
     std::unique_ptr<PrinterSpooler> spooler_;
     std::unique_ptr<StationDevices> devices_;
     DeviceSettings settings_;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "tunnel/devices/receipt_output.h"
+#include "tunnel/devices/spooler_watch.h"
 #include "tunnel/link/link_view.h"
 #include "tunnel/receipt/codepage.h"
 #include "tunnel/receipt/regional.h"
@@ -17,6 +18,9 @@ public:
     virtual void show_job_selection(const std::string& template_name, const std::string& printer) = 0;
     // The receipt line buffer, in the printer's code page.
     virtual void show_receipt(const std::vector<std::string>& lines, const CodePage& code_page) = 0;
+    // A printer at fault or well again, or a receipt the spooler did not
+    // print, said once. A view without a place for it shows nothing.
+    virtual void show_spooler_notice(const SpoolerNotice& notice) { (void)notice; }
 };
 
 // One print request from JSON to paper: render, show, print, open the drawer.

@@ -29,7 +29,9 @@ bool passing_refusal(DWORD error) {
 
 }  // namespace
 
-std::unique_ptr<PrinterSpooler> make_system_spooler() { return std::make_unique<WinspoolSpooler>(); }
+std::unique_ptr<PrinterSpooler> make_system_spooler(SpoolerWatch*) { return std::make_unique<WinspoolSpooler>(); }
+
+std::unique_ptr<SpoolerWatch> make_system_spooler_watch() { return nullptr; }
 
 WinspoolSpooler::~WinspoolSpooler() { abort_raw_job(); }
 

@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "tunnel/devices/spooler_words.h"
 #include "tunnel/receipt/codepage.h"
 #include "tunnel/receipt/template_names.h"
 #include "tunnel/shell/qt/drawer_settings_dialog.h"
@@ -313,6 +314,21 @@ void MainWindow::show_link_state(LinkState state) {
     show_glance();
 }
 
+void MainWindow::show_spooler_notice(const SpoolerNotice& notice) {
+    const QString text = QString::fromStdString(spooler_notice_text(notice));
+    if (notice.message.empty()) {
+        printer_faults_.erase(notice.printer);
+        show_notes();
+        return;
+    }
+    // A receipt that did not print is the box's alone; a printer's fault stays at the foot.
+    if (notice.receipt.empty()) {
+        printer_faults_[notice.printer] = QString::fromStdString(notice.message);
+        show_notes();
+    }
+    context_.messages->error(this, text);
+}
+
 void MainWindow::show_link_trouble(const std::string& trouble) {
     link_trouble_ = QString::fromStdString(trouble);
     glance_.set_link_trouble(trouble);
@@ -434,6 +450,7 @@ void MainWindow::set_logo_missing(bool missing) {
 
 void MainWindow::show_notes() {
     QStringList lines = notes_;
+    for (const auto& [printer, fault] : printer_faults_) lines.push_front(fault);
     if (!link_trouble_.isEmpty()) lines.push_front(QString::fromStdString(link_trouble_text(link_trouble_.toStdString())));
     if (logo_missing_) lines.push_back(QStringLiteral("No logo picture yet: choose one under \"Logo\"."));
     note_->setText(lines.join(QLatin1Char('\n')));

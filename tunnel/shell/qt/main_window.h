@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,8 @@ public:
     void paper_rollback() override;
     void show_job_selection(const std::string& template_name, const std::string& printer) override;
     void show_receipt(const std::vector<std::string>& lines, const CodePage& code_page) override;
+    // A fault in a message box and at the foot until the printer is well again.
+    void show_spooler_notice(const SpoolerNotice& notice) override;
 
     QString station_id() const;
     void set_station_id(const QString& id);
@@ -122,6 +125,7 @@ private:
     QStringList notes_;
     bool logo_missing_ = false;
     QString link_trouble_;
+    std::map<std::string, QString> printer_faults_;  // printer -> its fault
     StationGlance glance_;
     MainWindowActions actions_;
     Hooks hooks_;

@@ -1,0 +1,123 @@
+// Printer and job state told from a real CUPS scheduler: a stopped queue,
+// a printer that does not answer, a job canceled, and each told once.
+#include "tunnel/devices/cups_watch.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+
+#include "demo/printer_emulator.h"
+#include "demo/private_cupsd.h"
+#include "tests/support/run_program.h"
+#include "tunnel/devices/cups_spooler.h"
+#include "tunnel/devices/spooler_words.h"
+
+namespace nt {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The notices as said, in order.
+class Notices {
+public:
+    void add(const SpoolerNotice& notice) {
+        std::lock_guard lock(mutex_);
+        said_.push_back(spooler_notice_text(notice));
+        arrived_.notify_all();
+    }
+    // The notices once there are `count`, or the time is up.
+    std::vector<std::string> wait_for(size_t count, std::chrono::seconds limit = 20s) {
+        std::unique_lock lock(mutex_);
+        arrived_.wait_for(lock, limit, [&] { return said_.size() >= count; });
+        return said_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::vector<std::string> said_;
+};
+
+class CupsWatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cupsd = std::make_unique<test::PrivateCupsd>();
+        NT_REQUIRE_CUPSD(*cupsd);
+        setenv("CUPS_SERVER", cupsd->socket_path().c_str(), 1);
+        cupsd->add_raw_queue("KASIR1", printer.port());
+        watch.set_reporter([this](const SpoolerNotice& notice) { notices.add(notice); });
+        spooler.set_watch(&watch);
+        spooler.set_job_name("S-0001");
+    }
+    void TearDown() override {
+        spooler.set_watch(nullptr);
+        cupsd.reset();
+    }
+    void lp_command(std::vector<std::string> command) {
+        const auto result = test::run_program(command, {{"CUPS_SERVER", cupsd->socket_path()}});
+        ASSERT_EQ(result.exit_code, 0) << result.err;
+    }
+    void print(const std::string& bytes) {
+        spooler.select("KASIR1");
+        RawJob job(spooler);
+        job.write(bytes);
+        job.end();
+    }
+
+    test::ReceiptPrinterEmulator printer;
+    std::unique_ptr<test::PrivateCupsd> cupsd;
+    Notices notices;
+    CupsWatch watch{200ms, 5000ms, 2000ms};
+    CupsSpooler spooler{5000ms};
+};
+
+TEST_F(CupsWatchTest, AJobThatPrintsIsToldNothing) {
+    print("TOKO MAJU\r\n");
+    ASSERT_EQ(printer.wait_for_jobs(1).size(), 1u);
+    EXPECT_EQ(notices.wait_for(1, 2s), std::vector<std::string>{});
+}
+
+TEST_F(CupsWatchTest, AStoppedQueueIsToldOnceAndAgainWhenItPrintsAgain) {
+    lp_command({"cupsdisable", "KASIR1"});
+    print("1\r\n");
+    print("2\r\n");
+    const auto stopped = notices.wait_for(1);
+    ASSERT_GE(stopped.size(), 1u);
+    EXPECT_EQ(stopped[0].rfind("the queue KASIR1 is stopped: receipts wait in the spooler", 0), 0u) << stopped[0];
+    EXPECT_NE(stopped[0].find("; start it again with: cupsenable KASIR1"), std::string::npos) << stopped[0];
+    EXPECT_EQ(notices.wait_for(2, 1s).size(), 1u);  // asked again and again, told once
+
+    lp_command({"cupsenable", "KASIR1"});
+    EXPECT_EQ(printer.wait_for_jobs(2).size(), 2u);
+    EXPECT_EQ(notices.wait_for(2), (std::vector<std::string>{stopped[0], "KASIR1 is ready again"}));
+}
+
+// The queue goes on trying a printer that is switched off, and says so only in words.
+TEST_F(CupsWatchTest, APrinterThatDoesNotAnswerIsToldOnce) {
+    auto gone = std::make_unique<test::ReceiptPrinterEmulator>();
+    const int port = gone->port();
+    gone.reset();  // nothing listens there any more
+    cupsd->add_raw_queue("KASIR2", port);
+    spooler.select("KASIR2");
+    RawJob job(spooler);
+    job.write("x");
+    job.end();
+    const auto said = notices.wait_for(2, 8s);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].rfind("KASIR2 does not print (the printer said: \"", 0), 0u) << said[0];
+}
+
+TEST_F(CupsWatchTest, AJobCanceledInTheSpoolerIsToldWithItsName) {
+    lp_command({"cupsdisable", "KASIR1"});
+    print("1\r\n");
+    ASSERT_EQ(notices.wait_for(1).size(), 1u);
+    lp_command({"cancel", "-a", "KASIR1"});
+    const auto said = notices.wait_for(2);
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_EQ(said[1], "the receipt \"S-0001\" was canceled on KASIR1 and not printed; print it again");
+}
+
+}  // namespace
+}  // namespace nt

@@ -1,0 +1,59 @@
+#include "tunnel/devices/spooler_words.h"
+
+#include <gtest/gtest.h>
+
+namespace nt {
+namespace {
+
+TEST(SpoolerWordsTest, APrintersFaultInACashiersWords) {
+    struct Case {
+        PrinterReport report;
+        std::string said;
+    };
+    const Case cases[] = {
+        {{3, true, {"none"}, ""}, ""},
+        {{4, true, {"connecting-to-device"}, "Connecting to printer."}, ""},  // on its way
+        {{5, true, {"paused"}, "Paused"},
+         "the queue KASIR1 is stopped: receipts wait in the spooler (the printer said: \"Paused\")"},
+        {{3, false, {"none"}, ""}, "the queue KASIR1 does not take new receipts"},
+        {{4, true, {"media-empty-error", "media-needed-warning", "marker-supply-low-warning"}, ""},
+         "KASIR1 is out of paper"},
+        {{4, true, {"media-jam-error", "cover-open"}, ""}, "paper is jammed in KASIR1; the cover of KASIR1 is open"},
+        {{4, true, {"offline-report"}, "The printer is not responding."},
+         "KASIR1 is offline: switched off or not connected? (the printer said: \"The printer is not responding.\")"},
+        {{4, true, {"other-report", "cups-waiting-for-job-completed"}, ""}, ""},
+        {{4, true, {"none"}, "The printer may not exist or is unavailable at this time.", true},
+         "KASIR1 does not print (the printer said: \"The printer may not exist or is unavailable at this time.\")"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(printer_trouble("KASIR1", c.report), c.said);
+}
+
+TEST(SpoolerWordsTest, AJobThatEndedWithoutPrintingSaysWhichAndWhy) {
+    struct Case {
+        JobReport report;
+        std::optional<std::string> said;
+    };
+    const Case cases[] = {
+        {{5, {"job-printing"}, ""}, std::nullopt},
+        {{9, {"job-completed-successfully"}, ""}, std::nullopt},
+        {{7, {"job-canceled-by-user"}, ""}, "the receipt \"S-0001\" was canceled on KASIR1 and not printed; print it again"},
+        {{8, {"aborted-by-system"}, "Unable to open device"},
+         "the receipt \"S-0001\" was not printed on KASIR1: the spooler gave it up (the printer said: \"Unable to "
+         "open device\"); print it again"},
+        {{8, {"document-format-error"}, ""},
+         "the receipt \"S-0001\" was not printed on KASIR1: the printer's driver could not take it; print it again"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(job_failure("KASIR1", "S-0001", c.report), c.said);
+}
+
+TEST(SpoolerWordsTest, AStoppedQueueCarriesTheCommandThatStartsItAgain) {
+    EXPECT_EQ(spooler_notice_text({"KASIR1", "", "the queue KASIR1 is stopped", true}),
+              "the queue KASIR1 is stopped; start it again with: cupsenable KASIR1");
+    EXPECT_EQ(spooler_notice_text({"Kasir Ü", "", "the queue Kasir Ü is stopped", true}),
+              "the queue Kasir Ü is stopped; start it again with: cupsenable 'Kasir Ü'");
+    EXPECT_EQ(spooler_notice_text({"KASIR1", "", "KASIR1 is out of paper", false}), "KASIR1 is out of paper");
+    EXPECT_EQ(spooler_notice_text({"KASIR1", "", "", false}), "KASIR1 is ready again");
+}
+
+}  // namespace
+}  // namespace nt

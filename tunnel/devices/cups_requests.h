@@ -1,0 +1,51 @@
+#pragma once
+// The scheduler's requests as every CUPS client of the station makes them:
+// the connection, one request and its answer, and the words for a failure.
+// Throws SpoolerUnavailable for what may pass, PrinterError for the rest.
+#include <cups/cups.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "tunnel/devices/printer_spooler.h"
+
+namespace nt::cups {
+
+struct HttpCloser {
+    void operator()(http_t* http) const noexcept { httpClose(http); }
+};
+using Connection = std::unique_ptr<http_t, HttpCloser>;
+
+struct IppDeleter {
+    void operator()(ipp_t* message) const noexcept { ippDelete(message); }
+};
+using IppMessage = std::unique_ptr<ipp_t, IppDeleter>;
+
+// The scheduler as messages name it: its socket, or host:port.
+std::string scheduler_name();
+
+// The server, port, encryption and user chosen afresh on this thread, as
+// every run of `lp` chooses them; every wait bounded by `timeout`.
+Connection connect_to_scheduler(std::chrono::milliseconds timeout);
+
+// One request and its answer (with `document` after the request), taking
+// up on the way the logins and the encryption the scheduler asks for.
+IppMessage exchange(http_t* http, ipp_t* request, const std::string& resource, std::string_view document,
+                    std::chrono::milliseconds timeout);
+
+bool successful(ipp_t* answer);
+// Answers that say "not now" rather than "never".
+bool passing_status(ipp_status_t status);
+// The scheduler's own words on a failed status, else a name for it.
+std::string status_words(ipp_t* answer);
+
+// The queue's URI and its resource, the name percent-encoded by libcups.
+struct QueueAddress {
+    std::string uri;
+    std::string resource;
+};
+QueueAddress queue_address(const std::string& printer);
+
+}  // namespace nt::cups

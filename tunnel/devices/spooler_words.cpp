@@ -1,0 +1,85 @@
+#include "tunnel/devices/spooler_words.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace nt {
+namespace {
+
+constexpr int kPrinterStopped = 5;
+constexpr int kJobCanceled = 7, kJobCompleted = 9;
+
+// "media-empty-error" and "media-empty-warning" say the same as "media-empty";
+// a "-report" is for information only, except that a printer is offline.
+std::optional<std::string> reason_keyword(std::string_view reason) {
+    for (std::string_view suffix : {"-error", "-warning", "-report"}) {
+        if (reason.size() > suffix.size() && reason.substr(reason.size() - suffix.size()) == suffix) {
+            const std::string_view keyword = reason.substr(0, reason.size() - suffix.size());
+            if (suffix == "-report" && keyword != "offline") return std::nullopt;
+            return std::string(keyword);
+        }
+    }
+    return std::string(reason);
+}
+
+std::string reason_words(const std::string& printer, const std::string& keyword) {
+    if (keyword == "media-empty" || keyword == "media-needed") return printer + " is out of paper";
+    if (keyword == "media-jam") return "paper is jammed in " + printer;
+    if (keyword == "door-open" || keyword == "cover-open" || keyword == "interlock-open")
+        return "the cover of " + printer + " is open";
+    if (keyword == "offline") return printer + " is offline: switched off or not connected?";
+    return "";
+}
+
+}  // namespace
+
+std::string printer_trouble(const std::string& printer, const PrinterReport& report) {
+    std::vector<std::string> said;
+    if (report.state == kPrinterStopped) said.push_back("the queue " + printer + " is stopped: receipts wait in the spooler");
+    if (!report.accepting_jobs) said.push_back("the queue " + printer + " does not take new receipts");
+    for (const std::string& reason : report.reasons) {
+        const auto keyword = reason_keyword(reason);
+        if (!keyword) continue;
+        std::string words = reason_words(printer, *keyword);
+        if (!words.empty() && std::find(said.begin(), said.end(), words) == said.end()) said.push_back(words);
+    }
+    if (said.empty() && report.stalled) said.push_back(printer + " does not print");
+    if (said.empty()) return "";
+    std::string text;
+    for (const std::string& part : said) text += (text.empty() ? "" : "; ") + part;
+    if (!report.message.empty()) text += " (the printer said: \"" + report.message + "\")";
+    return text;
+}
+
+bool job_finished(const JobReport& report) { return report.state >= kJobCanceled; }
+
+std::optional<std::string> job_failure(const std::string& printer, const std::string& job_name,
+                                       const JobReport& report) {
+    if (report.state == kJobCompleted || !job_finished(report)) return std::nullopt;
+    const std::string receipt = "the receipt \"" + job_name + "\"";
+    std::string text;
+    if (report.state == kJobCanceled) {
+        text = receipt + " was canceled on " + printer + " and not printed";
+    } else {
+        const auto has = [&](std::string_view reason) {
+            return std::find(report.reasons.begin(), report.reasons.end(), reason) != report.reasons.end();
+        };
+        text = receipt + " was not printed on " + printer;
+        if (has("document-format-error") || has("document-unprintable-error"))
+            text += ": the printer's driver could not take it";
+        else
+            text += ": the spooler gave it up";
+    }
+    if (!report.printer_message.empty()) text += " (the printer said: \"" + report.printer_message + "\")";
+    return text + "; print it again";
+}
+
+std::string spooler_notice_text(const SpoolerNotice& notice) {
+    if (notice.message.empty()) return notice.printer + " is ready again";
+    if (!notice.queue_stopped) return notice.message;
+    const bool plain = notice.printer.find_first_not_of(
+                           "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-.") == std::string::npos;
+    return notice.message + "; start it again with: cupsenable " + (plain ? notice.printer : "'" + notice.printer + "'");
+}
+
+}  // namespace nt

@@ -1,0 +1,39 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tunnel/devices/spooler_watch.h"
+
+namespace nt {
+
+// A printer's state as the spooler reports it (IPP's printer attributes).
+struct PrinterReport {
+    int state = 3;  // 3 idle, 4 processing, 5 stopped
+    bool accepting_jobs = true;
+    std::vector<std::string> reasons;  // printer-state-reasons
+    std::string message;               // printer-state-message
+    bool stalled = false;              // printing, and saying the same, for long
+};
+
+// What is wrong with the printer, in a cashier's words; "" when nothing is.
+std::string printer_trouble(const std::string& printer, const PrinterReport& report);
+
+// A job's state as the spooler reports it.
+struct JobReport {
+    int state = 3;  // 3 pending ... 7 canceled, 8 aborted, 9 completed
+    std::vector<std::string> reasons;  // job-state-reasons
+    std::string printer_message;       // job-printer-state-message
+};
+
+// Whether the job has reached its end.
+bool job_finished(const JobReport& report);
+// Why a finished job did not print, in a cashier's words; none when it printed.
+std::optional<std::string> job_failure(const std::string& printer, const std::string& job_name,
+                                       const JobReport& report);
+
+// A notice as said to the cashier and in the log: a fault with, for a
+// stopped queue, the command that starts it again; or that all is well again.
+std::string spooler_notice_text(const SpoolerNotice& notice);
+
+}  // namespace nt
