@@ -89,7 +89,7 @@ TEST_F(CupsWatchTest, AStoppedQueueIsToldOnceAndAgainWhenItPrintsAgain) {
     EXPECT_NE(stopped[0].find("; start it again with: cupsenable KASIR1"), std::string::npos) << stopped[0];
     EXPECT_EQ(notices.wait_for(2, 1s).size(), 1u);  // asked again and again, told once
 
-    lp_command({"cupsenable", "KASIR1"});
+    spooler.resume_queue("KASIR1");  // as the window's "Start the queue again" does
     EXPECT_EQ(printer.wait_for_jobs(2).size(), 2u);
     EXPECT_EQ(notices.wait_for(2), (std::vector<std::string>{stopped[0], "KASIR1 is ready again"}));
 }

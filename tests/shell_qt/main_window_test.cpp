@@ -295,6 +295,25 @@ TEST_F(MainWindowTest, LinkTroubleIsSaidAtTheFootAndOnTheTrayIcon) {
     EXPECT_EQ(window.windowIcon().pixmap(32, 32).toImage().pixelColor(24, 24), QColor(0, 255, 0));
 }
 
+TEST_F(MainWindowTest, AStoppedQueueIsOfferedToStartAgainAndStaysAtTheFootUntilReady) {
+    auto* foot = child<QLabel>(window, "startupNote");
+    messages.choose_offer = true;
+    window.show_spooler_notice({"KASIR1", "", "the queue KASIR1 is stopped: receipts wait in the spooler", true});
+    EXPECT_EQ(messages.offers, std::vector<QString>{"Start the queue again"});
+    EXPECT_EQ(messages.errors, std::vector<QString>{"the queue KASIR1 is stopped: receipts wait in the spooler"});
+    EXPECT_EQ(devices.resumed, std::vector<std::string>{"KASIR1"});
+    EXPECT_EQ(foot->text(), "the queue KASIR1 is stopped: receipts wait in the spooler");
+
+    // A receipt the spooler gave up is its box's alone.
+    window.show_spooler_notice({"KASIR1", "S-0001", "the receipt \"S-0001\" was canceled on KASIR1 and not printed", false});
+    EXPECT_EQ(messages.errors.back(), "the receipt \"S-0001\" was canceled on KASIR1 and not printed");
+    EXPECT_EQ(foot->text(), "the queue KASIR1 is stopped: receipts wait in the spooler");
+
+    window.show_spooler_notice({"KASIR1", "", "", false});
+    EXPECT_TRUE(foot->isHidden());
+    EXPECT_EQ(messages.errors.size(), 2u);  // ready again: no box to close
+}
+
 TEST_F(MainWindowTest, ErrorsEscapingHandlersAreShownAndTheWindowGoesOn) {
     window.hooks().render_payload = [] { throw std::runtime_error("Printer \"KASIR 9\" is not installed"); };
     QTest::mouseClick(child<QPushButton>(window, "Button3"), Qt::LeftButton);

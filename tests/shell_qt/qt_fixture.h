@@ -29,6 +29,13 @@ struct RecordingMessages : nt::UserMessages {
     std::vector<QString> errors, informations;
     void error(QWidget*, const QString& text) override { errors.push_back(text); }
     void information(QWidget*, const QString& text) override { informations.push_back(text); }
+    bool choose_offer = false;  // what the user answers to an offered action
+    std::vector<QString> offers;
+    bool error_offering(QWidget*, const QString& text, const QString& action) override {
+        errors.push_back(text);
+        offers.push_back(action);
+        return choose_offer;
+    }
 };
 
 class ShellTest : public ::testing::Test {

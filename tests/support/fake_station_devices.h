@@ -29,4 +29,6 @@ struct FakeDevices : nt::StationDevices {
         printers_at_kick.push_back(printer);
     }
     void run_drawer_program(const std::string& option) override { openers.push_back(option); }
+    std::vector<std::string> resumed;
+    void resume_queue(const std::string& printer) override { resumed.push_back(printer); }
 };

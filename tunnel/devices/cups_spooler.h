@@ -37,6 +37,8 @@ public:
     // scheduler cannot be reached.
     std::optional<std::string> default_printer();
 
+    void resume_queue(const std::string& printer) override;
+
     // Each job the scheduler takes from now on is followed by `watch` (none: not followed).
     void set_watch(SpoolerWatch* watch) { watch_ = watch; }
 

@@ -55,6 +55,26 @@ std::optional<std::string> CupsSpooler::default_printer() {
     }
 }
 
+void CupsSpooler::resume_queue(const std::string& printer) {
+    const std::string failed = "Cannot start the queue \"" + printer + "\" again: ";
+    IppMessage answer;
+    try {
+        Connection http = connect_to_scheduler(timeout_);
+        const QueueAddress queue = queue_address(printer);
+        IppMessage request(ippNewRequest(IPP_OP_RESUME_PRINTER));
+        ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, queue.uri.c_str());
+        ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        answer = exchange(http.get(), request.get(), "/admin/", {}, timeout_);
+    } catch (const PrinterError& e) {
+        throw PrinterError(failed + e.what());
+    }
+    if (!successful(answer.get())) {
+        // Starting queues is the printer administrators' right (group lpadmin).
+        throw PrinterError(failed + status_words(answer.get()) + "; as a printer administrator, run: cupsenable " +
+                           printer);
+    }
+}
+
 void CupsSpooler::begin_raw_job_on(const std::string& printer) {
     printer_ = printer;
     name_ = job_name();

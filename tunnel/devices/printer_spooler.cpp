@@ -25,4 +25,8 @@ void PrinterSpooler::begin_raw_job() {
     begin_raw_job_on(current_);
 }
 
+void PrinterSpooler::resume_queue(const std::string& printer) {
+    throw PrinterError("The queue \"" + printer + "\" cannot be started again from here; start it in the printer settings");
+}
+
 }  // namespace nt

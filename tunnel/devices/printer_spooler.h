@@ -48,6 +48,10 @@ public:
     void set_job_name(std::string name) { job_name_ = std::move(name); }
     const std::string& job_name() const { return job_name_; }
 
+    // Starts a stopped queue again. Throws PrinterError naming the queue
+    // and the reason when it cannot (this spooler cannot, by default).
+    virtual void resume_queue(const std::string& printer);
+
 protected:
     // The installed printer's own spelling of `name`; none when not installed.
     virtual std::optional<std::string> installed_name(const std::string& name);

@@ -30,6 +30,7 @@ public:
         test.drawer_program_port = option;
         nt::run_drawer_program(test, folders_, false);
     }
+    void resume_queue(const std::string& printer) override { spooler_.resume_queue(printer); }
 
 private:
     PrinterSpooler& spooler_;

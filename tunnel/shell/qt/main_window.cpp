@@ -326,7 +326,13 @@ void MainWindow::show_spooler_notice(const SpoolerNotice& notice) {
         printer_faults_[notice.printer] = QString::fromStdString(notice.message);
         show_notes();
     }
-    context_.messages->error(this, text);
+    if (!notice.queue_stopped) {
+        context_.messages->error(this, text);
+        return;
+    }
+    const QString stopped = QString::fromStdString(notice.message);
+    if (context_.messages->error_offering(this, stopped, QStringLiteral("Start the queue again")))
+        guarded([&] { context_.devices->resume_queue(notice.printer); });
 }
 
 void MainWindow::show_link_trouble(const std::string& trouble) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QMessageBox>
+#include <QPushButton>
 #include <QString>
 #include <exception>
 #include <map>
@@ -18,6 +19,8 @@ public:
     virtual ~UserMessages() = default;
     virtual void error(QWidget* parent, const QString& text) = 0;
     virtual void information(QWidget* parent, const QString& text) = 0;
+    // An error with a button that mends it; true when the user chose it.
+    virtual bool error_offering(QWidget* parent, const QString& text, const QString& action) = 0;
 };
 
 // Modal boxes; an error that comes again while its box is open is counted
@@ -26,8 +29,13 @@ class MessageBoxes : public UserMessages {
 public:
     void error(QWidget* parent, const QString& text) override;
     void information(QWidget* parent, const QString& text) override;
+    bool error_offering(QWidget* parent, const QString& text, const QString& action) override;
 
 private:
+    // Shows `box` unless an error of its text is on screen, which counts
+    // it instead; false then.
+    bool show_counted(QMessageBox& box, const QString& text);
+
     RepeatedMessages repeated_;
     std::map<std::string, QMessageBox*> open_errors_;
 };
