@@ -58,33 +58,36 @@ std::string refusal(WsClient& client) {
 
 TEST(WssLink, ServerCertificateMustVerifyAndNameTheHost) {
     WssServers servers;
-    const std::string ours = servers.file("ours.pem");
     struct Case {
         const char* what;
         const char* server;
         const char* host;  // as the server setting names it
-        bool with_ca_file;
+        const char* ca_file;  // in the servers' folder; "" for the system's authorities
         const char* refusal;  // "" when the link opens
     };
     const Case cases[] = {
-        {"IP address certificate", "ip", "127.0.0.1", true, ""},
-        {"host name certificate", "name", "localhost", true, ""},
-        {"another authority", "theirs", "127.0.0.1", true, "no certificate authority trusted here issued it"},
-        {"the ca-file's authority on the system's trust", "ip", "127.0.0.1", false,
+        {"IP address certificate", "ip", "127.0.0.1", "ours.pem", ""},
+        {"through an intermediate authority the server sends", "via-intermediate", "127.0.0.1", "ours.pem", ""},
+        {"the intermediate authority as the ca-file", "via-intermediate", "127.0.0.1", "intermediate.pem", ""},
+        {"the intermediate as the ca-file, a server of its parent", "ip", "127.0.0.1", "intermediate.pem",
+         "no certificate authority trusted here issued it (checked against ca-file"},
+        {"host name certificate", "name", "localhost", "ours.pem", ""},
+        {"another authority", "theirs", "127.0.0.1", "ours.pem", "no certificate authority trusted here issued it"},
+        {"the ca-file's authority on the system's trust", "ip", "127.0.0.1", "",
          "no certificate authority trusted here issued it (a private certificate authority goes in the ca-file"},
-        {"a self-signed server on the system's trust", "self-signed", "127.0.0.1", false,
+        {"a self-signed server on the system's trust", "self-signed", "127.0.0.1", "",
          "no certificate authority trusted here issued it"},
-        {"a name certificate for an address", "other-name", "127.0.0.1", true, "is not made out to \"127.0.0.1\""},
-        {"an address certificate for a name", "ip", "localhost", true, "is not made out to \"localhost\""},
-        {"another host name", "other-name", "localhost", true, "is not made out to \"localhost\""},
-        {"expired", "expired", "127.0.0.1", true, "certificate has expired (if it should be valid, check"},
-        {"not yet valid", "not-yet-valid", "127.0.0.1", true, "certificate is not yet valid"},
-        {"a client certificate", "client-only", "127.0.0.1", true, "it is not a server certificate"},
+        {"a name certificate for an address", "other-name", "127.0.0.1", "ours.pem", "is not made out to \"127.0.0.1\""},
+        {"an address certificate for a name", "ip", "localhost", "ours.pem", "is not made out to \"localhost\""},
+        {"another host name", "other-name", "localhost", "ours.pem", "is not made out to \"localhost\""},
+        {"expired", "expired", "127.0.0.1", "ours.pem", "certificate has expired (if it should be valid, check"},
+        {"not yet valid", "not-yet-valid", "127.0.0.1", "ours.pem", "certificate is not yet valid"},
+        {"a client certificate", "client-only", "127.0.0.1", "ours.pem", "it is not a server certificate"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const WsEndpoint endpoint = parse_ws_url(servers.url(c.server, c.host));
-        WsClient client(endpoint, kConnectTimeout, c.with_ca_file ? ours : "");
+        WsClient client(endpoint, kConnectTimeout, *c.ca_file ? servers.file(c.ca_file) : "");
         if (*c.refusal) {
             // Which server, then why.
             const std::string said = refusal(client);
@@ -106,7 +109,7 @@ TEST(WssLink, ServerCertificateMustVerifyAndNameTheHost) {
     }
     // The name goes out as SNI; an address does not.
     EXPECT_EQ(servers.sni("name"), std::vector<std::string>({"localhost"}));
-    EXPECT_EQ(servers.sni("ip"), std::vector<std::string>({"-", "-", "localhost"}));
+    EXPECT_EQ(servers.sni("ip"), std::vector<std::string>({"-", "-", "-", "localhost"}));
 }
 
 // TLS 1.2 and newer only. A server of TLS 1.3 only opens the link where the

@@ -4,8 +4,8 @@ host's Python (a program under Wine can start a Unix program).
 
     wss_servers.py FOLDER
 
-Makes two certificate authorities ("ours", "theirs") and one server
-certificate per case in FOLDER, serves each case on its own loopback port,
+Makes two certificate authorities ("ours", "theirs", and an intermediate
+one under ours) and one server certificate per case in FOLDER, serves each case on its own loopback port,
 and writes FOLDER/servers.json: {"case": port, ...}. Every server greets a
 client with "SUKSES#KONEKSI" and answers each text with "ECHO#" and the
 text; the name each client asks for (SNI) is appended to FOLDER/sni.txt as
@@ -44,15 +44,18 @@ def write_pem(path, cert=None, key=None):
                                       serialization.NoEncryption()))
 
 
-def authority(common_name):
+def authority(common_name, issuer=None):
+    """A certificate authority; self-signed unless issuer is given."""
     key = ec.generate_private_key(ec.SECP256R1())
     now = datetime.datetime.now(datetime.timezone.utc)
-    cert = (x509.CertificateBuilder().subject_name(name(common_name)).issuer_name(name(common_name))
+    issuer_cert, issuer_key = issuer if issuer else (None, key)
+    cert = (x509.CertificateBuilder().subject_name(name(common_name))
+            .issuer_name(issuer_cert.subject if issuer_cert else name(common_name))
             .public_key(key.public_key()).serial_number(x509.random_serial_number())
             .not_valid_before(now - DAY).not_valid_after(now + 30 * DAY)
             .add_extension(x509.BasicConstraints(ca=True, path_length=None), critical=True)
             .add_extension(x509.KeyUsage(False, False, False, False, False, True, True, False, False), critical=True)
-            .sign(key, hashes.SHA256()))
+            .sign(issuer_key, hashes.SHA256()))
     return cert, key
 
 
@@ -79,6 +82,8 @@ async def main(folder):
     write_pem(os.path.join(folder, "ours.pem"), ours[0])
     write_pem(os.path.join(folder, "theirs.pem"), theirs[0])
     write_pem(os.path.join(folder, "key-only.pem"), key=ours[1])
+    intermediate = authority("ours-intermediate", ours)
+    write_pem(os.path.join(folder, "intermediate.pem"), intermediate[0])
     # case: (certificate, key), lowest and highest TLS version
     tls12, tls13 = ssl.TLSVersion.TLSv1_2, ssl.TLSVersion.TLSv1_3
     cases = {
@@ -93,6 +98,7 @@ async def main(folder):
         "self-signed": (server("self-signed", None, ["IP:127.0.0.1", "DNS:localhost"]), tls12, tls13),
         "tls13-only": (server("tls13-only", ours, ["IP:127.0.0.1"]), tls13, tls13),
         "tls11-only": (server("tls11-only", ours, ["IP:127.0.0.1"]), ssl.TLSVersion.TLSv1, ssl.TLSVersion.TLSv1_1),
+        "via-intermediate": (server("via-intermediate", intermediate, ["IP:127.0.0.1"]), tls12, tls13),
     }
     sni_log = open(os.path.join(folder, "sni.txt"), "a", buffering=1)
 
@@ -109,6 +115,9 @@ async def main(folder):
     for case, ((cert, key), lowest, highest) in cases.items():
         chain = os.path.join(folder, case + ".pem")
         write_pem(chain, cert, key)
+        if case == "via-intermediate":  # the server sends its authority's certificate along
+            with open(chain, "ab") as f:
+                f.write(intermediate[0].public_bytes(serialization.Encoding.PEM))
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         if lowest < tls12:
             context.set_ciphers("DEFAULT:@SECLEVEL=0")
