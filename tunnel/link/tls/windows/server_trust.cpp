@@ -258,8 +258,11 @@ void verify_server_certificate(PCCERT_CONTEXT certificate, const WsEndpoint& end
     for (const TrustReason& r : kIssuerReasons)
         if (status & r.bits) untrusted(r.text, authority_hint(anchors));
 
+    // The policy's other verdicts: what it finds beyond the checks here
+    // (an authority it knows nothing of is the ca-file's, checked above).
     const std::string address = address_bytes(endpoint.host);
-    const bool named = address.empty() ? name_verdict(chain.get(), endpoint.host) != static_cast<DWORD>(CERT_E_CN_NO_MATCH)
+    const DWORD policy = address.empty() ? name_verdict(chain.get(), endpoint.host) : 0;
+    const bool named = address.empty() ? policy != static_cast<DWORD>(CERT_E_CN_NO_MATCH)
                                        : made_out_to_address(certificate, address);
     if (!named)
         refuse(endpoint, "its certificate is not made out to \"" + endpoint.host +
@@ -274,6 +277,9 @@ void verify_server_certificate(PCCERT_CONTEXT certificate, const WsEndpoint& end
         std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(status));
         untrusted(std::string("it does not verify (chain status ") + code + ")", authority_hint(anchors));
     }
+    if (policy != 0 && policy != static_cast<DWORD>(CERT_E_UNTRUSTEDROOT) &&
+        policy != static_cast<DWORD>(CERT_E_CHAINING))
+        untrusted("it does not verify (" + system_error_text(policy) + ")", authority_hint(anchors));
 }
 
 }  // namespace nt
