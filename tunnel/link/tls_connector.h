@@ -22,4 +22,10 @@ public:
                                                   const std::atomic<bool>& cancel) = 0;
 };
 
+// The platform's connector (GnuTLS on Linux, Schannel on Windows), trusting
+// the certificate authorities in ca_file (PEM) only, or the system's when
+// ca_file is empty. Throws std::invalid_argument naming the ca-file setting
+// when the file gives no certificate.
+std::unique_ptr<TlsConnector> make_tls_connector(const std::string& ca_file);
+
 }  // namespace nt

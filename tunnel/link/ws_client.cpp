@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "tunnel/link/socket_channel.h"
-#include "tunnel/link/tls/tls_channel.h"
 #include "tunnel/link/ws_connection.h"
 #include "tunnel/link/ws_handshake.h"
 

@@ -75,10 +75,4 @@ private:
     int socket_error_ = 0;  // errno of the last failed read or write under the session
 };
 
-// The connector on the two classes above, trusting the certificate
-// authorities in ca_file (PEM), or the system's when ca_file is empty.
-// Throws std::invalid_argument naming the ca-file setting when the file
-// gives no certificate.
-std::unique_ptr<TlsConnector> make_tls_connector(const std::string& ca_file);
-
 }  // namespace nt
