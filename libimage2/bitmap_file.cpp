@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "libimage2/library_platform.h"
+
 namespace nt::logo {
 namespace {
 
@@ -113,7 +115,7 @@ GrayImage read_bitmap(const std::string& bytes) {
 }
 
 GrayImage read_bitmap_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(file_path(path), std::ios::binary);
     if (!in) throw BitmapError("no bitmap at " + path);
     return read_bitmap(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }

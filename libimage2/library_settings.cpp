@@ -62,7 +62,7 @@ LibrarySettings parse_library_settings(const std::string& text) {
     return settings;
 }
 
-LibrarySettings read_library_settings(const std::string& path) {
+LibrarySettings read_library_settings(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return {};
     return parse_library_settings(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));

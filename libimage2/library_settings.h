@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,6 @@ struct LibrarySettings {
 
 LibrarySettings parse_library_settings(const std::string& text);
 // A missing or unreadable file gives the defaults.
-LibrarySettings read_library_settings(const std::string& path);
+LibrarySettings read_library_settings(const std::filesystem::path& path);
 
 }  // namespace nt::logo

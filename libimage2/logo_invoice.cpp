@@ -1,7 +1,5 @@
 #include "libimage2/logo_invoice.h"
 
-#include "tunnel/devices/cups_spooler.h"
-
 namespace nt::logo {
 namespace {
 
@@ -58,7 +56,5 @@ std::string print_logo_invoice(const LogoInvoice& invoice, const LibrarySettings
     for (const std::string& line : settings.ignored) said += "; ignored setting \"" + line + "\"";
     return said;
 }
-
-std::string default_printer() { return CupsSpooler().default_printer().value_or(""); }
 
 }  // namespace nt::logo

@@ -26,8 +26,4 @@ LogoPage logo_page(const LogoInvoice& invoice, const LibrarySettings& settings, 
 std::string print_logo_invoice(const LogoInvoice& invoice, const LibrarySettings& settings, PrinterSpooler& spooler,
                                const std::string& printer);
 
-// The default printer as lp picks it (LPDEST, PRINTER, lpoptions, else the
-// scheduler's); "" when there is none.
-std::string default_printer();
-
 }  // namespace nt::logo

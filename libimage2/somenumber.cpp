@@ -1,27 +1,18 @@
 // The entry the program calls for the logo invoice. Nothing may escape it:
 // every failure becomes the result text, which the program ignores.
-#include <dlfcn.h>
-
 #include <cstdlib>
 #include <cwchar>
-#include <filesystem>
 #include <string>
 
+#include "libimage2/library_platform.h"
 #include "libimage2/library_settings.h"
 #include "libimage2/logo_invoice.h"
-#include "tunnel/devices/cups_spooler.h"
 #include "tunnel/devices/libimage2_abi.h"
+#include "tunnel/devices/system_spooler.h"
 
 namespace {
 
 std::optional<std::string> text_of(const char* p) { return p ? std::optional<std::string>(p) : std::nullopt; }
-
-// The folder this library was loaded from, where its settings file lives.
-std::string library_folder() {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&library_folder), &info) == 0 || !info.dli_fname) return ".";
-    return std::filesystem::path(info.dli_fname).parent_path().string();
-}
 
 // Byte by byte: the texts are single-byte code page text, mostly ASCII.
 wchar_t* malloced_wide(const std::string& text) {
@@ -46,10 +37,10 @@ extern "C" NT_LIBIMAGE2_EXPORT void somenumber(wchar_t** result, const char* log
         for (const char* field : {nama_toko, alamat_line1, alamat_line2, nama_kota, tanggal, kode}) {
             if (field) invoice.store_block.emplace_back(field);
         }
-        const auto settings = nt::logo::read_library_settings(library_folder() + "/LibImage2.ini");
-        nt::CupsSpooler spooler;
+        const auto settings = nt::logo::read_library_settings(nt::logo::library_folder() / "LibImage2.ini");
+        const auto spooler = nt::make_system_spooler();
         const std::string printer = settings.printer.empty() ? nt::logo::default_printer() : settings.printer;
-        said = nt::logo::print_logo_invoice(invoice, settings, spooler, printer);
+        said = nt::logo::print_logo_invoice(invoice, settings, *spooler, printer);
     } catch (const std::exception& e) {
         said = std::string("Not printed: ") + e.what();
     } catch (...) {

@@ -52,6 +52,9 @@ TEST(LogoInvoiceEndToEnd, ReachesTheDefaultPrinterWithItsBitImageLogoStoreBlockA
     const std::string station = program_copy(dir);
     fs::copy_file(NT_BIN_DIR "/LibImage2.so", dir.file("LibImage2.so"));
     dir.write("tes.bmp", bmp_of(ring_logo(), 8));  // the logo when logo.ini names none
+    // scripts/windows prints the same bitmap through LibImage2.dll and compares.
+    if (const char* keep = std::getenv("NT_SAVE_LOGO_BITMAP"))
+        fs::copy_file(dir.file("tes.bmp"), keep, fs::copy_options::overwrite_existing);
 
     std::string sale = *file_content(NT_SOURCE_DIR "/examples/sale.json");
     sale = std::regex_replace(sale, std::regex("\"jenis_nota\": \"[^\"]*\""),

@@ -8,43 +8,14 @@
 
 #include <algorithm>
 #include <optional>
-#include <random>
 
 #include "tests/support/temp_dir.h"
+#include "tests/windows/file_printer.h"
 #include "tests/windows/windows_fixture.h"
 #include "tunnel/devices/windows/wide_text.h"
 
 namespace nt {
 namespace {
-
-constexpr const wchar_t* kPrintersKey = L"System\\CurrentControlSet\\Control\\Print\\Printers";
-
-// A printer of the test's own, printing to a file; gone with the object.
-class FilePrinter {
-public:
-    explicit FilePrinter(const std::string& port_file)
-        : name_("NT-TEST-" + std::to_string(std::random_device{}() % 1000000)) {
-        key_ = std::wstring(kPrintersKey) + L"\\" + to_wide(name_);
-        HKEY key = nullptr;
-        if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, key_.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
-            ERROR_SUCCESS)
-            throw std::runtime_error("cannot add a printer for the test");
-        const std::pair<const wchar_t*, std::wstring> values[] = {
-            {L"Name", to_wide(name_)},      {L"Port", to_wide(port_file)},        {L"Printer Driver", L"RAW"},
-            {L"Datatype", L"RAW"},          {L"Print Processor", L"WinPrint"},
-        };
-        for (const auto& [value, text] : values)
-            RegSetValueExW(key, value, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                           static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
-        RegCloseKey(key);
-    }
-    ~FilePrinter() { RegDeleteTreeW(HKEY_LOCAL_MACHINE, key_.c_str()); }
-    const std::string& name() const { return name_; }
-
-private:
-    std::string name_;
-    std::wstring key_;
-};
 
 std::string lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -55,7 +26,7 @@ class Winspool : public ::testing::Test {
 protected:
     test::TempDir dir;
     std::string port_file = dir.path() + "\\printer.prn";
-    FilePrinter printer{port_file};
+    test::FilePrinter printer{port_file};
     WinspoolSpooler spooler;
 };
 
@@ -95,7 +66,7 @@ TEST_F(Winspool, RawJobsReachThePortByteForByte) {
 }
 
 TEST_F(Winspool, APrinterRemovedAfterItWasChosenRefusesTheJob) {
-    std::optional<FilePrinter> removed(std::in_place, port_file);
+    std::optional<test::FilePrinter> removed(std::in_place, port_file);
     spooler.select(removed->name());
     removed.reset();
     EXPECT_THROW(RawJob job(spooler), PrinterError);

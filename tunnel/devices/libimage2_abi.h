@@ -1,16 +1,18 @@
 /* The call into the image library that prints the logo template.
  *
- * The library is the file LibImage2.so in the program's folder; its entry
- * "somenumber" has the plain C calling convention of the platform and this
- * type. A library written for the program includes this header and defines
+ * The library is the file LibImage2.so (Windows: LibImage2.dll) in the
+ * program's folder; its entry "somenumber" has the plain C calling
+ * convention of the platform (64-bit Windows has only one) and this type.
+ * A library written for the program includes this header and defines
  *
  *     NT_LIBIMAGE2_EXPORT void somenumber(<the arguments below>);
  *
  * Texts are NUL-terminated 8-bit texts in the printer's code page; an empty
  * text arrives as a null pointer. `text` is the receipt, lines separated by
  * CR LF. The library may store a malloc()ed wide text in *result; the
- * program ignores it and releases it with free(). The library is never
- * unloaded while the program runs. */
+ * program ignores it and releases it with free(), so on Windows both must
+ * use the same C runtime (msvcrt.dll for MinGW builds). The library is
+ * never unloaded while the program runs. */
 #ifndef NT_LIBIMAGE2_ABI_H
 #define NT_LIBIMAGE2_ABI_H
 
@@ -37,8 +39,14 @@ typedef void nt_somenumber_fn(wchar_t** result,
 }
 #endif
 
-#define NT_LIBIMAGE2_FILE "LibImage2.so"
 #define NT_LIBIMAGE2_ENTRY "somenumber"
+#ifdef _WIN32
+#define NT_LIBIMAGE2_FILE "LibImage2.dll"
+/* A DLL that names its exports exports nothing else. */
+#define NT_LIBIMAGE2_EXPORT __declspec(dllexport)
+#else
+#define NT_LIBIMAGE2_FILE "LibImage2.so"
 #define NT_LIBIMAGE2_EXPORT __attribute__((visibility("default")))
+#endif
 
 #endif

@@ -4,6 +4,7 @@
 #include <winspool.h>
 
 #include <algorithm>
+#include <cwchar>
 
 #include "tunnel/devices/system_spooler.h"
 #include "tunnel/devices/windows/wide_text.h"
@@ -58,6 +59,22 @@ std::vector<std::string> WinspoolSpooler::printers() {
     for (DWORD i = 0; i < count; ++i)
         if (info[i].pPrinterName) names.push_back(from_wide(info[i].pPrinterName));
     return names;
+}
+
+std::optional<std::string> WinspoolSpooler::default_printer() {
+    DWORD size = 0;
+    GetDefaultPrinterW(nullptr, &size);
+    // The default may change between the two calls; ask again until it fits.
+    for (int attempt = 0; attempt < 4 && size > 0; ++attempt) {
+        std::wstring name(size, L'\0');
+        if (GetDefaultPrinterW(name.data(), &size)) {
+            name.resize(wcsnlen(name.c_str(), name.size()));
+            if (name.empty()) return std::nullopt;
+            return from_wide(name);
+        }
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 void WinspoolSpooler::fail(const std::string& what) {
