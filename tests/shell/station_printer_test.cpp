@@ -51,7 +51,7 @@ protected:
 }  // namespace
 
 TEST_F(StationPrinterTest, ShowsTheJobThenPrintsItOnTheNamedPrinter) {
-    printer().print(sale("GUDANG"));
+    printer().print(sale("GUDANG"), [] {});
     ASSERT_EQ(view.selections.size(), 1u);
     EXPECT_EQ(view.selections[0], std::make_pair(std::string("STANDART (Template 1)"), std::string("GUDANG")));
     ASSERT_EQ(view.receipts.size(), 2u);
@@ -74,7 +74,7 @@ TEST_F(StationPrinterTest, ShowsTheJobThenPrintsItOnTheNamedPrinter) {
 
 TEST_F(StationPrinterTest, PrinterThatIsNotInstalledFailsAfterTheReceiptIsShown) {
     try {
-        printer().print(sale("KASIR 9"));
+        printer().print(sale("KASIR 9"), [] {});
         FAIL() << "no error";
     } catch (const std::exception& e) {
         EXPECT_NE(std::string(e.what()).find("KASIR 9"), std::string::npos) << e.what();
@@ -88,7 +88,7 @@ TEST_F(StationPrinterTest, BrokenJobKeepsWhatWasWrittenOnScreenAndNamesTheKey) {
     std::string json = sale("KASIR");
     json.replace(json.find("\"member\""), 8, "\"bukan_member\"");
     try {
-        printer().print(json);
+        printer().print(json, [] {});
         FAIL() << "no error";
     } catch (const JobError& e) {
         EXPECT_NE(std::string(e.what()).find("member"), std::string::npos) << e.what();
@@ -100,7 +100,7 @@ TEST_F(StationPrinterTest, BrokenJobKeepsWhatWasWrittenOnScreenAndNamesTheKey) {
 TEST_F(StationPrinterTest, OtherTransactionsPrintNothing) {
     std::string json = sale("KASIR");
     json.replace(json.find("\"cetaknota\""), 11, "\"lainnya\"");
-    printer().print(json);
+    printer().print(json, [] {});
     EXPECT_TRUE(view.selections.empty());
     EXPECT_TRUE(spooler.jobs().empty());
 }

@@ -36,6 +36,10 @@ public:
     // scheduler cannot be reached.
     std::optional<std::string> default_printer();
 
+    // Asks the scheduler (Get-Jobs) for the names of this user's jobs on the
+    // queue, done ones included, as far as its job history reaches.
+    std::optional<bool> holds_job(const std::string& printer, const std::string& job_name) override;
+
 protected:
     // A job's bytes are gathered and sent as one Print-Job request when it
     // ends: an aborted job never reaches the scheduler, and none is left
@@ -48,6 +52,7 @@ protected:
 private:
     std::chrono::milliseconds timeout_{30000};
     std::string printer_;  // the open job's printer
+    std::string name_;     // its name
     std::string job_;      // and its bytes
     bool open_ = false;
 };

@@ -237,8 +237,43 @@ std::optional<std::string> CupsSpooler::default_printer() {
     }
 }
 
+std::optional<bool> CupsSpooler::holds_job(const std::string& printer, const std::string& job_name) {
+    IppMessage answer;
+    try {
+        Connection http = connect_to_scheduler(timeout_);
+        const QueueAddress queue = queue_address(printer);
+        IppMessage request(ippNewRequest(IPP_OP_GET_JOBS));
+        ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, queue.uri.c_str());
+        ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+        // Only this user's jobs: the names of others' may be hidden anyway.
+        ippAddBoolean(request.get(), IPP_TAG_OPERATION, "my-jobs", 1);
+        ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-name");
+        answer = exchange(http.get(), request.get(), "/", {}, timeout_);
+    } catch (const SpoolerUnavailable& e) {
+        throw SpoolerUnavailable("Cannot ask \"" + printer + "\" for its jobs: " + e.what());
+    } catch (const PrinterError& e) {
+        throw PrinterError("Cannot ask \"" + printer + "\" for its jobs: " + e.what());
+    }
+    const ipp_status_t status = ippGetStatusCode(answer.get());
+    // A queue that is not there holds no job; sending tells why.
+    if (status == IPP_STATUS_ERROR_NOT_FOUND) return false;
+    if (!successful(answer.get())) {
+        const std::string message = "Cannot ask \"" + printer + "\" for its jobs: " + status_words(answer.get());
+        if (passing_status(status)) throw SpoolerUnavailable(message);
+        return std::nullopt;
+    }
+    for (ipp_attribute_t* a = ippFindAttribute(answer.get(), "job-name", IPP_TAG_NAME); a;
+         a = ippFindNextAttribute(answer.get(), "job-name", IPP_TAG_NAME)) {
+        const char* name = ippGetString(a, 0, nullptr);
+        if (name && job_name == name) return true;
+    }
+    return false;
+}
+
 void CupsSpooler::begin_raw_job_on(const std::string& printer) {
     printer_ = printer;
+    name_ = job_name();
     job_.clear();
     open_ = true;
 }
@@ -263,11 +298,13 @@ void CupsSpooler::end_raw_job() {
         Connection http = connect_to_scheduler(timeout_);
         const QueueAddress queue = queue_address(printer_);
         // One Print-Job with the whole document: the scheduler has the job
-        // complete or not at all. No job name: the job carries the receipt
-        // and nothing else.
+        // complete or not at all. Its name lets a sender that lost the
+        // answer ask whether the job was taken (holds_job).
         IppMessage request(ippNewRequest(IPP_OP_PRINT_JOB));
         ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, queue.uri.c_str());
         ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        if (!name_.empty())
+            ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, name_.c_str());
         ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, CUPS_FORMAT_RAW);
         answer = exchange(http.get(), request.get(), queue.resource, document, timeout_);
     } catch (const SpoolerUnavailable& e) {

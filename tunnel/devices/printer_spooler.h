@@ -43,6 +43,17 @@ public:
     // Drops the open job so the printer is not left waiting for the rest.
     void abort_job() noexcept { abort_raw_job(); }
 
+    // The name the jobs begun from now on carry in the spooler's list ("":
+    // none). A print request names its jobs after the sale's code.
+    void set_job_name(std::string name) { job_name_ = std::move(name); }
+    const std::string& job_name() const { return job_name_; }
+
+    // Whether the spooler holds a job of this name on the printer, waiting,
+    // printing or done: a job sent just before a fault may have been taken
+    // although no answer came. None when this spooler cannot tell. Throws
+    // SpoolerUnavailable when the spooler cannot be asked just now.
+    virtual std::optional<bool> holds_job(const std::string& printer, const std::string& job_name);
+
 protected:
     // The installed printer's own spelling of `name`; none when not installed.
     virtual std::optional<std::string> installed_name(const std::string& name);
@@ -53,6 +64,7 @@ protected:
 
 private:
     std::string current_;
+    std::string job_name_;
 };
 
 // An open raw job that is aborted unless end() is reached, so an error
