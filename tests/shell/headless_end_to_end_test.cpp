@@ -10,7 +10,6 @@
 #include "tunnel/devices/spool_folder.h"
 
 using namespace nt::test;
-using namespace std::string_literals;
 namespace fs = std::filesystem;
 
 namespace {
@@ -229,12 +228,13 @@ TEST_F(StationEndToEnd, ReceiptsAcknowledgedBeforeACrashPrintOnceAfterTheRestart
         const std::string ack = "station says: CETAK_NOTA_SUKSES";
         ASSERT_TRUE(eventually([&] { return occurrences(server->output(), ack) == 2; }, std::chrono::seconds(20)))
             << server->output() << first.output();
-        // Acknowledged means on disk: each sale's receipt and drawer kick.
-        EXPECT_EQ(spool.list().size(), 4u) << first.output();
+        // Acknowledged means on disk. (The drawer opener of the default
+        // settings is missing here, so no kick job follows the receipts.)
+        EXPECT_EQ(spool.list().size(), 2u) << first.output() << ::testing::PrintToString(spool.list());
         ::kill(first.pid(), SIGKILL);
         ::waitpid(first.pid(), nullptr, 0);
     }
-    ASSERT_EQ(spool.list().size(), 4u);
+    ASSERT_EQ(spool.list().size(), 2u);
     // Left by a run long ago: too old to print now.
     using namespace std::chrono;
     const long long long_ago = duration_cast<milliseconds>(system_clock::now().time_since_epoch() - minutes(30)).count();
@@ -244,14 +244,11 @@ TEST_F(StationEndToEnd, ReceiptsAcknowledgedBeforeACrashPrintOnceAfterTheRestart
     ASSERT_NO_THROW(cupsd.start());
     // No server this time: the receipts print whether or not a link is made.
     Background second({station, "--headless", "--server=ws://127.0.0.1:9/"}, dir.file("second.log"));
-    ASSERT_EQ(printer.wait_for_jobs(4).size(), 4u) << second.output() << cupsd.log_tail();
-    // A fifth would be a receipt printed twice.
-    const auto jobs = printer.wait_for_jobs(5, std::chrono::seconds(2));
-    ASSERT_EQ(jobs.size(), 4u) << second.output();
-    EXPECT_NE(jobs[0].find("SABUN MANDI"), std::string::npos);
-    EXPECT_EQ(jobs[1], "\x1b\x70\x00\x30\xfb"s);
-    EXPECT_NE(jobs[2].find("SABUN MANDI"), std::string::npos);
-    EXPECT_EQ(jobs[3], "\x1b\x70\x00\x30\xfb"s);
+    ASSERT_EQ(printer.wait_for_jobs(2).size(), 2u) << second.output() << cupsd.log_tail();
+    // A third would be a receipt printed twice.
+    const auto jobs = printer.wait_for_jobs(3, std::chrono::seconds(2));
+    ASSERT_EQ(jobs.size(), 2u) << second.output();
+    for (const auto& job : jobs) EXPECT_NE(job.find("SABUN MANDI"), std::string::npos);
     ASSERT_TRUE(eventually([&] { return second.output().find("LAMA-1") != std::string::npos; })) << second.output();
     EXPECT_EQ(occurrences(second.output(), "LAMA-1"), 1u) << second.output();
     EXPECT_NE(second.output().find("print it again"), std::string::npos) << second.output();

@@ -123,6 +123,7 @@ TEST_F(StationPrinterTest, EachRequestIsAcknowledgedOnceAfterItsJobsAndBeforeThe
     auto count = [&] { ++acknowledged; };
     settings.drawer_command_enabled = true;
     settings.drawer_command_port = "DEFAULT";
+    settings.drawer_command = "27,112,0,48,251";
     station.print(sale("KASIR"), count);  // the receipt and its drawer kick
     EXPECT_THROW(station.print(sale("KASIR 9"), count), std::exception);
     std::string broken = sale("KASIR");
