@@ -60,8 +60,7 @@ int run_headless_program(const ProgramOptions& options) {
     const int status = loop.run();
     // Receipts already acknowledged get a moment to reach a spooler that is up.
     if (!running.finish_printing(kPrintQueueDrainTime))
-        std::cerr << "norvane_tunnel: receipts still waiting for the print spooler were not printed; they print "
-                     "when the station starts again, or their sales are named then if it is too late" << std::endl;
+        std::cerr << "norvane_tunnel: receipts still waiting for the print spooler were not printed" << std::endl;
     stop_requests.reset();
     return status;
 }
