@@ -53,7 +53,7 @@ struct ProbeView : nt::LinkView {
 };
 
 struct DropPrinter : nt::PrintHandler {
-    void print(const std::string&) override {}
+    void print(const std::string&, Acknowledge acknowledge) override { acknowledge(); }
 };
 
 }  // namespace

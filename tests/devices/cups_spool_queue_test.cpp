@@ -6,7 +6,9 @@
 #include <memory>
 #include <mutex>
 
+#include "cutting_proxy.h"
 #include "tests/support/child_processes.h"
+#include "tests/support/temp_dir.h"
 #include "demo/printer_emulator.h"
 #include "demo/private_cupsd.h"
 #include "tests/support/run_program.h"
@@ -102,6 +104,35 @@ TEST_F(CupsSpoolQueue, APrinterTheSchedulerDoesNotKnowIsOneErrorAtOnce) {
     ASSERT_TRUE(queue->wait_until_empty(30s));
     EXPECT_EQ(said_all(), std::vector<std::string>{"Printer \"Front Desk\" is not installed"});
     EXPECT_EQ(printer.wait_for_jobs(1), std::vector<std::string>{"next"});
+}
+
+// The connection is cut after the scheduler took a job and before its
+// answer came: the job is asked for by its name and not sent again.
+TEST_F(CupsSpoolQueue, AJobWhoseAnswerIsCutAfterTheSchedulerTookItPrintsOnce) {
+    cupsd = std::make_unique<test::PrivateCupsd>();
+    NT_REQUIRE_CUPSD(*cupsd);
+    cupsd->add_raw_queue("receipt", printer.port());
+    test::CuttingProxy proxy(cupsd->socket_path());
+    ASSERT_GT(proxy.port(), 0);
+    setenv("CUPS_SERVER", ("127.0.0.1:" + std::to_string(proxy.port())).c_str(), 1);
+    test::TempDir spool;
+    queue = std::make_unique<SpoolQueue>(std::make_unique<CupsSpooler>(), SpoolDisk{spool.path(), "RIV-TEST"},
+                                         SpoolRetry{50ms, 200ms, 60s});
+    queue->set_reporter([this](const std::string& message) {
+        std::lock_guard lock(mutex);
+        messages.push_back(message);
+    });
+    proxy.cut_next_print_answer();
+    queue->submit("receipt", "once", "TRX-1");
+    ASSERT_TRUE(queue->wait_until_empty(30s)) << cupsd->log_tail();
+    EXPECT_EQ(proxy.cuts(), 1);
+    queue->submit("receipt", "next", "TRX-2");
+    ASSERT_TRUE(queue->wait_until_empty(30s)) << cupsd->log_tail();
+    // One more would show a job printed twice.
+    EXPECT_EQ(printer.wait_for_jobs(3, 3s), (std::vector<std::string>{"once", "next"})) << cupsd->log_tail();
+    const auto said = said_all();
+    ASSERT_EQ(said.size(), 1u) << ::testing::PrintToString(said);
+    EXPECT_NE(said[0].find("closed the connection before it answered"), std::string::npos) << said[0];
 }
 
 }  // namespace

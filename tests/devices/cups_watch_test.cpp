@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -49,7 +50,7 @@ protected:
         cupsd->add_raw_queue("KASIR1", printer.port());
         watch.set_reporter([this](const SpoolerNotice& notice) { notices.add(notice); });
         spooler.set_watch(&watch);
-        spooler.set_job_name("S-0001");
+        spooler.set_job_sale("S-0001");
     }
     void TearDown() override {
         spooler.set_watch(nullptr);
@@ -73,10 +74,10 @@ protected:
     CupsSpooler spooler{5000ms};
 };
 
-TEST_F(CupsWatchTest, AJobThatPrintsIsToldNothing) {
+TEST_F(CupsWatchTest, AJobThatPrintsIsToldOnceAsPrinted) {
     print("TOKO MAJU\r\n");
     ASSERT_EQ(printer.wait_for_jobs(1).size(), 1u);
-    EXPECT_EQ(notices.wait_for(1, 2s), std::vector<std::string>{});
+    EXPECT_EQ(notices.wait_for(2, 2s), std::vector<std::string>{"the receipt \"S-0001\" printed on KASIR1"});
 }
 
 TEST_F(CupsWatchTest, AStoppedQueueIsToldOnceAndAgainWhenItPrintsAgain) {
@@ -91,7 +92,10 @@ TEST_F(CupsWatchTest, AStoppedQueueIsToldOnceAndAgainWhenItPrintsAgain) {
 
     spooler.resume_queue("KASIR1");  // as the window's "Start the queue again" does
     EXPECT_EQ(printer.wait_for_jobs(2).size(), 2u);
-    EXPECT_EQ(notices.wait_for(2), (std::vector<std::string>{stopped[0], "KASIR1 is ready again"}));
+    const auto said = notices.wait_for(4);
+    EXPECT_EQ(std::count(said.begin(), said.end(), "KASIR1 is ready again"), 1) << testing::PrintToString(said);
+    EXPECT_EQ(std::count(said.begin(), said.end(), "the receipt \"S-0001\" printed on KASIR1"), 2);
+    EXPECT_EQ(said.size(), 4u);
 }
 
 // The queue goes on trying a printer that is switched off, and says so only in words.

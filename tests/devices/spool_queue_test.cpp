@@ -6,8 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
+
+#include "tests/support/temp_dir.h"
+#include "tunnel/devices/spool_file.h"
 
 #include "tunnel/devices/cash_drawer.h"
 #include "tunnel/devices/queued_spooler.h"
@@ -18,11 +24,38 @@ namespace {
 
 using namespace std::chrono_literals;
 
+template <class Predicate>
+bool eventually(Predicate done) {
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
 // Takes jobs on "receipt" and "kitchen" unless told it is down; counts
 // every attempt. Safe to read from the test while the queue's thread works.
+// With answers to lose, it takes a job and then fails as a connection cut
+// before the answer does.
 class ScriptedSpooler : public PrinterSpooler {
 public:
     std::atomic<bool> down{false};
+    std::atomic<int> answers_to_lose{0};
+
+    std::optional<bool> holds_job(const std::string& printer, const std::string& name) override {
+        if (down) throw SpoolerUnavailable("the print spooler is not running (test)");
+        std::lock_guard lock(mutex_);
+        return std::find(names_.begin(), names_.end(), printer + ":" + name) != names_.end();
+    }
+    void already_holds(const std::string& printer, const std::string& name) {
+        std::lock_guard lock(mutex_);
+        names_.push_back(printer + ":" + name);
+    }
+    std::vector<std::string> names() {
+        std::lock_guard lock(mutex_);
+        return names_;
+    }
 
     std::vector<std::string> printers() override {
         ++attempts_;
@@ -36,18 +69,28 @@ public:
     int attempts() const { return attempts_; }
 
 protected:
-    void begin_raw_job_on(const std::string& printer) override { open_ = printer + ":"; }
+    void begin_raw_job_on(const std::string& printer) override {
+        open_ = printer + ":";
+        name_ = printer + ":" + job_name();
+    }
     void write_job_data(std::string_view bytes) override { open_ += bytes; }
     void end_raw_job() override {
         std::lock_guard lock(mutex_);
         printed_.push_back(open_);
+        names_.push_back(name_);
+        if (answers_to_lose > 0) {
+            --answers_to_lose;
+            throw SpoolerUnavailable("the print spooler (test) closed the connection before it answered");
+        }
     }
     void abort_raw_job() noexcept override { open_.clear(); }
 
 private:
     std::mutex mutex_;
     std::vector<std::string> printed_;
+    std::vector<std::string> names_;
     std::string open_;
+    std::string name_;
     std::atomic<int> attempts_{0};
 };
 
@@ -164,6 +207,164 @@ TEST_F(SpoolQueueTest, QueuedSpoolerHandsReceiptAndDrawerKickOverInOrder) {
     QueuedSpooler unlisted(*queue, std::nullopt);
     EXPECT_NO_THROW(unlisted.select("Front Desk"));
     EXPECT_EQ(unlisted.current(), "Front Desk");
+}
+
+// The same queue keeping its jobs in a spool folder.
+class SpoolQueueOnDisk : public ::testing::Test {
+protected:
+    SpoolQueueOnDisk() {
+        auto owned = std::make_unique<ScriptedSpooler>();
+        spooler = owned.get();
+        spooler_owned = std::move(owned);
+    }
+    void start(const std::string& folder, std::chrono::milliseconds give_up = 5s) {
+        queue = std::make_unique<SpoolQueue>(std::move(spooler_owned), SpoolDisk{folder, "RIV-TEST"},
+                                             SpoolRetry{5ms, 20ms, give_up});
+        queue->set_reporter([this](const std::string& m) { messages.add(m); });
+    }
+    std::vector<std::string> files() { return SpoolFolder(spool).list(); }
+    std::string said() {
+        std::string all;
+        for (const auto& m : messages.all()) all += m + "\n";
+        return all;
+    }
+    static long long now_ms(std::chrono::milliseconds ago = 0ms) {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(system_clock::now().time_since_epoch() - ago).count();
+    }
+
+    test::TempDir dir;
+    const std::string spool = dir / "state/spool";
+    std::unique_ptr<ScriptedSpooler> spooler_owned;
+    ScriptedSpooler* spooler = nullptr;
+    Messages messages;
+    std::unique_ptr<SpoolQueue> queue;
+};
+
+TEST_F(SpoolQueueOnDisk, AJobIsOnDiskBeforeItIsAcknowledgedAndGoneOncePrinted) {
+    spooler->down = true;
+    start(spool);
+    queue->submit("receipt", "R1", "TRX-1");
+    queue->submit("receipt", "K1", "TRX-1");
+    std::vector<std::string> on_disk;
+    std::atomic<bool> kept{false};
+    queue->after_kept([&] {
+        on_disk = files();
+        kept = true;
+    });
+    ASSERT_TRUE(eventually([&] { return kept.load(); }));
+    ASSERT_EQ(on_disk.size(), 2u);
+    const SpooledJob first = decode_spool_file(SpoolFolder(spool).read(on_disk[0]));
+    EXPECT_EQ(first.printer, "receipt");
+    EXPECT_EQ(first.kode, "TRX-1");
+    EXPECT_EQ(first.bytes, "R1");
+    EXPECT_EQ(first.job_name.rfind("RIV-TEST-", 0), 0u) << first.job_name;
+    EXPECT_EQ(decode_spool_file(SpoolFolder(spool).read(on_disk[1])).bytes, "K1");
+
+    spooler->down = false;
+    ASSERT_TRUE(queue->wait_until_empty(5s));
+    EXPECT_EQ(spooler->printed(), (std::vector<std::string>{"receipt:R1", "receipt:K1"}));
+    EXPECT_TRUE(eventually([&] { return files().empty(); })) << ::testing::PrintToString(files());
+    // Each under a name of its own in the spooler.
+    const auto names = spooler->names();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_NE(names[0], names[1]);
+}
+
+// Requests that come while a flush runs share the next one, and their
+// acknowledgements keep the order of the requests.
+TEST_F(SpoolQueueOnDisk, ABurstSharesFlushesAndIsAcknowledgedInOrder) {
+    spooler->down = true;  // the jobs stay on disk meanwhile
+    start(spool);
+    std::mutex mutex;
+    std::vector<int> acknowledged;
+    constexpr int kRequests = 200;
+    for (int i = 0; i < kRequests; ++i) {
+        queue->submit("receipt", "job " + std::to_string(i), "TRX-" + std::to_string(i));
+        queue->after_kept([&, i] {
+            std::lock_guard lock(mutex);
+            acknowledged.push_back(i);
+        });
+    }
+    ASSERT_TRUE(eventually([&] {
+        std::lock_guard lock(mutex);
+        return acknowledged.size() == kRequests;
+    }));
+    std::vector<int> in_order(kRequests);
+    for (int i = 0; i < kRequests; ++i) in_order[i] = i;
+    EXPECT_EQ(acknowledged, in_order);
+    EXPECT_LT(queue->flush_count(), 50u);
+    EXPECT_EQ(files().size(), size_t{kRequests});
+    // Nothing waits for the disk now: at once, on this thread.
+    bool at_once = false;
+    queue->after_kept([&] { at_once = true; });
+    EXPECT_TRUE(at_once);
+}
+
+// What a crash or a power cut left: the recent jobs print first, in their
+// order; older ones are said once each with the sale's code and time; one
+// the spooler already has (printed just before the stop) is neither; a
+// damaged file is set aside and said.
+TEST_F(SpoolQueueOnDisk, JobsLeftByAnEarlierRunPrintFirstOrAreReportedWithTheirSale) {
+    const SpoolFolder folder(spool);
+    folder.make();
+    folder.write({
+        {"0000000000000001-0000000001.job", encode_spool_file({"receipt", "OLD-7", now_ms(10min), 1, "a-1", "old"})},
+        {"0000000000000001-0000000002.job", encode_spool_file({"receipt", "OLD-7", now_ms(10min), 2, "a-2", "kick"})},
+        {"0000000000000001-0000000003.job", encode_spool_file({"kitchen", "DONE-1", now_ms(9min), 3, "a-3", "x"})},
+        {"0000000000000002-0000000001.job", encode_spool_file({"receipt", "NEW-1", now_ms(20s), 1, "b-1", "left1"})},
+        {"0000000000000002-0000000002.job", encode_spool_file({"kitchen", "NEW-2", now_ms(10s), 2, "b-2", "left2"})},
+        {"0000000000000002-0000000003.job", "norvane-tunnel spool 1\nprinter: rec"},
+    });
+    spooler->already_holds("kitchen", "a-3");
+    start(spool, 2min);
+    queue->submit("receipt", "now", "NOW-1");
+    ASSERT_TRUE(queue->wait_until_empty(5s));
+
+    EXPECT_EQ(spooler->printed(), (std::vector<std::string>{"receipt:left1", "kitchen:left2", "receipt:now"}));
+    // A job sent before the stop is asked for first, under the name it had.
+    const auto names = spooler->names();
+    EXPECT_NE(std::find(names.begin(), names.end(), "receipt:b-1"), names.end());
+    const std::string text = said();
+    EXPECT_EQ(messages.all().size(), 2u) << text;
+    EXPECT_NE(text.find("The receipt of sale \"OLD-7\" ("), std::string::npos) << text;
+    EXPECT_EQ(text.find("OLD-7"), text.rfind("OLD-7")) << text;  // once for the receipt and its drawer kick
+    EXPECT_NE(text.find("print it again"), std::string::npos) << text;
+    EXPECT_EQ(text.find("DONE-1"), std::string::npos) << text;
+    EXPECT_NE(text.find("0000000000000002-0000000003.job"), std::string::npos) << text;
+    EXPECT_TRUE(eventually([&] { return files().empty(); })) << ::testing::PrintToString(files());
+    EXPECT_TRUE(std::filesystem::exists(spool + "/0000000000000002-0000000003.job.damaged"));
+}
+
+// The spooler took the job but the answer was lost: asked for it by name,
+// the spooler has it, so it is not sent again.
+TEST_F(SpoolQueueOnDisk, AJobWhoseAnswerWasLostIsNotSentTwice) {
+    spooler->answers_to_lose = 1;
+    start(spool);
+    queue->submit("receipt", "once", "TRX-9");
+    queue->submit("receipt", "next", "TRX-10");
+    ASSERT_TRUE(queue->wait_until_empty(5s));
+    EXPECT_EQ(spooler->printed(), (std::vector<std::string>{"receipt:once", "receipt:next"}));
+    EXPECT_EQ(messages.all().size(), 1u) << said();  // the wait, said once
+}
+
+TEST_F(SpoolQueueOnDisk, ADiskThatTakesNothingIsSaidOnceAndJobsPrintFromMemory) {
+    std::ofstream(dir / "file") << "not a folder";
+    spooler->down = true;
+    start(dir / "file/spool");
+    std::atomic<int> kept{0};
+    for (const char* job : {"1", "2"}) {
+        queue->submit("receipt", job, "TRX");
+        queue->after_kept([&] { ++kept; });
+    }
+    ASSERT_TRUE(eventually([&] { return kept == 2; }));
+    spooler->down = false;
+    ASSERT_TRUE(queue->wait_until_empty(5s));
+    EXPECT_EQ(spooler->printed(), (std::vector<std::string>{"receipt:1", "receipt:2"}));
+    const std::string text = said();
+    const std::string disk = "Receipts cannot be kept on disk (";
+    EXPECT_NE(text.find(disk + "cannot make the spool folder"), std::string::npos) << text;
+    EXPECT_EQ(text.find(disk), text.rfind(disk)) << text;
 }
 
 }  // namespace

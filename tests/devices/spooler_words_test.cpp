@@ -53,6 +53,7 @@ TEST(SpoolerWordsTest, AStoppedQueueCarriesTheCommandThatStartsItAgain) {
               "the queue Kasir Ü is stopped; start it again with: cupsenable 'Kasir Ü'");
     EXPECT_EQ(spooler_notice_text({"KASIR1", "", "KASIR1 is out of paper", false}), "KASIR1 is out of paper");
     EXPECT_EQ(spooler_notice_text({"KASIR1", "", "", false}), "KASIR1 is ready again");
+    EXPECT_EQ(spooler_notice_text({"KASIR1", "S-0001", "", false}), "the receipt \"S-0001\" printed on KASIR1");
 }
 
 }  // namespace

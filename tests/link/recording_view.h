@@ -30,13 +30,18 @@ struct RecordingView : LinkView {
     int end_requests = 0;
 };
 
+// Acknowledges at once unless told to hold the acknowledgements back.
 struct RecordingPrinter : PrintHandler {
-    void print(const std::string& document) override {
+    void print(const std::string& document, Acknowledge acknowledge) override {
         documents.push_back(document);
+        if (hold_acknowledgements) held.push_back(std::move(acknowledge));
+        else acknowledge();
         if (on_print) on_print(document);
     }
     std::vector<std::string> documents;
     std::function<void(const std::string&)> on_print;
+    bool hold_acknowledgements = false;
+    std::vector<Acknowledge> held;
 };
 
 }  // namespace nt::test

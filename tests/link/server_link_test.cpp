@@ -2,6 +2,8 @@
 // in-memory server. Real threads run the links; each wait is bounded.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "fake_transport.h"
 #include "recording_view.h"
 #include "tunnel/link/manual_event_loop.h"
@@ -264,6 +266,23 @@ TEST_F(ServerLinkTest, ARequestIsAcknowledgedAndPrintedAsItArrivesWithoutATick) 
     EXPECT_EQ(acknowledged_before_printing, (std::vector<bool>{true, true}));
     EXPECT_EQ(peer->count_sent("CETAK_NOTA_SUKSES"), 2u);
     EXPECT_EQ(link_->inbox_size(), 0u);
+}
+
+// The print path says when a request is safe (its receipt on disk): only
+// then does the acknowledgement leave, in the order of the requests.
+TEST_F(ServerLinkTest, TheAcknowledgementWaitsForThePrintPathToKeepTheReceipt) {
+    auto peer = connected_link();
+    printer_.hold_acknowledgements = true;
+    server_says(*peer, kRequest1);
+    server_says(*peer, kRequest2);
+    ASSERT_EQ(printer_.held.size(), 2u);
+    EXPECT_FALSE(peer->wait_sent(1, 50ms));
+    // From another thread, as the spool's writer does.
+    std::thread([&] { printer_.held[0](); }).join();
+    ASSERT_TRUE(peer->wait_sent(1));
+    printer_.held[1]();
+    ASSERT_TRUE(peer->wait_sent(2));
+    EXPECT_EQ(peer->sent(), (std::vector<std::string>{"CETAK_NOTA_SUKSES", "CETAK_NOTA_SUKSES"}));
 }
 
 TEST_F(ServerLinkTest, TwoPrintRequestsInOneTickAreBothAcknowledgedAndPrinted) {

@@ -6,6 +6,8 @@
 
 #include "demo_station.h"
 #include "tests/support/run_program.h"
+#include "tunnel/devices/spool_file.h"
+#include "tunnel/devices/spool_folder.h"
 
 using namespace nt::test;
 namespace fs = std::filesystem;
@@ -237,4 +239,48 @@ TEST_F(StationEndToEnd, AQueueStoppedMidBurstIsToldOnceAndAgainWhenItPrints) {
     const std::string ready = "norvane_tunnel: KASIR is ready again\n";
     EXPECT_TRUE(eventually([&] { return occurrences(station_run.output(), ready) == 1; })) << station_run.output();
     EXPECT_EQ(occurrences(station_run.output(), stopped), 1u) << station_run.output();
+}
+
+// The station is killed (a crash, a power cut) with acknowledged receipts
+// waiting for a scheduler that is stopped: started again, it prints each
+// of them once, and says which older sale was left unprinted.
+TEST_F(StationEndToEnd, ReceiptsAcknowledgedBeforeACrashPrintOnceAfterTheRestart) {
+    NT_REQUIRE_CUPSD(cupsd);
+    cupsd.add_raw_queue("KASIR", printer.port());
+    cupsd.stop();
+    const std::string url =
+        start_demo_server({"--printer", "KASIR", "--every", "1", "--count", "2", "--exit-after-acks", "0"});
+    ASSERT_FALSE(url.empty()) << server->output();
+    setenv("CUPS_SERVER", cupsd.socket_path().c_str(), 1);
+    const nt::SpoolFolder spool(dir.file("spool"));
+    {
+        Background first({station, "--headless", "--server=" + url}, dir.file("first.log"));
+        const std::string ack = "station says: CETAK_NOTA_SUKSES";
+        ASSERT_TRUE(eventually([&] { return occurrences(server->output(), ack) == 2; }, std::chrono::seconds(20)))
+            << server->output() << first.output();
+        // Acknowledged means on disk. (The drawer opener of the default
+        // settings is missing here, so no kick job follows the receipts.)
+        EXPECT_EQ(spool.list().size(), 2u) << first.output() << ::testing::PrintToString(spool.list());
+        ::kill(first.pid(), SIGKILL);
+        ::waitpid(first.pid(), nullptr, 0);
+    }
+    ASSERT_EQ(spool.list().size(), 2u);
+    // Left by a run long ago: too old to print now.
+    using namespace std::chrono;
+    const long long long_ago = duration_cast<milliseconds>(system_clock::now().time_since_epoch() - minutes(30)).count();
+    spool.write({{"0000000000000001-0000000001.job",
+                  nt::encode_spool_file({"KASIR", "LAMA-1", long_ago, 1, "old-job", "OLD RECEIPT"})}});
+
+    ASSERT_NO_THROW(cupsd.start());
+    // No server this time: the receipts print whether or not a link is made.
+    Background second({station, "--headless", "--server=ws://127.0.0.1:9/"}, dir.file("second.log"));
+    ASSERT_EQ(printer.wait_for_jobs(2).size(), 2u) << second.output() << cupsd.log_tail();
+    // A third would be a receipt printed twice.
+    const auto jobs = printer.wait_for_jobs(3, std::chrono::seconds(2));
+    ASSERT_EQ(jobs.size(), 2u) << second.output();
+    for (const auto& job : jobs) EXPECT_NE(job.find("SABUN MANDI"), std::string::npos);
+    ASSERT_TRUE(eventually([&] { return second.output().find("LAMA-1") != std::string::npos; })) << second.output();
+    EXPECT_EQ(occurrences(second.output(), "LAMA-1"), 1u) << second.output();
+    EXPECT_NE(second.output().find("print it again"), std::string::npos) << second.output();
+    EXPECT_TRUE(eventually([&] { return spool.list().empty(); })) << second.output();
 }

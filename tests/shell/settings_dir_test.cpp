@@ -26,11 +26,28 @@ TEST(SettingsDir, UserFolderFollowsTheConfigurationHome) {
     EXPECT_NE(user_settings_dir(nullptr, nullptr).find("/.config/norvane-tunnel"), std::string::npos);
 }
 
+TEST(SettingsDir, StateFolderFollowsXdgStateHomeOrTheHome) {
+    struct Case {
+        const char* xdg_state_home;
+        const char* home;
+        const char* dir;
+    };
+    const Case cases[] = {
+        {"/var/lib/kasir/state", "/home/kasir", "/var/lib/kasir/state/norvane-tunnel"},
+        {nullptr, "/home/kasir", "/home/kasir/.local/state/norvane-tunnel"},
+        {"", "/home/kasir", "/home/kasir/.local/state/norvane-tunnel"},
+        {"state", "/home/kasir", "/home/kasir/.local/state/norvane-tunnel"},  // relative: ignored
+    };
+    for (const Case& c : cases) EXPECT_EQ(user_state_dir(c.xdg_state_home, c.home), c.dir) << c.dir;
+}
+
 TEST(SettingsDir, WritableProgramFolderKeepsItsSettingsUnlessThePackageMarkedIt) {
     ScratchDir program;
     EXPECT_EQ(settings_dir(program.path()), program.path());
+    EXPECT_EQ(spool_dir(program.path()), program.path() + "/spool");
     program.write(std::string(kPackagedMarkerFile), "");
     EXPECT_EQ(settings_dir(program.path()), user_settings_dir(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
+    EXPECT_EQ(spool_dir(program.path()), user_state_dir(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")) + "/spool");
 }
 
 TEST(SettingsDir, MadeWithParentsForItsUserAloneAndAnExistingOneIsLeftAsItIs) {

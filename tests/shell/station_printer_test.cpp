@@ -18,8 +18,12 @@ namespace {
 struct RecordingView : ReceiptView {
     std::vector<std::pair<std::string, std::string>> selections;
     std::vector<std::vector<std::string>> receipts;
-    bool auto_rollback() const override { return false; }
-    void paper_rollback() override {}
+    bool rollback = false;
+    std::vector<std::string>* events = nullptr;
+    bool auto_rollback() const override { return rollback; }
+    void paper_rollback() override {
+        if (events) events->push_back("rollback");
+    }
     void show_job_selection(const std::string& template_name, const std::string& printer) override {
         selections.emplace_back(template_name, printer);
     }
@@ -51,7 +55,7 @@ protected:
 }  // namespace
 
 TEST_F(StationPrinterTest, ShowsTheJobThenPrintsItOnTheNamedPrinter) {
-    printer().print(sale("GUDANG"));
+    printer().print(sale("GUDANG"), [] {});
     ASSERT_EQ(view.selections.size(), 1u);
     EXPECT_EQ(view.selections[0], std::make_pair(std::string("STANDART (Template 1)"), std::string("GUDANG")));
     ASSERT_EQ(view.receipts.size(), 2u);
@@ -74,7 +78,7 @@ TEST_F(StationPrinterTest, ShowsTheJobThenPrintsItOnTheNamedPrinter) {
 
 TEST_F(StationPrinterTest, PrinterThatIsNotInstalledFailsAfterTheReceiptIsShown) {
     try {
-        printer().print(sale("KASIR 9"));
+        printer().print(sale("KASIR 9"), [] {});
         FAIL() << "no error";
     } catch (const std::exception& e) {
         EXPECT_NE(std::string(e.what()).find("KASIR 9"), std::string::npos) << e.what();
@@ -88,7 +92,7 @@ TEST_F(StationPrinterTest, BrokenJobKeepsWhatWasWrittenOnScreenAndNamesTheKey) {
     std::string json = sale("KASIR");
     json.replace(json.find("\"member\""), 8, "\"bukan_member\"");
     try {
-        printer().print(json);
+        printer().print(json, [] {});
         FAIL() << "no error";
     } catch (const JobError& e) {
         EXPECT_NE(std::string(e.what()).find("member"), std::string::npos) << e.what();
@@ -100,9 +104,43 @@ TEST_F(StationPrinterTest, BrokenJobKeepsWhatWasWrittenOnScreenAndNamesTheKey) {
 TEST_F(StationPrinterTest, OtherTransactionsPrintNothing) {
     std::string json = sale("KASIR");
     json.replace(json.find("\"cetaknota\""), 11, "\"lainnya\"");
-    printer().print(json);
+    printer().print(json, [] {});
     EXPECT_TRUE(view.selections.empty());
     EXPECT_TRUE(spooler.jobs().empty());
+}
+
+// The acknowledgement is handed on once per request, after its jobs are
+// queued (the queue sends it when they are on disk), also when the request
+// fails, and before the rollback dialog waits for the cashier.
+TEST_F(StationPrinterTest, EachRequestIsAcknowledgedOnceAfterItsJobsAndBeforeTheRollback) {
+    std::vector<std::string> events;
+    StationPrinter station(output, view, Regional{}, "CP1252", {"KASIR", "GUDANG"},
+                           [&](PrintHandler::Acknowledge acknowledge) {
+                               events.push_back("kept after " + std::to_string(spooler.jobs().size()) + " job(s)");
+                               acknowledge();
+                           });
+    int acknowledged = 0;
+    auto count = [&] { ++acknowledged; };
+    settings.drawer_command_enabled = true;
+    settings.drawer_command_port = "DEFAULT";
+    settings.drawer_command = "27,112,0,48,251";
+    station.print(sale("KASIR"), count);  // the receipt and its drawer kick
+    EXPECT_THROW(station.print(sale("KASIR 9"), count), std::exception);
+    std::string broken = sale("KASIR");
+    broken.replace(broken.find("\"member\""), 8, "\"bukan_member\"");
+    EXPECT_THROW(station.print(broken, count), JobError);
+    EXPECT_EQ(acknowledged, 3);
+    EXPECT_EQ(events, (std::vector<std::string>{"kept after 2 job(s)", "kept after 2 job(s)", "kept after 2 job(s)"}));
+
+    events.clear();
+    view.rollback = true;
+    view.events = &events;
+    std::string logo = sale("KASIR");
+    logo.replace(logo.find("STANDART (Template 1)"), 21, std::string(kLogoTemplate));
+    station.print(logo, count);
+    EXPECT_EQ(acknowledged, 4);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1], "rollback");
 }
 
 TEST(SampleRequest, IsAPrintRequestNamingNeitherTemplateNorPrinter) {

@@ -309,6 +309,8 @@ TEST_F(MainWindowTest, AStoppedQueueIsOfferedToStartAgainAndStaysAtTheFootUntilR
     EXPECT_EQ(messages.errors.back(), "the receipt \"S-0001\" was canceled on KASIR1 and not printed");
     EXPECT_EQ(foot->text(), "the queue KASIR1 is stopped: receipts wait in the spooler");
 
+    window.show_spooler_notice({"KASIR1", "S-0002", "", false});  // printed: nothing to show
+    EXPECT_EQ(foot->text(), "the queue KASIR1 is stopped: receipts wait in the spooler");
     window.show_spooler_notice({"KASIR1", "", "", false});
     EXPECT_TRUE(foot->isHidden());
     EXPECT_EQ(messages.errors.size(), 2u);  // ready again: no box to close

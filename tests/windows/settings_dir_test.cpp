@@ -15,21 +15,26 @@
 namespace nt {
 namespace {
 
-std::string app_data() {
+std::string environment(const wchar_t* name) {
     wchar_t path[MAX_PATH];
-    const DWORD n = GetEnvironmentVariableW(L"APPDATA", path, MAX_PATH);
+    const DWORD n = GetEnvironmentVariableW(name, path, MAX_PATH);
     return n > 0 && n < MAX_PATH ? from_wide(path) : std::string();
 }
+std::string app_data() { return environment(L"APPDATA"); }
 
 TEST(SettingsDir, PortableCopyKeepsItsSettingsAndAnInstalledOneUsesAppData) {
     test::TempDir program;
     EXPECT_EQ(settings_dir(program.path()), program.path());
+    EXPECT_EQ(spool_dir(program.path()), program.path() + "\\spool");
     // The write check leaves nothing behind in the program's folder.
     EXPECT_TRUE(std::filesystem::is_empty(program.path()));
 
     test::write_file(program.path() + "\\" + std::string(kPackagedMarkerFile), "");
     ASSERT_FALSE(app_data().empty());
     EXPECT_EQ(settings_dir(program.path()), app_data() + "\\norvane-tunnel");
+    // Receipts waiting for the spooler stay on this machine.
+    ASSERT_FALSE(environment(L"LOCALAPPDATA").empty());
+    EXPECT_EQ(spool_dir(program.path()), environment(L"LOCALAPPDATA") + "\\norvane-tunnel\\spool");
 }
 
 }  // namespace

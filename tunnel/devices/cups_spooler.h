@@ -42,6 +42,10 @@ public:
     // Each job the scheduler takes from now on is followed by `watch` (none: not followed).
     void set_watch(SpoolerWatch* watch) { watch_ = watch; }
 
+    // Asks the scheduler (Get-Jobs) for the names of this user's jobs on the
+    // queue, done ones included, as far as its job history reaches.
+    std::optional<bool> holds_job(const std::string& printer, const std::string& job_name) override;
+
 protected:
     // A job's bytes are gathered and sent as one Print-Job request when it
     // ends: an aborted job never reaches the scheduler, and none is left
@@ -56,6 +60,7 @@ private:
     SpoolerWatch* watch_ = nullptr;
     std::string printer_;  // the open job's printer
     std::string name_;     // its name
+    std::string sale_;     // and the sale it prints
     std::string job_;      // and its bytes
     bool open_ = false;
 };

@@ -75,9 +75,44 @@ void CupsSpooler::resume_queue(const std::string& printer) {
     }
 }
 
+std::optional<bool> CupsSpooler::holds_job(const std::string& printer, const std::string& job_name) {
+    IppMessage answer;
+    try {
+        Connection http = connect_to_scheduler(timeout_);
+        const QueueAddress queue = queue_address(printer);
+        IppMessage request(ippNewRequest(IPP_OP_GET_JOBS));
+        ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, queue.uri.c_str());
+        ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+        // Only this user's jobs: the names of others' may be hidden anyway.
+        ippAddBoolean(request.get(), IPP_TAG_OPERATION, "my-jobs", 1);
+        ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-name");
+        answer = exchange(http.get(), request.get(), "/", {}, timeout_);
+    } catch (const SpoolerUnavailable& e) {
+        throw SpoolerUnavailable("Cannot ask \"" + printer + "\" for its jobs: " + e.what());
+    } catch (const PrinterError& e) {
+        throw PrinterError("Cannot ask \"" + printer + "\" for its jobs: " + e.what());
+    }
+    const ipp_status_t status = ippGetStatusCode(answer.get());
+    // A queue that is not there holds no job; sending tells why.
+    if (status == IPP_STATUS_ERROR_NOT_FOUND) return false;
+    if (!successful(answer.get())) {
+        const std::string message = "Cannot ask \"" + printer + "\" for its jobs: " + status_words(answer.get());
+        if (passing_status(status)) throw SpoolerUnavailable(message);
+        return std::nullopt;
+    }
+    for (ipp_attribute_t* a = ippFindAttribute(answer.get(), "job-name", IPP_TAG_NAME); a;
+         a = ippFindNextAttribute(answer.get(), "job-name", IPP_TAG_NAME)) {
+        const char* name = ippGetString(a, 0, nullptr);
+        if (name && job_name == name) return true;
+    }
+    return false;
+}
+
 void CupsSpooler::begin_raw_job_on(const std::string& printer) {
     printer_ = printer;
     name_ = job_name();
+    sale_ = job_sale();
     job_.clear();
     open_ = true;
 }
@@ -118,7 +153,7 @@ void CupsSpooler::end_raw_job() {
     }
     if (successful(answer.get())) {
         ipp_attribute_t* id = ippFindAttribute(answer.get(), "job-id", IPP_TAG_INTEGER);
-        if (watch_ && id) watch_->follow(printer_, ippGetInteger(id, 0), name_);
+        if (watch_ && id) watch_->follow(printer_, ippGetInteger(id, 0), sale_.empty() ? name_ : sale_);
         return;
     }
     const std::string message = failed + "the spooler did not accept the job: " + status_words(answer.get());

@@ -28,7 +28,7 @@ public:
     CupsWatch& operator=(const CupsWatch&) = delete;
 
     void set_reporter(Reporter reporter) override;
-    void follow(const std::string& printer, int job_id, const std::string& job_name) override;
+    void follow(const std::string& printer, int job_id, const std::string& receipt) override;
 
 private:
     struct Job {

@@ -86,10 +86,10 @@ void CupsWatch::set_reporter(Reporter reporter) {
     reporter_ = std::move(reporter);
 }
 
-void CupsWatch::follow(const std::string& printer, int job_id, const std::string& job_name) {
+void CupsWatch::follow(const std::string& printer, int job_id, const std::string& receipt) {
     {
         std::lock_guard lock(mutex_);
-        jobs_.push_back({printer, job_id, job_name});
+        jobs_.push_back({printer, job_id, receipt});
         trouble_.try_emplace(printer);
     }
     changed_.notify_all();
@@ -127,8 +127,8 @@ void CupsWatch::round(std::unique_lock<std::mutex>& lock) {
         const auto found = job_reports.find(job.id);
         if (found == job_reports.end() || !found->second || !job_finished(*found->second)) continue;
         std::erase_if(jobs_, [&](const Job& j) { return j.id == job.id; });
-        if (const auto failure = job_failure(job.printer, job.name, *found->second))
-            report(lock, {job.printer, job.name, *failure, false});
+        const auto failure = job_failure(job.printer, job.name, *found->second);
+        report(lock, {job.printer, job.name, failure.value_or(""), false});
     }
     const auto now = std::chrono::steady_clock::now();
     for (auto& [printer, answer] : printer_reports) {

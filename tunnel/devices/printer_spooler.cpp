@@ -20,6 +20,8 @@ std::optional<std::string> PrinterSpooler::installed_name(const std::string& nam
     return std::nullopt;
 }
 
+std::optional<bool> PrinterSpooler::holds_job(const std::string&, const std::string&) { return std::nullopt; }
+
 void PrinterSpooler::begin_raw_job() {
     if (current_.empty()) throw PrinterError("No printer is selected; install a printer queue first");
     begin_raw_job_on(current_);

@@ -47,10 +47,20 @@ public:
     // none). A print request names its jobs after the sale's code.
     void set_job_name(std::string name) { job_name_ = std::move(name); }
     const std::string& job_name() const { return job_name_; }
+    // The sale (its code) the jobs begun from now on print, for what is
+    // said about them later ("": none).
+    void set_job_sale(std::string kode) { job_sale_ = std::move(kode); }
+    const std::string& job_sale() const { return job_sale_; }
 
     // Starts a stopped queue again. Throws PrinterError naming the queue
     // and the reason when it cannot (this spooler cannot, by default).
     virtual void resume_queue(const std::string& printer);
+
+    // Whether the spooler holds a job of this name on the printer, waiting,
+    // printing or done: a job sent just before a fault may have been taken
+    // although no answer came. None when this spooler cannot tell. Throws
+    // SpoolerUnavailable when the spooler cannot be asked just now.
+    virtual std::optional<bool> holds_job(const std::string& printer, const std::string& job_name);
 
 protected:
     // The installed printer's own spelling of `name`; none when not installed.
@@ -63,6 +73,7 @@ protected:
 private:
     std::string current_;
     std::string job_name_;
+    std::string job_sale_;
 };
 
 // An open raw job that is aborted unless end() is reached, so an error

@@ -12,7 +12,9 @@ namespace nt {
 // spool queue and printed from there, so the request never waits for the
 // spooler. Printer names are checked at once against the list the spooler
 // gave at start-up; when it gave none (it was not running), the spooler
-// checks them when the job is sent.
+// checks them when the job is sent. The job name given (set_job_name) is
+// the sale's code: the queue names the job in the spooler itself and keeps
+// the code to tell the cashier which sale a lost job was.
 class QueuedSpooler : public PrinterSpooler {
 public:
     QueuedSpooler(SpoolQueue& queue, std::optional<std::vector<std::string>> installed)
@@ -31,6 +33,7 @@ private:
     SpoolQueue& queue_;
     const std::optional<std::vector<std::string>> installed_;
     std::optional<std::string> printer_;  // of the open job
+    std::string kode_;
     std::string bytes_;
 };
 

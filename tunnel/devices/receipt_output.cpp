@@ -30,6 +30,8 @@ ReceiptOutput::ReceiptOutput(PrinterSpooler& spooler, DeviceSettings& settings, 
 void ReceiptOutput::output_receipt(RenderedJob& job, OutputView& view) {
     append_feed_lines(job.lines, job.template_name);
     cycle_.advance();
+    // The receipt and its drawer kick carry the sale's code.
+    spooler_.set_job_name(job.logo.kode);
     if (job.template_name == kLogoTemplate) {
         print_with_image_library(job, view);
     } else {

@@ -75,6 +75,8 @@ std::optional<std::string> job_failure(const std::string& printer, const std::st
 }
 
 std::string spooler_notice_text(const SpoolerNotice& notice) {
+    if (notice.message.empty() && !notice.receipt.empty())
+        return "the receipt \"" + notice.receipt + "\" printed on " + notice.printer;
     if (notice.message.empty()) return notice.printer + " is ready again";
     if (!notice.queue_stopped) return notice.message;
     const bool plain = notice.printer.find_first_not_of(

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 namespace nt {
@@ -45,8 +46,15 @@ public:
 // job fails.
 class PrintHandler {
 public:
+    // Sends the request's acknowledgement; any thread.
+    using Acknowledge = std::function<void()>;
+
     virtual ~PrintHandler() = default;
-    virtual void print(const std::string& document) = 0;
+    // Calls `acknowledge` exactly once, whether printing succeeds or not, as
+    // soon as the request is safe with the station: its jobs kept where a
+    // crash or a power cut does not lose them. Before any nested event loop,
+    // so that the server never waits for a person.
+    virtual void print(const std::string& document, Acknowledge acknowledge) = 0;
 };
 
 }  // namespace nt

@@ -158,11 +158,13 @@ bool ServerLink::handle(const std::string& text) {
             }
         }
         print_payload_ = extract_print_document(text);
-        shared_.outbox.put(std::string(msg::kPrintAck));
         // A copy: a nested tick may take the next request while this one prints.
         const std::string document = print_payload_;
+        // The acknowledgement leaves once the receipt is kept safe, which the
+        // print path says; it may be put from another thread.
+        Outbox& outbox = shared_.outbox;
         try {
-            printer_.print(document);
+            printer_.print(document, [&outbox] { outbox.put(std::string(msg::kPrintAck)); });
         } catch (const std::exception& e) {
             view_.show_error(e.what());
         }

@@ -15,6 +15,22 @@ inline constexpr std::string_view kPackagedMarkerFile = "installed-by-package";
 // for a variable that is not set. Throws when there is no home either.
 std::string user_settings_dir(const char* xdg_config_home, const char* home);
 
+// Linux: the user's state folder, $XDG_STATE_HOME/norvane-tunnel, or
+// ~/.local/state/norvane-tunnel when it is unset, empty or not absolute.
+// Throws when there is no home either.
+std::string user_state_dir(const char* xdg_state_home, const char* home);
+
+// What the station keeps from run to run (the print spool, the log): the
+// program's folder for a portable copy, else the user's state folder
+// (Windows: %LOCALAPPDATA%\norvane-tunnel).
+std::string state_dir(const std::string& program_dir);
+
+// Where receipts wait on disk until the spooler has them: "spool" in the state folder.
+std::string spool_dir(const std::string& program_dir);
+
+// The tray program's log: "station.log" in the state folder.
+std::string log_file(const std::string& program_dir);
+
 // Where the settings files and the logo live: beside the program when it
 // is a portable copy (a folder this user can write, without the package's
 // marker), else the user's settings folder for this process's environment

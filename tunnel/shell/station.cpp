@@ -46,12 +46,19 @@ Station::Station(const ProgramOptions& options)
       code_page_(options.get("code-page", "CP1252")),
       watch_(make_system_spooler_watch()),
       spooler_(make_system_spooler(watch_.get())),
-      devices_(std::make_unique<SpoolerDevices>(*spooler_, folders_)),
-      queue_(make_system_spooler(watch_.get())) {
+      devices_(std::make_unique<SpoolerDevices>(*spooler_, folders_)) {
     // A wrong code page, server address or ca-file is a usage error: better now than at the first receipt.
     code_page_from_options(options);
     // The receipt output is new, so its print cycle starts at 81 with both counters at 0.
     station_id_ = read_station_id(folders_.program, notes_);
+    // Receipts wait on disk until the spooler has them; those an earlier run
+    // left there are printed first.
+    try {
+        queue_ = std::make_unique<SpoolQueue>(make_system_spooler(watch_.get()), SpoolDisk{spool_dir(folders_.program), station_id_});
+    } catch (const std::exception& e) {
+        notes_.push_back(std::string("receipts are kept in memory only: ") + e.what());
+        queue_ = std::make_unique<SpoolQueue>(make_system_spooler(watch_.get()));
+    }
     client_ = std::make_unique<WsClient>(parse_ws_url(server_), kConnectTimeout, options.get("ca-file"));
     std::optional<std::vector<std::string>> listed;
     try {
@@ -60,7 +67,7 @@ Station::Station(const ProgramOptions& options)
     } catch (const std::exception& e) {
         notes_.push_back(e.what());
     }
-    queued_ = std::make_unique<QueuedSpooler>(queue_, std::move(listed));
+    queued_ = std::make_unique<QueuedSpooler>(*queue_, std::move(listed));
     output_ = std::make_unique<ReceiptOutput>(*queued_, settings_, folders_);
     if (!printers_.empty()) {
         spooler_->select(printers_.front());
@@ -84,7 +91,10 @@ LinkIdentity Station::identity() const {
 
 RunningStation::RunningStation(Station& station, EventLoop& loop, StationView& view)
     : station_(station),
-      printer_(station.output(), view, station.regional(), station.code_page(), station.printers()),
+      printer_(station.output(), view, station.regional(), station.code_page(), station.printers(),
+               [&queue = station.print_queue()](PrintHandler::Acknowledge acknowledge) {
+                   queue.after_kept(std::move(acknowledge));
+               }),
       link_(loop, station.client(), view, printer_, station.identity()) {
     // A job the spooler took late or never is said once, on the main thread.
     station_.print_queue().set_reporter([&loop, &view](const std::string& message) {
@@ -99,6 +109,8 @@ RunningStation::RunningStation(Station& station, EventLoop& loop, StationView& v
 RunningStation::~RunningStation() {
     station_.print_queue().set_reporter(nullptr);
     if (SpoolerWatch* watch = station_.spooler_watch()) watch->set_reporter(nullptr);
+    // Acknowledgements still waiting for the disk would go to a link that is gone.
+    station_.print_queue().forget_kept_waiters();
 }
 
 void RunningStation::receive_sample_request() { link_.receive(sample_print_request()); }

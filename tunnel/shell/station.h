@@ -48,7 +48,7 @@ public:
     // Print requests print through the queue: their jobs wait out a spooler
     // that is down, so a request the server was told of is not lost.
     ReceiptOutput& output() { return *output_; }
-    SpoolQueue& print_queue() { return queue_; }
+    SpoolQueue& print_queue() { return *queue_; }
     // Follows the jobs the spooler took and their printers; none where it cannot.
     SpoolerWatch* spooler_watch() { return watch_.get(); }
     WsClient& client() { return *client_; }
@@ -66,9 +66,9 @@ private:
     std::unique_ptr<PrinterSpooler> spooler_;
     std::unique_ptr<StationDevices> devices_;
     DeviceSettings settings_;
-    SpoolQueue queue_;
     StartupNotes notes_;
     std::string station_id_;
+    std::unique_ptr<SpoolQueue> queue_;
     std::unique_ptr<WsClient> client_;
     std::vector<std::string> printers_;
     std::unique_ptr<QueuedSpooler> queued_;
@@ -98,7 +98,7 @@ public:
 
     // What the window's controls ask for, the same in every window.
     void connect_now() { link_.start_link(); }                        // "Connect"
-    void print_payload_again() { printer_.print(link_.print_payload()); }  // the last request's document, again
+    void print_payload_again() { printer_.print(link_.print_payload(), [] {}); }  // the last request's document, again
     void receive_sample_request();                                     // the hidden "Print" button
     void set_notification_sound(bool on) { link_.set_notification_sound(on); }
     // "EXIT" for the server when linked, given a moment to leave: the server
@@ -106,7 +106,7 @@ public:
     void say_goodbye();
 
     // Receipts already acknowledged get up to `limit` to reach the spooler;
-    // false when some still wait.
+    // false when some still wait (they are printed at the next start).
     bool finish_printing(std::chrono::milliseconds limit) { return station_.print_queue().wait_until_empty(limit); }
 
 private:

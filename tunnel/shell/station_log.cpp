@@ -4,7 +4,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include <iostream>
+#include <stdexcept>
+
 #include "tunnel/receipt/date_format.h"
+#include "tunnel/shell/settings_dir.h"
 
 namespace nt {
 namespace {
@@ -24,6 +28,15 @@ StationLog::StationLog(std::ostream& console) : console_(&console) {}
 StationLog::StationLog(std::string file, std::uintmax_t max_bytes, std::ostream& trouble)
     : path_(std::move(file)), max_bytes_(max_bytes), trouble_(&trouble) {
     open_file();
+}
+
+std::unique_ptr<StationLog> open_tray_log(const std::string& program_dir) {
+    try {
+        return std::make_unique<StationLog>(log_file(program_dir), kStationLogBytes, std::cerr);
+    } catch (const std::runtime_error& e) {
+        std::cerr << "norvane_tunnel: " << e.what() << std::endl;
+        return std::make_unique<StationLog>(std::cerr);
+    }
 }
 
 void StationLog::open_file() {

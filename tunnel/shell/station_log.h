@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -38,5 +39,9 @@ private:
 
 // Where a tray program's log is kept at most, with one older file beside it.
 inline constexpr std::uintmax_t kStationLogBytes = 1024 * 1024;
+
+// The tray program's log in the state folder of the program in
+// `program_dir`; standard error when there is no such folder.
+std::unique_ptr<StationLog> open_tray_log(const std::string& program_dir);
 
 }  // namespace nt

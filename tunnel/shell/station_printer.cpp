@@ -3,15 +3,63 @@
 #include "tunnel/receipt/render.h"
 
 namespace nt {
+namespace {
+
+// A request's acknowledgement, sent once: when released, or when the
+// request ends without that.
+class PendingAcknowledgement {
+public:
+    PendingAcknowledgement(PrintHandler::Acknowledge acknowledge, const StationPrinter::KeepThen& keep_then)
+        : acknowledge_(std::move(acknowledge)), keep_then_(keep_then) {}
+    ~PendingAcknowledgement() { release(); }
+    PendingAcknowledgement(const PendingAcknowledgement&) = delete;
+    PendingAcknowledgement& operator=(const PendingAcknowledgement&) = delete;
+
+    void release() noexcept {
+        if (!acknowledge_) return;
+        PrintHandler::Acknowledge acknowledge = std::move(acknowledge_);
+        acknowledge_ = nullptr;
+        try {
+            if (keep_then_) keep_then_(std::move(acknowledge));
+            else acknowledge();
+        } catch (...) {
+            // Only memory can run out here; the server then learns nothing of this one.
+        }
+    }
+
+private:
+    PrintHandler::Acknowledge acknowledge_;
+    const StationPrinter::KeepThen& keep_then_;
+};
+
+// The view as the output stage sees it, but the rollback dialog, which
+// waits for a person, comes after the acknowledgement.
+class AcknowledgeBeforeRollback : public OutputView {
+public:
+    AcknowledgeBeforeRollback(OutputView& view, PendingAcknowledgement& pending) : view_(view), pending_(pending) {}
+    bool auto_rollback() const override { return view_.auto_rollback(); }
+    void paper_rollback() override {
+        pending_.release();
+        view_.paper_rollback();
+    }
+
+private:
+    OutputView& view_;
+    PendingAcknowledgement& pending_;
+};
+
+}  // namespace
 
 StationPrinter::StationPrinter(ReceiptOutput& output, ReceiptView& view, const Regional& regional,
-                               const std::string& code_page, std::vector<std::string> installed_printers)
-    : output_(output), view_(view), code_page_(code_page), regional_(regional),
+                               const std::string& code_page, std::vector<std::string> installed_printers,
+                               KeepThen keep_then)
+    : keep_then_(std::move(keep_then)), output_(output), view_(view), code_page_(code_page), regional_(regional),
       installed_printers_(std::move(installed_printers)) {
     for (auto& month : regional_.month_names) month = code_page_.from_utf8(month);
 }
 
-void StationPrinter::print(const std::string& document) {
+void StationPrinter::print(const std::string& document, Acknowledge acknowledge) {
+    PendingAcknowledgement pending(std::move(acknowledge), keep_then_);
     std::optional<RenderedJob> job;
     try {
         job = render_job(document, RenderContext{regional_, &code_page_, LocalTime::now(), installed_printers_});
@@ -24,8 +72,10 @@ void StationPrinter::print(const std::string& document) {
     if (!job) return;
     view_.show_job_selection(job->template_name, job->printer);
     view_.show_receipt(job->lines, code_page_);
+    AcknowledgeBeforeRollback output_view(view_, pending);
     try {
-        output_.output_receipt(*job, view_);
+        output_.output_receipt(*job, output_view);
+        pending.release();
     } catch (...) {
         view_.show_receipt(job->lines, code_page_);
         throw;

@@ -26,12 +26,22 @@ public:
 // One print request from JSON to paper: render, show, print, open the drawer.
 class StationPrinter : public PrintHandler {
 public:
-    // `regional` as read from the settings; its month names are taken into the code page here.
+    // Hands an acknowledgement over to be sent once the jobs queued so far
+    // are kept on disk (the print queue's after_kept).
+    using KeepThen = std::function<void(Acknowledge)>;
+
+    // `regional` as read from the settings; its month names are taken into
+    // the code page here. Without `keep_then` a request is acknowledged as
+    // soon as its jobs are handed to the output.
     StationPrinter(ReceiptOutput& output, ReceiptView& view, const Regional& regional, const std::string& code_page,
-                   std::vector<std::string> installed_printers);
-    void print(const std::string& document) override;
+                   std::vector<std::string> installed_printers, KeepThen keep_then = {});
+    // The request is acknowledged once its receipt (and drawer kick) are
+    // queued and kept, or once it failed; for the logo template before the
+    // rollback dialog waits for the user.
+    void print(const std::string& document, Acknowledge acknowledge) override;
 
 private:
+    KeepThen keep_then_;
     ReceiptOutput& output_;
     ReceiptView& view_;
     CodePage code_page_;

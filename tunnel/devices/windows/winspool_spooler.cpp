@@ -92,10 +92,12 @@ void WinspoolSpooler::begin_raw_job_on(const std::string& printer) {
     HANDLE handle = nullptr;
     if (!OpenPrinterW(name.data(), &handle, nullptr)) fail("the printer cannot be opened");
     printer_handle_ = handle;
-    // No document name: the job carries the receipt and nothing else.
+    // The document is named only when a name was given (job_name()).
     wchar_t raw[] = L"RAW";
+    std::wstring document = to_wide(job_name());
     DOC_INFO_1W doc{};
     doc.pDatatype = raw;
+    if (!document.empty()) doc.pDocName = document.data();
     job_id_ = StartDocPrinterW(handle, 1, reinterpret_cast<LPBYTE>(&doc));
     if (job_id_ == 0) fail("the spooler refused the job");
     if (!StartPagePrinter(handle)) fail("the spooler refused the job");

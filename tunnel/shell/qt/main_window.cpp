@@ -316,6 +316,7 @@ void MainWindow::show_link_state(LinkState state) {
 
 void MainWindow::show_spooler_notice(const SpoolerNotice& notice) {
     const QString text = QString::fromStdString(spooler_notice_text(notice));
+    if (notice.message.empty() && !notice.receipt.empty()) return;  // printed: the log keeps it
     if (notice.message.empty()) {
         printer_faults_.erase(notice.printer);
         show_notes();

@@ -7,6 +7,7 @@
 #include "tunnel/shell/qt/main_window.h"
 #include "tunnel/shell/qt/rollback_dialog.h"
 #include "tunnel/shell/qt/user_messages.h"
+#include "tunnel/shell/logged_view.h"
 #include "tunnel/shell/station.h"
 #include "tunnel/shell/window_hooks.h"
 
@@ -34,7 +35,11 @@ int run_station(const ProgramOptions& options, MessageBoxes& messages, QApplicat
     RollbackDialog rollback(window);
     window.set_rollback_dialog(&rollback);
 
-    RunningStation running(station, loop, window);
+    const std::unique_ptr<StationLog> log = open_tray_log(station.app_dir());
+    for (const std::string& note : station.notes()) log->write(note);
+    log->write(station_start_line(station));
+    LoggedView view(window, *log);
+    RunningStation running(station, loop, view);
     connect_window_hooks(window.hooks(), running);
     running.set_notification_sound(window.sound_enabled());
 

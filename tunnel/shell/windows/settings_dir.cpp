@@ -29,12 +29,12 @@ bool portable_copy(const std::string& program_dir) {
     return GetFileAttributesW(marker.c_str()) == INVALID_FILE_ATTRIBUTES && writable(folder);
 }
 
-std::string roaming_app_data() {
+std::string known_folder(const KNOWNFOLDERID& id, const std::string& what) {
     PWSTR path = nullptr;
-    const HRESULT result = SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &path);
+    const HRESULT result = SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &path);
     std::wstring folder = SUCCEEDED(result) && path ? std::wstring(path) : std::wstring();
     CoTaskMemFree(path);
-    if (folder.empty()) throw std::runtime_error("no application data folder for the settings files");
+    if (folder.empty()) throw std::runtime_error("no application data folder for the " + what);
     return from_wide(folder + L"\\" + kFolderName);
 }
 
@@ -42,7 +42,16 @@ std::string roaming_app_data() {
 
 std::string settings_dir(const std::string& program_dir) {
     if (portable_copy(program_dir)) return program_dir;
-    return roaming_app_data();
+    return known_folder(FOLDERID_RoamingAppData, "settings files");
 }
+
+std::string state_dir(const std::string& program_dir) {
+    if (portable_copy(program_dir)) return program_dir;
+    return known_folder(FOLDERID_LocalAppData, "print spool and the log");
+}
+
+std::string spool_dir(const std::string& program_dir) { return state_dir(program_dir) + "\\spool"; }
+
+std::string log_file(const std::string& program_dir) { return state_dir(program_dir) + "\\station.log"; }
 
 }  // namespace nt
