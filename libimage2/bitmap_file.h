@@ -23,8 +23,9 @@ public:
 
 // Reads an uncompressed Windows bitmap of 1, 4, 8, 24 or 32 bits per pixel
 // (32 also with bit-field masks), stored bottom-up or top-down. Pixels with
-// an alpha mask and no coverage count as paper. Throws BitmapError for a
-// missing file and for anything else.
+// an alpha mask and no coverage count as paper, up to kMaxLogoSide dots a
+// side. Throws BitmapError for a missing file, one that is not a regular
+// file or larger than any such bitmap (it is not read), and for anything else.
 GrayImage read_bitmap_file(const std::string& path);
 GrayImage read_bitmap(const std::string& bytes);
 
