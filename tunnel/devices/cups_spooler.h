@@ -32,9 +32,9 @@ public:
     std::vector<std::string> printers() override;
 
     // The default printer as `lp` picks it: LPDEST, PRINTER, lpoptions'
-    // Default, else the scheduler's. None when there is none or the
-    // scheduler cannot be reached.
-    std::optional<std::string> default_printer();
+    // Default, else the scheduler's. None when there is none; throws
+    // SpoolerUnavailable when the scheduler cannot be reached.
+    std::optional<std::string> default_printer() override;
 
 protected:
     // A job's bytes are gathered and sent as one Print-Job request when it

@@ -15,6 +15,10 @@ std::string duration_text(std::chrono::milliseconds d) {
     return std::to_string(d.count()) + " ms";
 }
 
+std::string printer_words(const std::string& printer) {
+    return printer.empty() ? "the default printer" : "\"" + printer + "\"";
+}
+
 }  // namespace
 
 SpoolQueue::SpoolQueue(std::unique_ptr<PrinterSpooler> spooler, SpoolRetry retry)
@@ -37,7 +41,16 @@ void SpoolQueue::set_reporter(Reporter reporter) {
 void SpoolQueue::submit(std::string printer, std::string bytes) {
     {
         std::lock_guard lock(mutex_);
-        jobs_.push_back({std::move(printer), std::move(bytes), std::chrono::steady_clock::now() + retry_.give_up_after});
+        jobs_.push_back(
+            {std::move(printer), std::move(bytes), std::chrono::steady_clock::now() + retry_.give_up_after, {}});
+    }
+    changed_.notify_all();
+}
+
+void SpoolQueue::call_in_turn(std::function<void()> call) {
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back({{}, {}, std::chrono::steady_clock::now(), std::move(call)});
     }
     changed_.notify_all();
 }
@@ -49,7 +62,17 @@ bool SpoolQueue::wait_until_empty(std::chrono::milliseconds limit) {
 
 SpoolQueue::Outcome SpoolQueue::send(const Job& job, std::string& reason) noexcept {
     try {
-        spooler_->select(job.printer);
+        if (job.call) {
+            job.call();
+            return Outcome::Printed;
+        }
+        if (!job.printer.empty()) {
+            spooler_->select(job.printer);
+        } else if (std::optional<std::string> printer = spooler_->default_printer()) {
+            spooler_->select(*printer);
+        } else {
+            throw PrinterError("Cannot print: the print spooler has no default printer; choose one in its settings");
+        }
         RawJob raw(*spooler_);
         raw.write(job.bytes);
         raw.end();
@@ -60,7 +83,7 @@ SpoolQueue::Outcome SpoolQueue::send(const Job& job, std::string& reason) noexce
     } catch (const std::exception& e) {
         reason = e.what();
     } catch (...) {
-        reason = "Cannot print on \"" + job.printer + "\": unknown error";
+        reason = "Cannot print on " + printer_words(job.printer) + ": unknown error";
     }
     return Outcome::Failed;
 }
@@ -101,7 +124,7 @@ void SpoolQueue::run() {
         if (outcome == Outcome::Printed) waiting_said_ = false;
         changed_.notify_all();
         if (outcome == Outcome::Passing) {
-            report(lock, "A receipt for \"" + printer + "\" was not printed: " + reason + " (tried for " +
+            report(lock, "A receipt for " + printer_words(printer) + " was not printed: " + reason + " (tried for " +
                              duration_text(retry_.give_up_after) + ")");
         } else if (outcome == Outcome::Failed) {
             report(lock, reason);

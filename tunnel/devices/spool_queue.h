@@ -41,8 +41,15 @@ public:
     // Called on the queue's thread; must not block for long.
     void set_reporter(Reporter reporter);
 
-    // Any thread: queues one job of exactly `bytes` on `printer`.
+    // Any thread: queues one job of exactly `bytes` on `printer`; "" is the
+    // spooler's default printer, asked for when the job is sent.
     void submit(std::string printer, std::string bytes);
+
+    // Any thread: runs `call` on the queue's thread once the jobs before it
+    // have gone, and before the jobs after it; for a printing call that only
+    // a library can make. It runs once and is not tried again; what it
+    // throws is reported.
+    void call_in_turn(std::function<void()> call);
 
     // Waits up to `limit` until no job waits; true when none does.
     bool wait_until_empty(std::chrono::milliseconds limit);
@@ -52,6 +59,7 @@ private:
         std::string printer;
         std::string bytes;
         std::chrono::steady_clock::time_point deadline;
+        std::function<void()> call;  // set: a call in turn instead of a job
     };
     enum class Outcome { Printed, Passing, Failed };
 

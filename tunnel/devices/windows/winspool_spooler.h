@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ public:
 
     // Throws PrinterError when the spooler cannot be asked.
     std::vector<std::string> printers() override;
+    // The user's default printer (GetDefaultPrinter).
+    std::optional<std::string> default_printer() override;
 
 protected:
     void begin_raw_job_on(const std::string& printer) override;
