@@ -22,8 +22,9 @@ constexpr const wchar_t* kPrintersKey = L"System\\CurrentControlSet\\Control\\Pr
 // A printer of the test's own, printing to a file; gone with the object.
 class FilePrinter {
 public:
-    explicit FilePrinter(const std::string& port_file)
-        : name_("NT-TEST-" + std::to_string(std::random_device{}() % 1000000)) {
+    // `prefix` (UTF-8) starts its name.
+    explicit FilePrinter(const std::string& port_file, const std::string& prefix = "NT-TEST-")
+        : name_(prefix + std::to_string(std::random_device{}() % 1000000)) {
         key_ = std::wstring(kPrintersKey) + L"\\" + to_wide(name_);
         HKEY key = nullptr;
         if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, key_.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
@@ -99,6 +100,23 @@ TEST_F(Winspool, APrinterRemovedAfterItWasChosenRefusesTheJob) {
     spooler.select(removed->name());
     removed.reset();
     EXPECT_THROW(RawJob job(spooler), PrinterError);
+}
+
+// Names are UTF-8 in the program and UTF-16 at the spooler: a printer whose
+// name is not ASCII is listed as UTF-8, chosen by that name and printed on.
+TEST(WinspoolNames, ANameOutsideAsciiIsListedChosenAndPrintedOnAsUtf8) {
+    test::TempDir dir;
+    const std::string port_file = dir.path() + "\\kasir.prn";
+    FilePrinter printer{port_file, "Kasir-\xC3\x9C-"};  // Kasir-Ü-
+    WinspoolSpooler spooler;
+    const std::vector<std::string> names = spooler.printers();
+    EXPECT_NE(std::find(names.begin(), names.end(), printer.name()), names.end());
+    spooler.select(printer.name());
+    EXPECT_EQ(spooler.current(), printer.name());
+    RawJob job(spooler);
+    job.write("\x1B@KASIR\r\n");
+    job.end();
+    EXPECT_EQ(test::wait_for_file(port_file), std::optional<std::string>("\x1B@KASIR\r\n"));
 }
 
 }  // namespace
