@@ -1,8 +1,8 @@
 #include "libimage2/bitmap_file.h"
 
 #include <bit>
-#include <fstream>
-#include <iterator>
+
+#include "tunnel/devices/logo_file.h"
 
 #include "libimage2/library_platform.h"
 
@@ -11,7 +11,7 @@ namespace {
 
 // Large enough for any logo, small enough that a damaged header cannot ask
 // for gigabytes.
-constexpr int64_t kMaxSide = 4096;
+constexpr int64_t kMaxSide = kMaxLogoSide;
 
 uint32_t u16(const std::string& b, size_t at) {
     return static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8;
@@ -115,9 +115,13 @@ GrayImage read_bitmap(const std::string& bytes) {
 }
 
 GrayImage read_bitmap_file(const std::string& path) {
-    std::ifstream in(file_path(path), std::ios::binary);
-    if (!in) throw BitmapError("no bitmap at " + path);
-    return read_bitmap(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    std::string bytes;
+    try {
+        bytes = read_logo_file(file_path(path), path);
+    } catch (const LogoFileError& e) {
+        throw BitmapError(e.what());
+    }
+    return read_bitmap(bytes);
 }
 
 }  // namespace nt::logo

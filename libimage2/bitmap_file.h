@@ -23,9 +23,10 @@ public:
 
 // Reads an uncompressed Windows bitmap of 1, 4, 8, 24 or 32 bits per pixel
 // (32 also with bit-field masks), stored bottom-up or top-down. Pixels with
-// an alpha mask and no coverage count as paper. Throws BitmapError for a
-// missing file and for anything else. `path` is the program's text (see
-// file_path).
+// an alpha mask and no coverage count as paper, up to kMaxLogoSide dots a
+// side. Throws BitmapError for a missing file, one that is not a regular
+// file or larger than any such bitmap (it is not read), and for anything
+// else. `path` is the program's text (see file_path).
 GrayImage read_bitmap_file(const std::string& path);
 GrayImage read_bitmap(const std::string& bytes);
 

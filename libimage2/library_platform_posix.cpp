@@ -16,6 +16,12 @@ std::filesystem::path library_folder() {
 std::filesystem::path file_path(const std::string& program_text) { return program_text; }
 
 // As lp picks it: LPDEST, PRINTER, lpoptions' Default, else the scheduler's.
-std::string default_printer() { return CupsSpooler().default_printer().value_or(""); }
+std::string default_printer() {
+    try {
+        return CupsSpooler().default_printer().value_or("");
+    } catch (const PrinterError&) {
+        return "";
+    }
+}
 
 }  // namespace nt::logo

@@ -35,26 +35,32 @@ LogoPage logo_page(const LogoInvoice& invoice, const LibrarySettings& settings, 
     return page;
 }
 
-std::string print_logo_invoice(const LogoInvoice& invoice, const LibrarySettings& settings, PrinterSpooler& spooler,
-                               const std::string& printer) {
-    if (printer.empty()) {
-        throw PrinterError("no printer: the print spooler has no default printer and LibImage2.ini names none");
-    }
+LogoInvoiceJob logo_invoice_job(const LogoInvoice& invoice, const LibrarySettings& settings) {
     std::string why_no_logo;
     const LogoPage page = logo_page(invoice, settings, &why_no_logo);
-    spooler.select(printer);
-    RawJob job(spooler);
-    job.write(logo_job_bytes(page, settings.language));
-    job.end();
-
-    std::string said = "Printed on " + spooler.current() + " (" + language_name(settings.language) + "): ";
+    LogoInvoiceJob job{logo_job_bytes(page, settings.language), ""};
+    std::string& said = job.account;
+    said = std::string("(") + language_name(settings.language) + "): ";
     said += page.logo ? "logo " + std::to_string(page.logo->width) + " x " + std::to_string(page.logo->height)
                       : "no logo (" + why_no_logo + ")";
     said += ", " + std::to_string(page.store_block.size()) + " store lines, " +
             std::to_string(line_count(page.text)) + " text lines";
     if (page.form_feed) said += ", form feed";
     for (const std::string& line : settings.ignored) said += "; ignored setting \"" + line + "\"";
-    return said;
+    return job;
+}
+
+std::string print_logo_invoice(const LogoInvoice& invoice, const LibrarySettings& settings, PrinterSpooler& spooler,
+                               const std::string& printer) {
+    if (printer.empty()) {
+        throw PrinterError("no printer: the print spooler has no default printer and LibImage2.ini names none");
+    }
+    const LogoInvoiceJob job = logo_invoice_job(invoice, settings);
+    spooler.select(printer);
+    RawJob raw(spooler);
+    raw.write(job.bytes);
+    raw.end();
+    return "Printed on " + spooler.current() + " " + job.account;
 }
 
 }  // namespace nt::logo

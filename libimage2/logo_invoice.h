@@ -21,8 +21,16 @@ struct LogoInvoice {
 // readable bitmap (then `why_no_logo` gets the reason).
 LogoPage logo_page(const LogoInvoice& invoice, const LibrarySettings& settings, std::string* why_no_logo = nullptr);
 
-// Prints the page as one raw job on `printer` of the spooler and says what
-// was printed. Throws PrinterError when it cannot print.
+// The invoice as one raw job for the settings' printer language, and what
+// it puts on paper in words ("(ESC/P 9-pin): logo 128 x 128, ...").
+struct LogoInvoiceJob {
+    std::string bytes;
+    std::string account;
+};
+LogoInvoiceJob logo_invoice_job(const LogoInvoice& invoice, const LibrarySettings& settings);
+
+// Prints logo_invoice_job() on `printer` of the spooler and says what was
+// printed. Throws PrinterError when it cannot print.
 std::string print_logo_invoice(const LogoInvoice& invoice, const LibrarySettings& settings, PrinterSpooler& spooler,
                                const std::string& printer);
 

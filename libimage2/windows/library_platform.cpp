@@ -47,6 +47,12 @@ std::filesystem::path file_path(const std::string& program_text) {
     return std::filesystem::path(is_utf8(program_text) ? to_wide(program_text) : from_ansi(program_text));
 }
 
-std::string default_printer() { return WinspoolSpooler().default_printer().value_or(""); }
+std::string default_printer() {
+    try {
+        return WinspoolSpooler().default_printer().value_or("");
+    } catch (const PrinterError&) {
+        return "";
+    }
+}
 
 }  // namespace nt::logo

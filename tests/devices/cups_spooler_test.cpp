@@ -116,9 +116,10 @@ protected:
     test::ReceiptPrinterEmulator kitchen_printer;
     std::unique_ptr<test::PrivateCupsd> cupsd;
     CupsSpooler spooler;
+    SpoolQueue queue{std::make_unique<CupsSpooler>()};  // for logo invoices, which these tests have none of
     DeviceSettings settings;
     NoRollbackView view;
-    ReceiptOutput output{spooler, settings, ProgramFolders{"/nonexistent"}};
+    ReceiptOutput output{spooler, queue, settings, ProgramFolders{"/nonexistent"}};
 };
 
 TEST_F(CupsSpoolerTest, ReceiptsAndTheDrawerKickReachThePrinterByteForByte) {
@@ -207,9 +208,10 @@ TEST(CupsSpooler, PrintsOnASchedulerThatWantsALogin) {
     cupsd.add_raw_queue("receipt", printer.port());
     EnvironmentSetting server("CUPS_SERVER", cupsd.socket_path());
     CupsSpooler spooler;
+    SpoolQueue queue{std::make_unique<CupsSpooler>()};
     DeviceSettings settings;
     NoRollbackView view;
-    ReceiptOutput output{spooler, settings, ProgramFolders{"/nonexistent"}};
+    ReceiptOutput output{spooler, queue, settings, ProgramFolders{"/nonexistent"}};
     RenderedJob job{"STANDART", "receipt", {"TOKO MAJU", "<small>Caf\xE9</small>"}, {}};
     output.output_receipt(job, view);
 
@@ -395,8 +397,10 @@ TEST(CupsSpooler, TheDefaultPrinterIsTheOneLpPicks) {
         EXPECT_EQ(on_a_new_thread([] { return CupsSpooler().default_printer(); }), c.chosen) << c.what;
     }
 
+    // A scheduler that cannot be reached has not said "none": a job for the
+    // default printer waits for it.
     EnvironmentSetting elsewhere("CUPS_SERVER", "/nonexistent/cups.sock");
-    EXPECT_EQ(on_a_new_thread([] { return CupsSpooler().default_printer(); }), std::nullopt);
+    EXPECT_THROW(on_a_new_thread([] { return CupsSpooler().default_printer(); }), SpoolerUnavailable);
 }
 
 // Without CUPS_SERVER the scheduler is client.conf's ServerName, read again

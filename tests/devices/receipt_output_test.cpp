@@ -3,7 +3,9 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 
 #include "tests/devices/fixtures/libimage2_recorder.h"
@@ -15,8 +17,10 @@
 namespace nt {
 namespace {
 
+using namespace std::chrono_literals;
 using State = MemorySpooler::JobState;
 const std::string kRecorder = std::string(NT_LIB_DIR) + "/LibImage2.so";
+const std::string kRecorderWithJob = std::string(NT_LIB_DIR) + "/with_job/LibImage2.so";
 
 class FakeView : public OutputView {
 public:
@@ -37,9 +41,12 @@ protected:
         return RenderedJob{std::move(template_name), std::move(printer), std::move(lines), {}};
     }
     MemorySpooler spooler{{"receipt", "kitchen"}};
+    // The queue the logo invoices take, with a spooler of its own.
+    MemorySpooler* queued = new MemorySpooler({"receipt", "kitchen"});
+    SpoolQueue queue{std::unique_ptr<PrinterSpooler>(queued), SpoolRetry{5ms, 20ms, 5s}};
     DeviceSettings settings;
     test::TempDir app_dir;
-    ReceiptOutput output{spooler, settings, app_dir.path()};
+    ReceiptOutput output{spooler, queue, settings, app_dir.path()};
     FakeView view;
 };
 
@@ -102,13 +109,14 @@ TEST_F(ReceiptOutputTest, DrawerErrorsDoNotFailTheRequest) {
 }
 
 // The logo template goes to the stand-in image library, which records its
-// arguments; nothing goes to the spooler by this route.
+// arguments. This one only prints by itself, as older libraries do: it is
+// called on the queue's thread, and nothing goes to a spooler by this route.
 class ImageLibraryRoute : public ReceiptOutputTest {
 protected:
     void SetUp() override {
         ReceiptOutputTest::SetUp();
-        std::filesystem::create_symlink(kRecorder, app_dir / "LibImage2.so");
-        recorder = dlopen(kRecorder.c_str(), RTLD_NOW);
+        std::filesystem::create_symlink(library(), app_dir / "LibImage2.so");
+        recorder = dlopen(library().c_str(), RTLD_NOW);
         ASSERT_NE(recorder, nullptr) << dlerror();
         calls().clear();
         std::ofstream(logo) << "BM";
@@ -116,7 +124,10 @@ protected:
     void TearDown() override {
         if (recorder) dlclose(recorder);
     }
+    virtual std::string library() const { return kRecorder; }
+    // The calls made so far, once the queue has made those it holds.
     std::vector<RecordedImageCall>& calls() {
+        EXPECT_TRUE(queue.wait_until_empty(5s));
         return reinterpret_cast<RecordedImageCallsFn*>(dlsym(recorder, kRecordedImageCallsEntry))();
     }
     RenderedJob logo_job() {
@@ -146,8 +157,10 @@ TEST_F(ImageLibraryRoute, PassesTheElevenArgumentsWithNullForEmptyTexts) {
     EXPECT_EQ(call.nama_kota, "BANDUNG");
     EXPECT_EQ(call.tanggal, "01/02/2024");
     EXPECT_EQ(call.kode, "INV-7");
+    EXPECT_NE(call.thread, std::this_thread::get_id());
     EXPECT_EQ(j.lines.size(), 3u);
     EXPECT_TRUE(spooler.jobs().empty());
+    EXPECT_TRUE(queued->jobs().empty());
     EXPECT_EQ(view.rollbacks, 1);
 }
 
@@ -166,7 +179,7 @@ TEST_F(ImageLibraryRoute, MissingLogoFallsBackToTesBmpForGood) {
 // logo in the settings folder.
 TEST_F(ImageLibraryRoute, LibraryComesFromTheProgramFolderAndTheFallbackLogoFromTheSettingsFolder) {
     test::TempDir settings_dir;
-    ReceiptOutput installed{spooler, settings, ProgramFolders{app_dir.path(), settings_dir.path()}};
+    ReceiptOutput installed{spooler, queue, settings, ProgramFolders{app_dir.path(), settings_dir.path()}};
     settings.logo_path = app_dir / "deleted.bmp";
     RenderedJob j = logo_job();
     installed.output_receipt(j, view);
@@ -215,7 +228,7 @@ TEST_F(ImageLibraryRoute, MissingLibraryOrEntryPrintsNothingButRollbackAndDrawer
         if (!stand_in.empty()) std::filesystem::create_symlink(stand_in, other_dir / "LibImage2.so");
         MemorySpooler spooler{{"receipt"}};
         DeviceSettings settings;
-        ReceiptOutput output{spooler, settings, other_dir.path()};
+        ReceiptOutput output{spooler, queue, settings, other_dir.path()};
         settings.logo_path = other_dir / "deleted.bmp";
         settings.drawer_command_enabled = true;
         settings.drawer_command_port = "DEFAULT";
@@ -232,6 +245,103 @@ TEST_F(ImageLibraryRoute, MissingLibraryOrEntryPrintsNothingButRollbackAndDrawer
         EXPECT_EQ(spooler.jobs()[0].bytes, "\x07");
     }
     EXPECT_TRUE(calls().empty());
+}
+
+// A library that hands the job back: it renders on the caller's thread
+// (no spooler is asked), and the job joins the queue for the library's
+// printer, behind the receipts before it.
+class ImageLibraryJobRoute : public ImageLibraryRoute {
+protected:
+    std::string library() const override { return kRecorderWithJob; }
+};
+
+TEST_F(ImageLibraryJobRoute, TheRenderedJobIsQueuedForTheLibrarysPrinterAndTheDrawerFollows) {
+    settings.logo_path = logo;
+    settings.drawer_command_enabled = true;
+    settings.drawer_command_port = "DEFAULT";
+    settings.drawer_command = "7";
+    view.box_ticked = true;
+    RenderedJob j = logo_job();
+    output.output_receipt(j, view);
+
+    ASSERT_EQ(calls().size(), 1u);
+    EXPECT_EQ(calls()[0].thread, std::this_thread::get_id());
+    EXPECT_EQ(calls()[0].logo_path, logo);
+    EXPECT_EQ(calls()[0].alamat_line1, "JL. MERDEKA 1");
+    EXPECT_EQ(calls()[0].nama_toko, std::nullopt);
+    EXPECT_EQ(calls()[0].auto_rollback, 1u);
+    ASSERT_EQ(queued->jobs().size(), 1u);
+    EXPECT_EQ(queued->jobs()[0].printer, "kitchen");
+    EXPECT_EQ(queued->jobs()[0].bytes, std::string("LOGO\0FAKTUR\r\n\r\nTOTAL 1.000", 26));
+    EXPECT_EQ(queued->jobs()[0].state, State::Ended);
+    ASSERT_EQ(spooler.jobs().size(), 1u);  // the drawer kick only
+    EXPECT_EQ(spooler.jobs()[0].bytes, "\x07");
+    EXPECT_EQ(view.rollbacks, 1);
+}
+
+TEST_F(ImageLibraryJobRoute, AnInvoiceTheLibraryCannotRenderIsSaidOnceTheDrawerHasOpened) {
+    settings.drawer_command_enabled = true;
+    settings.drawer_command_port = "DEFAULT";
+    settings.drawer_command = "7";
+    RenderedJob j = logo_job();
+    j.logo.kode = "FAIL";
+    try {
+        output.output_receipt(j, view);
+        FAIL() << "no error";
+    } catch (const PrinterError& e) {
+        EXPECT_EQ(std::string(e.what()), "The logo invoice was not printed: Not rendered: out of paper ink");
+    }
+    ASSERT_EQ(spooler.jobs().size(), 1u);
+    EXPECT_EQ(spooler.jobs()[0].bytes, "\x07");
+    ASSERT_TRUE(queue.wait_until_empty(5s));
+    EXPECT_TRUE(queued->jobs().empty());
+}
+
+// Takes a job only once the gate opens: a spooler that is slow to answer.
+class GatedSpooler : public MemorySpooler {
+public:
+    using MemorySpooler::MemorySpooler;
+    std::atomic<bool> open{false};
+
+protected:
+    void end_raw_job() override {
+        while (!open) std::this_thread::sleep_for(1ms);
+        MemorySpooler::end_raw_job();
+    }
+};
+
+// Whichever library is found, the logo invoice waits behind the receipt the
+// spooler is slow to take, and the print request does not wait at all.
+TEST(ImageLibraryInTurn, TheLogoInvoiceWaitsBehindEarlierReceiptsWithoutHoldingTheRequest) {
+    for (const std::string& library : {kRecorder, kRecorderWithJob}) {
+        void* recorder = dlopen(library.c_str(), RTLD_NOW);
+        ASSERT_NE(recorder, nullptr) << dlerror();
+        auto& calls = reinterpret_cast<RecordedImageCallsFn*>(dlsym(recorder, kRecordedImageCallsEntry))();
+        calls.clear();
+        test::TempDir app_dir;
+        std::filesystem::create_symlink(library, app_dir / "LibImage2.so");
+        auto* gated = new GatedSpooler({"receipt", "kitchen"});
+        SpoolQueue queue{std::unique_ptr<PrinterSpooler>(gated)};
+        MemorySpooler spooler{{"receipt"}};
+        DeviceSettings settings;
+        ReceiptOutput output{spooler, queue, settings, app_dir.path()};
+        FakeView view;
+
+        queue.submit("receipt", "earlier");
+        RenderedJob j{std::string(kLogoTemplate), "receipt", {"FAKTUR"}, {}};
+        output.output_receipt(j, view);
+        const bool printing_library = library == kRecorder;
+        EXPECT_EQ(calls.size(), printing_library ? 0u : 1u) << library;  // a printing call waits its turn
+        gated->open = true;
+        ASSERT_TRUE(queue.wait_until_empty(5s)) << library;
+        EXPECT_EQ(calls.size(), 1u) << library;
+        ASSERT_EQ(gated->jobs().size(), printing_library ? 1u : 2u) << library;
+        EXPECT_EQ(gated->jobs()[0].bytes, "earlier");
+        if (!printing_library) {
+            EXPECT_EQ(gated->jobs()[1].bytes, std::string("LOGO\0FAKTUR", 11));
+        }
+        dlclose(recorder);
+    }
 }
 
 }  // namespace

@@ -37,11 +37,13 @@ bool eventually(Predicate done) {
 // Takes jobs on "receipt" and "kitchen" unless told it is down; counts
 // every attempt. Safe to read from the test while the queue's thread works.
 // With answers to lose, it takes a job and then fails as a connection cut
-// before the answer does.
+// before the answer does. "kitchen" is its default printer unless told it
+// has none.
 class ScriptedSpooler : public PrinterSpooler {
 public:
     std::atomic<bool> down{false};
     std::atomic<int> answers_to_lose{0};
+    std::atomic<bool> has_default{true};
 
     std::optional<bool> holds_job(const std::string& printer, const std::string& name) override {
         if (down) throw SpoolerUnavailable("the print spooler is not running (test)");
@@ -55,6 +57,15 @@ public:
     std::vector<std::string> names() {
         std::lock_guard lock(mutex_);
         return names_;
+    }
+    std::optional<std::string> default_printer() override {
+        if (down) throw SpoolerUnavailable("The default printer cannot be asked for: not running (test)");
+        return has_default ? std::optional<std::string>("kitchen") : std::nullopt;
+    }
+    // Marks the moment a call made in turn runs: what was printed by then.
+    void mark(const std::string& what) {
+        std::lock_guard lock(mutex_);
+        printed_.push_back(what);
     }
 
     std::vector<std::string> printers() override {
@@ -190,7 +201,7 @@ TEST_F(SpoolQueueTest, QueuedSpoolerHandsReceiptAndDrawerKickOverInOrder) {
     settings.drawer_command_enabled = true;
     settings.drawer_command_port = "DEFAULT";
     settings.drawer_command = "7";
-    ReceiptOutput output(front, settings, std::string("/nonexistent"));
+    ReceiptOutput output(front, *queue, settings, std::string("/nonexistent"));
     struct : OutputView {
         bool auto_rollback() const override { return false; }
         void paper_rollback() override {}
@@ -365,6 +376,36 @@ TEST_F(SpoolQueueOnDisk, ADiskThatTakesNothingIsSaidOnceAndJobsPrintFromMemory) 
     const std::string disk = "Receipts cannot be kept on disk (";
     EXPECT_NE(text.find(disk + "cannot make the spool folder"), std::string::npos) << text;
     EXPECT_EQ(text.find(disk), text.rfind(disk)) << text;
+}
+
+// A job for the default printer learns its printer when it is sent, so an
+// outage at queueing time decides nothing; a call made in turn runs once,
+// between the jobs around it.
+TEST_F(SpoolQueueTest, TheDefaultPrinterIsAskedForAtSendingAndCallsKeepTheirTurn) {
+    spooler->down = true;
+    queue->submit("receipt", "1");
+    queue->submit("", "2");
+    queue->call_in_turn([this] { spooler->mark("call"); });
+    queue->submit("receipt", "3");
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    while (spooler->attempts() < 2 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
+    spooler->down = false;
+    ASSERT_TRUE(queue->wait_until_empty(5s));
+    EXPECT_EQ(spooler->printed(), (std::vector<std::string>{"receipt:1", "kitchen:2", "call", "receipt:3"}));
+    EXPECT_EQ(messages.all().size(), 1u);  // the outage, once
+}
+
+TEST_F(SpoolQueueTest, NoDefaultPrinterOrACallThatFailsIsSaidAndTheNextJobPrints) {
+    spooler->has_default = false;
+    queue->submit("", "lost");
+    queue->call_in_turn([] { throw std::runtime_error("The image library failed"); });
+    queue->submit("receipt", "next");
+    ASSERT_TRUE(queue->wait_until_empty(5s));
+    EXPECT_EQ(spooler->printed(), std::vector<std::string>{"receipt:next"});
+    const auto said = messages.all();
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_NE(said[0].find("no default printer"), std::string::npos) << said[0];
+    EXPECT_EQ(said[1], "The image library failed");
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "libimage2/dots.h"
 #include "tests/support/temp_dir.h"
@@ -115,6 +119,31 @@ TEST(Dots, DrawingsAreCutAndPhotographsDithered) {
         EXPECT_NEAR(ink(dots), 32, 4);
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x + 1 < 8; ++x) EXPECT_FALSE(dots.ink(x, y) && dots.ink(x + 1, y)) << x << "," << y;
+    }
+}
+
+// A logo path that names something no bitmap can be is refused before it
+// is read: it must neither fill memory nor hold the caller.
+TEST(BitmapFile, FilesLargerThanAnyBitmapAndDevicesAreNotRead) {
+    test::TempDir dir;
+    const std::string large = dir / "large.bmp";
+    std::ofstream(large, std::ios::binary) << test::bmp_of(kLetter, 24);
+    std::filesystem::resize_file(large, 64 << 20);  // sparse: nothing is written
+    const std::string fifo = dir / "logo.bmp";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {large, large + " is larger than a logo bitmap can be"},
+        {"/dev/zero", "/dev/zero is not a bitmap file"},
+        {fifo, fifo + " is not a bitmap file"},  // opening it would wait for a writer
+        {dir / "missing.bmp", "no bitmap at " + dir / "missing.bmp"},
+    };
+    for (const auto& [path, reason] : cases) {
+        try {
+            read_bitmap_file(path);
+            ADD_FAILURE() << "read: " << path;
+        } catch (const BitmapError& e) {
+            EXPECT_TRUE(std::string(e.what()).starts_with(reason)) << e.what();
+        }
     }
 }
 

@@ -30,4 +30,34 @@ TEST(LibImage2Entry, ExportsOnlyTheEntryAndSaysWhyNothingWasPrinted) {
     dlclose(library);
 }
 
+// The second entry renders the same page without a spooler: with none to
+// reach it still hands the job back, for the spooler's default printer
+// ("" when LibImage2.ini names none), and prints nothing itself.
+TEST(LibImage2Entry, TheJobEntryHandsThePageBackWithoutAskingTheSpooler) {
+    void* library = dlopen(NT_BIN_DIR "/" NT_LIBIMAGE2_FILE, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    auto* somenumber_job = reinterpret_cast<nt_somenumber_job_fn*>(dlsym(library, NT_LIBIMAGE2_JOB_ENTRY));
+    ASSERT_NE(somenumber_job, nullptr);
+    nt::test::TempDir dir;
+    setenv("CUPS_SERVER", (dir / "no-cupsd.sock").c_str(), 1);
+    wchar_t* result = nullptr;
+    char* printer = nullptr;
+    char* job = nullptr;
+    size_t size = 0;
+    ASSERT_EQ(somenumber_job(&result, &printer, &job, &size, nullptr, "FAKTUR\r\nTOTAL", 81, 0, "TOKO", nullptr,
+                             nullptr, nullptr, nullptr, "INV-1"),
+              1);
+    ASSERT_NE(printer, nullptr);
+    EXPECT_EQ(std::string(printer), "");
+    ASSERT_NE(job, nullptr);
+    // No logo: the store block, the text and, for 81, the form feed of the 9-pin default.
+    EXPECT_EQ(std::string(job, size), "\x1B@TOKO\r\nINV-1\r\nFAKTUR\r\nTOTAL\r\n\f");
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(std::wstring(result).rfind(L"For the default printer (ESC/P 9-pin): no logo", 0), 0u);
+    std::free(result);
+    std::free(printer);
+    std::free(job);
+    dlclose(library);
+}
+
 }  // namespace

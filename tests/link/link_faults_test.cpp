@@ -258,6 +258,8 @@ TEST_F(LinkFaults, WrongHandshakeAnswersAreRefusedAndRetried) {
         return s.link();
     }));
     EXPECT_EQ(refused, answers.size());
+    // "LINKED#" was written last: the receive thread may hand it over only now.
+    loop_.run_until_advancing([&] { return !view_.linked_texts.empty(); }, 100ms, 10s);
     EXPECT_EQ(view_.linked_texts.size(), 1u);
     EXPECT_TRUE(view_.errors.empty());
 }

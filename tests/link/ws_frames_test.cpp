@@ -70,13 +70,15 @@ protected:
     }
     bool wait_closed() {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, 5s, [&] { return closes_ > 0; });
+        return changed_.wait_for(lock, 30s, [&] { return closes_ > 0; });
     }
 
     bool read_exact(std::string& out, size_t n) {
         while (out.size() < n) {
+            // Generous: a client under a sanitizer on a busy machine takes
+            // seconds over a message of 18 MiB before it answers.
             pollfd p{server_, POLLIN, 0};
-            if (::poll(&p, 1, 5000) <= 0) return false;
+            if (::poll(&p, 1, 30000) <= 0) return false;
             char chunk[4096];
             const ssize_t got = ::read(server_, chunk, std::min(sizeof chunk, n - out.size()));
             if (got <= 0) return false;

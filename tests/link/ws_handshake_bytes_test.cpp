@@ -47,9 +47,9 @@ TEST(WsHandshakeBytes, RequestIsExactAndGreetingInTheSamePacketArrives) {
                     "\r\n");
 
     // The answer and the first frame ("SUKSES#KONEKSI", unmasked) in one write.
-    server.write("HTTP/1.1 101 Switching Protocols\r\nupgrade: WebSocket\r\nconnection: UPGRADE\r\n"
+    server.write("HTTP/1.1 101 Switching Protocols\r\nupgrade: h2c\r\nconnection: UPGRADE\r\n"
                  "sec-websocket-accept: " + ws_accept_for(key) + "\r\n\r\n");
-    // Upgrade must be "websocket" exactly: this answer is refused.
+    // An upgrade to anything but "websocket" (in any case) is refused.
     EXPECT_THROW(connecting.get(), std::runtime_error);
 
     auto second = hp.connect();

@@ -74,7 +74,15 @@ TEST(WsHandshake, AnswerChecks) {
         {answer("200 OK", "upgrade", "websocket", accept), false},
         {answer("1010 Odd", "upgrade", "websocket", accept), false},
         {answer("101 Switching Protocols", "keep-alive", "websocket", accept), false},
-        {answer("101 Switching Protocols", "upgrade", "WebSocket", accept), false},
+        // Connection is a list of tokens (a proxy adds its own), Upgrade a
+        // token in any case, and a field may come on several lines.
+        {answer("101 Switching Protocols", "keep-alive, Upgrade", "websocket", accept), true},
+        {answer("101 Switching Protocols", "Upgrade ,close", "websocket", accept), true},
+        {answer("101 Switching Protocols", "keep-alive", "websocket", accept, "Connection: upgrade\r\n"), true},
+        {answer("101 Switching Protocols", "keep-alive, upgraded", "websocket", accept), false},
+        {answer("101 Switching Protocols", "upgrade-insecure", "websocket", accept), false},
+        {answer("101 Switching Protocols", "upgrade", "WebSocket", accept), true},
+        {answer("101 Switching Protocols", "upgrade", "websockets", accept), false},
         {answer("101 Switching Protocols", "upgrade", "websocket", "AAAA" + accept.substr(4)), false},
         {"HTTP/1.1 101 Switching Protocols\r\nConnection: upgrade\r\nUpgrade: websocket", false},
     };

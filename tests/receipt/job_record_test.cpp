@@ -196,6 +196,9 @@ TEST(Driver, PrinterSelectionAndLogoFields) {
     EXPECT_EQ(out->printer, "Kasir-1");  // the first installed printer
     doc["list_printer"] = "";
     EXPECT_EQ(render_job(doc.dump(), c.ctx)->printer, "");  // keeps the previous one
+    // A printer's name stays as the spooler spells it, not in the receipt's code page.
+    doc["list_printer"] = "Kasir-\u00DC";
+    EXPECT_EQ(render_job(doc.dump(), c.ctx)->printer, "Kasir-\xC3\x9C");
     EXPECT_EQ(out->logo.nama_toko, "TOKO MAJU");
     EXPECT_EQ(out->logo.alamat_line1, "Jl. Merdeka 1");
     EXPECT_EQ(out->logo.alamat_line2, "Blok B");

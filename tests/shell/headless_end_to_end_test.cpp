@@ -284,3 +284,39 @@ TEST_F(StationEndToEnd, ReceiptsAcknowledgedBeforeACrashPrintOnceAfterTheRestart
     EXPECT_NE(second.output().find("print it again"), std::string::npos) << second.output();
     EXPECT_TRUE(eventually([&] { return spool.list().empty(); })) << second.output();
 }
+
+// machinetag fails: the station says why and makes no link, so it never
+// logs in with the bare prefix, which every such station would share.
+TEST_F(StationEndToEnd, WithoutAMachineIdentifierItSaysSoAndNeverLogsIn) {
+    dir.write("machinetag", "#!/bin/sh\necho 'machinetag: this machine has no machine id' >&2\nexit 1\n");
+    const std::string url = start_demo_server({});
+    ASSERT_FALSE(url.empty()) << server->output();
+    Background station_run({station, "--headless", "--server=" + url}, dir.file("station.log"));
+    const std::string said = "The station has no identity: machinetag failed (exit status 1)";
+    ASSERT_TRUE(eventually([&] { return station_run.output().find(said) != std::string::npos; }))
+        << station_run.output();
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // ten dispatcher ticks
+    EXPECT_EQ(server->output().find("station says:"), std::string::npos) << server->output();
+    EXPECT_EQ(occurrences(station_run.output(), said), 1u) << station_run.output();
+}
+
+// Printer names travel in UTF-8 from the spooler to the login and back in
+// the request; a name the login's list cannot carry is left out, said once.
+TEST_F(StationEndToEnd, PrinterNamesTravelInUtf8AndOneHoldingTheListSeparatorIsLeftOut) {
+    NT_REQUIRE_CUPSD(cupsd);
+    const std::string kasir = "Kasir-\xC3\x9C";  // Kasir-Ü
+    cupsd.add_raw_queue(kasir, printer.port());
+    cupsd.add_raw_queue("Dapur;2", printer.port());
+    const std::string url = start_demo_server({"--printer", kasir});
+    ASSERT_FALSE(url.empty()) << server->output();
+    ProgramResult run = run_program({station, "--headless", "--server=" + url},
+                                    {{"CUPS_SERVER", cupsd.socket_path()}}, std::chrono::seconds(60));
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_NE(server->output().find("station says: LOGIN#RIV-EZERODITESTSTATION#P#" + kasir + "#JN#"),
+              std::string::npos)
+        << server->output();
+    EXPECT_EQ(occurrences(run.err, "\"Dapur;2\" is not offered to the tunnel server"), 1u) << run.err;
+    const auto jobs = printer.wait_for_jobs(1);
+    ASSERT_EQ(jobs.size(), 1u) << run.err << cupsd.log_tail();
+    EXPECT_NE(jobs[0].find("SABUN MANDI"), std::string::npos);
+}

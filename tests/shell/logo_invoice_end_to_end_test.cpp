@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <thread>
 
 #include "background_process.h"
 #include "tests/support/scratch_dir.h"
@@ -33,6 +34,13 @@ std::vector<std::string> ring_logo() {
     return rows;
 }
 
+// The example sale as a logo invoice.
+std::string logo_sale() {
+    std::string sale = *file_content(NT_SOURCE_DIR "/examples/sale.json");
+    return std::regex_replace(sale, std::regex("\"jenis_nota\": \"[^\"]*\""),
+                              "\"jenis_nota\": \"FAKTUR CONT FORM EPSON LX DENGAN LOGO\"");
+}
+
 size_t count_of(const std::string& text, const std::string& part) {
     size_t n = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
@@ -56,10 +64,7 @@ TEST(LogoInvoiceEndToEnd, ReachesTheDefaultPrinterWithItsBitImageLogoStoreBlockA
     if (const char* keep = std::getenv("NT_SAVE_LOGO_BITMAP"))
         fs::copy_file(dir.file("tes.bmp"), keep, fs::copy_options::overwrite_existing);
 
-    std::string sale = *file_content(NT_SOURCE_DIR "/examples/sale.json");
-    sale = std::regex_replace(sale, std::regex("\"jenis_nota\": \"[^\"]*\""),
-                              "\"jenis_nota\": \"FAKTUR CONT FORM EPSON LX DENGAN LOGO\"");
-    dir.write("sale.json", sale);
+    dir.write("sale.json", logo_sale());
     ScratchDir logs;
     Background server({"/usr/bin/python3", NT_SOURCE_DIR "/scripts/demo-server", "--port", "0", "--every", "1",
                        "--count", "1", "--exit-after-acks", "1", "--sale", dir.file("sale.json")},
@@ -95,4 +100,56 @@ TEST(LogoInvoiceEndToEnd, ReachesTheDefaultPrinterWithItsBitImageLogoStoreBlockA
     ASSERT_NE(text, std::string::npos);
     EXPECT_NE(job.find("SABUN MANDI", text), std::string::npos);
     EXPECT_TRUE(job.ends_with(std::string(76, ' ') + ".\r\n"));
+}
+
+// The spooler is stopped when two logo invoices come: both are acknowledged
+// at once, the link answers the server's pings all along, and each invoice
+// prints once, in order, when the spooler runs again.
+TEST(LogoInvoiceEndToEnd, InvoicesAcknowledgedWhileTheSpoolerIsStoppedPrintOnceItRunsAgain) {
+    PrivateCupsd cupsd;
+    NT_REQUIRE_CUPSD(cupsd);
+    ReceiptPrinterEmulator printer;
+    cupsd.add_raw_queue("FAKTUR", printer.port());
+    cupsd.set_default("FAKTUR");
+    ScratchDir dir;
+    const std::string station = program_copy(dir);
+    fs::copy_file(NT_BIN_DIR "/LibImage2.so", dir.file("LibImage2.so"));
+    dir.write("tes.bmp", bmp_of(ring_logo(), 8));
+    dir.write("sale.json", logo_sale());
+    cupsd.stop();
+
+    Background server({"/usr/bin/python3", NT_SOURCE_DIR "/scripts/demo-server", "--port", "0", "--every", "1",
+                       "--count", "2", "--exit-after-acks", "0", "--ping-every", "1", "--sale",
+                       dir.file("sale.json")},
+                      dir.file("server.log"));
+    std::smatch m;
+    std::string said;
+    ASSERT_TRUE(eventually([&] {
+        said = server.output();
+        return std::regex_search(said, m, std::regex("listening on (ws://127\\.0\\.0\\.1:[0-9]+/)"));
+    })) << said;
+    setenv("CUPS_SERVER", cupsd.socket_path().c_str(), 1);
+    Background station_run({station, "--headless", "--server=" + m[1].str()}, dir.file("station.log"));
+    const std::string ack = "station says: CETAK_NOTA_SUKSES";
+    ASSERT_TRUE(eventually([&] { return count_of(server.output(), ack) == 2; }, std::chrono::seconds(20)))
+        << server.output() << station_run.output();
+    const std::string kept = "the receipt is kept and printed when the spooler takes jobs again";
+    ASSERT_TRUE(eventually([&] { return station_run.output().find(kept) != std::string::npos; }))
+        << station_run.output();
+    // A few of the server's pings go by while the invoices wait.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    ASSERT_NO_THROW(cupsd.start());
+
+    ASSERT_EQ(printer.wait_for_jobs(2).size(), 2u) << station_run.output() << cupsd.log_tail();
+    // A third would be an invoice printed twice.
+    const auto jobs = printer.wait_for_jobs(3, std::chrono::seconds(2));
+    ASSERT_EQ(jobs.size(), 2u) << station_run.output();
+    for (const std::string& job : jobs) {
+        EXPECT_TRUE(job.starts_with("\x1B@\x1B\x33\x18")) << job.substr(0, 16);
+        EXPECT_NE(job.find("\x1B\x32Kepada : BUDI"), std::string::npos);
+    }
+    EXPECT_EQ(count_of(server.output(), "station says: LOGIN#"), 1u) << server.output();
+    EXPECT_EQ(server.output().find("keepalive ping timeout"), std::string::npos) << server.output();
+    EXPECT_EQ(count_of(station_run.output(), kept), 1u) << station_run.output();
+    unsetenv("CUPS_SERVER");
 }

@@ -20,22 +20,32 @@ void fake_machinetag(const ScratchDir& dir, const std::string& script_body) {
 
 TEST(StationIdentity, MachinetagOutputLosesItsLineEnds) {
     ScratchDir dir;
-    StartupNotes notes;
     fake_machinetag(dir, "printf 'ABC\\r\\n'\n");
-    EXPECT_EQ(read_station_id(dir.path(), notes), "RIV-EZERODIABC");
+    EXPECT_EQ(read_station_id(dir.path()).station_id, "RIV-EZERODIABC");
     fake_machinetag(dir, "printf 'AB\\nC\\r\\nD'\n");
-    EXPECT_EQ(read_station_id(dir.path(), notes), "RIV-EZERODIABCD");
-    fake_machinetag(dir, "exit 3\n");
-    EXPECT_EQ(read_station_id(dir.path(), notes), "RIV-EZERODI");
-    EXPECT_TRUE(notes.empty());
+    const StationIdentity joined = read_station_id(dir.path());
+    EXPECT_EQ(joined.station_id, "RIV-EZERODIABCD");
+    EXPECT_EQ(joined.problem, "");
 }
 
-TEST(StationIdentity, MissingMachinetagGivesThePrefixAndANote) {
+// The bare prefix names no machine: every station without a machinetag
+// answer would share it, so none of them may log in with it.
+TEST(StationIdentity, NoMachineIdentifierIsAProblemNotTheBarePrefix) {
     ScratchDir dir;
-    StartupNotes notes;
-    EXPECT_EQ(read_station_id(dir.path(), notes), "RIV-EZERODI");
-    ASSERT_EQ(notes.size(), 1u);
-    EXPECT_NE(notes[0].find("machinetag"), std::string::npos) << notes[0];
+    const std::pair<const char*, const char*> cases[] = {
+        {nullptr, "machinetag: cannot run"},  // no program at all
+        {"printf ''\n", "machinetag printed no machine identifier"},
+        {"printf '\\r\\n'\n", "machinetag printed no machine identifier"},
+        {"printf 'ABC'; exit 3\n", "machinetag failed (exit status 3)"},
+        {"kill -9 $$\n", "machinetag was ended before it finished"},
+    };
+    for (const auto& [script, said] : cases) {
+        if (script) fake_machinetag(dir, script);
+        const StationIdentity identity = read_station_id(dir.path());
+        EXPECT_EQ(identity.station_id, "RIV-EZERODI") << said;
+        EXPECT_NE(identity.problem.find(said), std::string::npos) << identity.problem;
+        EXPECT_NE(identity.problem.find("does not log in"), std::string::npos) << identity.problem;
+    }
 }
 
 TEST(Rollback, TwelveReverseFeedsOf36) {

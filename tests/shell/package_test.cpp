@@ -118,6 +118,9 @@ TEST_F(PackageTest, UnpackedProgramRendersAndItsStationPrintsWithSettingsInTheUs
 
     auto env = user_environment();
     env["CUPS_SERVER"] = cupsd.socket_path();
+    // The packed machinetag names this station, whether or not the machine has a machine id.
+    dir.write("machine-id", "0123456789abcdef0123456789abcdef\n");
+    env["MACHINETAG_ID_FILE"] = dir.file("machine-id");
     ProgramResult run = run_program({program(), "--headless"}, env, std::chrono::seconds(60));
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.out, "KODE OTORISASI: 482913\nLINKED: TOKO DEMO\n") << run.err;

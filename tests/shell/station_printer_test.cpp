@@ -40,13 +40,14 @@ std::string sale(const std::string& printer) {
 
 class StationPrinterTest : public ::testing::Test {
 protected:
-    StationPrinterTest() : spooler({"KASIR", "GUDANG"}), output(spooler, settings, dir.path()) {
+    StationPrinterTest() : spooler({"KASIR", "GUDANG"}), output(spooler, queue, settings, dir.path()) {
         spooler.select("KASIR");
     }
     StationPrinter printer() { return StationPrinter(output, view, Regional{}, "CP1252", {"KASIR", "GUDANG"}); }
 
     ScratchDir dir;
     MemorySpooler spooler;
+    SpoolQueue queue{std::make_unique<MemorySpooler>(std::vector<std::string>{})};  // for logo invoices
     DeviceSettings settings;
     ReceiptOutput output;
     RecordingView view;

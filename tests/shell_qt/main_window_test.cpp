@@ -397,6 +397,12 @@ TEST_F(MainWindowTest, LogoPanelLoadsABitmapOfAnySizeAndRemembersIt) {
     ASSERT_EQ(messages.errors.size(), 1u);
     EXPECT_EQ(settings.logo_path, dir.path() + "/tes.bmp");
     EXPECT_FALSE(dir.exists("logo.ini"));
+    // A device is not read at all: it would hold the window for ever.
+    window.set_logo_chooser([] { return QStringLiteral("/dev/zero"); });
+    QTest::mouseClick(child<QPushButton>(window, "Button8"), Qt::LeftButton);
+    ASSERT_EQ(messages.errors.size(), 2u);
+    EXPECT_TRUE(messages.errors[1].contains("not a bitmap file")) << messages.errors[1].toStdString();
+    EXPECT_FALSE(dir.exists("logo.ini"));
 
     window.set_logo_chooser([&] { return QString::fromStdString(dir.file("big.bmp")); });
     QTest::mouseClick(child<QPushButton>(window, "Button8"), Qt::LeftButton);

@@ -22,10 +22,13 @@ public:
 };
 
 // The program copied into `dir` with its tray sibling, so that its settings
-// files land in `dir`. Returns the copy's path.
+// files land in `dir`, and a machinetag that names the test's station
+// (the machine may have no machine id). Returns the copy's path.
 inline std::string program_copy(const ScratchDir& dir) {
     for (const char* name : {"norvane_tunnel", "norvane_tunnel_tray"})
         if (std::filesystem::exists(std::string(NT_BIN_DIR "/") + name))
             std::filesystem::copy_file(std::string(NT_BIN_DIR "/") + name, dir.file(name));
+    dir.write("machinetag", "#!/bin/sh\nprintf TESTSTATION\n");
+    std::filesystem::permissions(dir.file("machinetag"), std::filesystem::perms::owner_all);
     return dir.file("norvane_tunnel");
 }

@@ -17,8 +17,9 @@ inline constexpr const wchar_t* kPrintersKey = L"System\\CurrentControlSet\\Cont
 // A printer of the test's own, printing to a file; gone with the object.
 class FilePrinter {
 public:
-    explicit FilePrinter(const std::string& port_file)
-        : name_("NT-TEST-" + std::to_string(std::random_device{}() % 1000000)), port_(port_file) {
+    // `prefix` (UTF-8) starts its name.
+    explicit FilePrinter(const std::string& port_file, const std::string& prefix = "NT-TEST-")
+        : name_(prefix + std::to_string(std::random_device{}() % 1000000)), port_(port_file) {
         key_ = std::wstring(kPrintersKey) + L"\\" + to_wide(name_);
         HKEY key = nullptr;
         if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, key_.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=

@@ -72,5 +72,22 @@ TEST_F(Winspool, APrinterRemovedAfterItWasChosenRefusesTheJob) {
     EXPECT_THROW(RawJob job(spooler), PrinterError);
 }
 
+// Names are UTF-8 in the program and UTF-16 at the spooler: a printer whose
+// name is not ASCII is listed as UTF-8, chosen by that name and printed on.
+TEST(WinspoolNames, ANameOutsideAsciiIsListedChosenAndPrintedOnAsUtf8) {
+    test::TempDir dir;
+    const std::string port_file = dir.path() + "\\kasir.prn";
+    test::FilePrinter printer{port_file, "Kasir-\xC3\x9C-"};  // Kasir-Ü-
+    WinspoolSpooler spooler;
+    const std::vector<std::string> names = spooler.printers();
+    EXPECT_NE(std::find(names.begin(), names.end(), printer.name()), names.end());
+    spooler.select(printer.name());
+    EXPECT_EQ(spooler.current(), printer.name());
+    RawJob job(spooler);
+    job.write("\x1B@KASIR\r\n");
+    job.end();
+    EXPECT_EQ(test::wait_for_file(port_file), std::optional<std::string>("\x1B@KASIR\r\n"));
+}
+
 }  // namespace
 }  // namespace nt

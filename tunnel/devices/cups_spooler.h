@@ -33,9 +33,9 @@ public:
     std::vector<std::string> printers() override;
 
     // The default printer as `lp` picks it: LPDEST, PRINTER, lpoptions'
-    // Default, else the scheduler's. None when there is none or the
-    // scheduler cannot be reached.
-    std::optional<std::string> default_printer();
+    // Default, else the scheduler's. None when there is none; throws
+    // SpoolerUnavailable when the scheduler cannot be reached.
+    std::optional<std::string> default_printer() override;
 
     void resume_queue(const std::string& printer) override;
 

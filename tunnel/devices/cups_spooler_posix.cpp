@@ -40,19 +40,32 @@ std::vector<std::string> CupsSpooler::printers() {
 }
 
 std::optional<std::string> CupsSpooler::default_printer() {
+    const std::string failed = "The default printer cannot be asked for: ";
+    Connection http;
     try {
-        Connection http = connect_to_scheduler(timeout_);
-        // As `lp` picks it: LPDEST, PRINTER, lpoptions, then the scheduler.
-        cups_dest_t* chosen = cupsGetNamedDest(http.get(), nullptr, nullptr);
-        if (!chosen) return std::nullopt;
-        // An instance ("queue/instance") is a set of options on its queue.
-        std::string name = chosen->name ? chosen->name : "";
-        cupsFreeDests(1, chosen);
-        if (name.empty()) return std::nullopt;
-        return name;
-    } catch (const PrinterError&) {
-        return std::nullopt;
+        http = connect_to_scheduler(timeout_);
+    } catch (const SpoolerUnavailable& e) {
+        throw SpoolerUnavailable(failed + e.what());
+    } catch (const PrinterError& e) {
+        throw PrinterError(failed + e.what());
     }
+    // As `lp` picks it: LPDEST, PRINTER, lpoptions, then the scheduler.
+    cups_dest_t* chosen = cupsGetNamedDest(http.get(), nullptr, nullptr);
+    if (!chosen) {
+        // "Not found" is a scheduler without a default; a request that got
+        // no answer is a scheduler that went away meanwhile.
+        const ipp_status_t status = cupsLastError();
+        if (status == IPP_STATUS_ERROR_NOT_FOUND || status <= IPP_STATUS_OK_EVENTS_COMPLETE) return std::nullopt;
+        if (status == IPP_STATUS_ERROR_INTERNAL || passing_status(status)) {
+            throw SpoolerUnavailable(failed + cupsLastErrorString());
+        }
+        throw PrinterError(failed + cupsLastErrorString());
+    }
+    // An instance ("queue/instance") is a set of options on its queue.
+    std::string name = chosen->name ? chosen->name : "";
+    cupsFreeDests(1, chosen);
+    if (name.empty()) return std::nullopt;
+    return name;
 }
 
 void CupsSpooler::resume_queue(const std::string& printer) {

@@ -19,9 +19,15 @@ public:
 
     // The entry point; null while the library or its entry is missing (a
     // later call tries again, so a library installed meanwhile is found).
-    nt_somenumber_fn* entry();
+    nt_somenumber_fn* entry() { return reinterpret_cast<nt_somenumber_fn*>(symbol(NT_LIBIMAGE2_ENTRY)); }
+    // The entry that hands the job back; null in a library older than it.
+    nt_somenumber_job_fn* job_entry() {
+        return reinterpret_cast<nt_somenumber_job_fn*>(symbol(NT_LIBIMAGE2_JOB_ENTRY));
+    }
 
 private:
+    void* symbol(const char* name);
+
     std::string path_;
     void* handle_ = nullptr;
 };

@@ -6,11 +6,11 @@ namespace nt {
 
 std::string image_library_path(const std::string& app_dir) { return app_dir + "/" + NT_LIBIMAGE2_FILE; }
 
-nt_somenumber_fn* ImageLibrary::entry() {
+void* ImageLibrary::symbol(const char* name) {
     // Never closed: the library may keep state (and threads) between calls.
     if (!handle_) handle_ = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_) return nullptr;
-    return reinterpret_cast<nt_somenumber_fn*>(dlsym(handle_, NT_LIBIMAGE2_ENTRY));
+    return dlsym(handle_, name);
 }
 
 }  // namespace nt

@@ -12,10 +12,22 @@
  * CR LF. The library may store a malloc()ed wide text in *result; the
  * program ignores it and releases it with free(), so on Windows both must
  * use the same C runtime (msvcrt.dll for MinGW builds). The library is
- * never unloaded while the program runs. */
+ * never unloaded while the program runs.
+ *
+ * A library may also define the entry "somenumber_job": the same values
+ * after four more results, and nothing printed. It renders the page that
+ * "somenumber" would print and hands it back, so the program prints it in
+ * turn with its other receipts, through a spooler fault too. On success it
+ * returns 1 and stores malloc()ed copies, which the program releases with
+ * free(): in *printer the name of the printer the page is for, UTF-8 and
+ * NUL-terminated ("" for the spooler's default printer), and in *job the
+ * job's *job_size bytes. On failure it returns 0, stores no printer and no
+ * job, and may say why in *result. The program uses "somenumber" only when
+ * a library lacks this entry. */
 #ifndef NT_LIBIMAGE2_ABI_H
 #define NT_LIBIMAGE2_ABI_H
 
+#include <stddef.h>
 #include <stdint.h>
 #include <wchar.h>
 
@@ -35,11 +47,27 @@ typedef void nt_somenumber_fn(wchar_t** result,
                               const char* tanggal,
                               const char* kode);
 
+typedef int nt_somenumber_job_fn(wchar_t** result,
+                                 char** printer,
+                                 char** job,
+                                 size_t* job_size,
+                                 const char* logo_path,
+                                 const char* text,
+                                 int32_t print_cycle,
+                                 unsigned char auto_rollback,
+                                 const char* nama_toko,
+                                 const char* alamat_line1,
+                                 const char* alamat_line2,
+                                 const char* nama_kota,
+                                 const char* tanggal,
+                                 const char* kode);
+
 #ifdef __cplusplus
 }
 #endif
 
 #define NT_LIBIMAGE2_ENTRY "somenumber"
+#define NT_LIBIMAGE2_JOB_ENTRY "somenumber_job"
 #ifdef _WIN32
 #define NT_LIBIMAGE2_FILE "LibImage2.dll"
 /* A DLL that names its exports exports nothing else. */

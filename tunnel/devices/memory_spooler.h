@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ public:
     explicit MemorySpooler(std::vector<std::string> installed) : installed_(std::move(installed)) {}
 
     std::vector<std::string> printers() override { return installed_; }
+    std::optional<std::string> default_printer() override { return default_; }
+    void set_default_printer(std::optional<std::string> name) { default_ = std::move(name); }
     const std::vector<Job>& jobs() const { return jobs_; }
 
 protected:
@@ -30,6 +33,7 @@ protected:
 private:
     Job& open_job();
     std::vector<std::string> installed_;
+    std::optional<std::string> default_;
     std::vector<Job> jobs_;
 };
 

@@ -30,6 +30,10 @@ public:
     // Names of the installed printers, in the spooler's order.
     virtual std::vector<std::string> printers() = 0;
 
+    // The printer a job goes to when none is named; none when the spooler
+    // has no default. Throws SpoolerUnavailable while it cannot be asked.
+    virtual std::optional<std::string> default_printer() { return std::nullopt; }
+
     // "" keeps the current printer; a name that is not installed throws
     // PrinterError naming it and leaves the selection as it was. Printer
     // names compare without regard to case, as the spoolers do.

@@ -11,18 +11,46 @@
 namespace nt {
 namespace {
 
-// The library takes a missing text as "nothing", not as an empty string.
-const char* text_or_null(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
-
 bool file_exists(const std::string& path) {
     std::error_code ec;
     return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
+// The values of one library call, owned, so the call can wait its turn.
+struct ImageLibraryCall {
+    std::string logo_path;
+    std::string text;
+    int32_t print_cycle = 80;
+    bool auto_rollback = false;
+    LogoFields fields;
+
+    // The library takes a missing text as "nothing", not as an empty string.
+    static const char* text_or_null(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
+
+    // Calls `entry` with `results...` before the eleven values' last ten.
+    template <class Entry, class... Results>
+    auto operator()(Entry* entry, wchar_t** result, Results... results) const {
+        const LogoFields& f = fields;
+        return entry(result, results..., text_or_null(logo_path), text_or_null(text), print_cycle,
+                     static_cast<unsigned char>(auto_rollback ? 1 : 0), text_or_null(f.nama_toko),
+                     text_or_null(f.alamat_line1), text_or_null(f.alamat_line2), text_or_null(f.nama_kota),
+                     text_or_null(f.tanggal), text_or_null(f.kode));
+    }
+};
+
+// The library's result text, for a message: ASCII kept, the rest '?'.
+std::string narrow(const wchar_t* text) {
+    std::string out;
+    for (; text && *text; ++text) out += *text > 0 && *text < 0x80 ? static_cast<char>(*text) : '?';
+    return out;
+}
+
 }  // namespace
 
-ReceiptOutput::ReceiptOutput(PrinterSpooler& spooler, DeviceSettings& settings, ProgramFolders folders)
+ReceiptOutput::ReceiptOutput(PrinterSpooler& spooler, SpoolQueue& queue, DeviceSettings& settings,
+                             ProgramFolders folders)
     : spooler_(spooler),
+      queue_(queue),
       settings_(settings),
       folders_(std::move(folders)),
       image_library_(image_library_path(folders_.program)) {}
@@ -32,8 +60,9 @@ void ReceiptOutput::output_receipt(RenderedJob& job, OutputView& view) {
     cycle_.advance();
     // The receipt and its drawer kick carry the sale's code.
     spooler_.set_job_name(job.logo.kode);
+    std::string not_rendered;
     if (job.template_name == kLogoTemplate) {
-        print_with_image_library(job, view);
+        not_rendered = print_with_image_library(job, view);
     } else {
         spooler_.select(job.printer);
         RawJob raw(spooler_);
@@ -41,21 +70,42 @@ void ReceiptOutput::output_receipt(RenderedJob& job, OutputView& view) {
         raw.end();
     }
     open_drawer(job.printer);
+    // Said after the drawer, which a sale opens whatever the paper does.
+    if (!not_rendered.empty()) throw PrinterError("The logo invoice was not printed: " + not_rendered);
 }
 
-void ReceiptOutput::print_with_image_library(const RenderedJob& job, OutputView& view) {
+std::string ReceiptOutput::print_with_image_library(const RenderedJob& job, OutputView& view) {
+    std::string not_rendered;
     // A missing library prints nothing and says nothing; the rollback and
     // the drawer still follow.
-    if (nt_somenumber_fn* somenumber = image_library_.entry()) {
+    nt_somenumber_job_fn* render = image_library_.job_entry();
+    nt_somenumber_fn* print = render ? nullptr : image_library_.entry();
+    if (render || print) {
         if (!file_exists(settings_.logo_path)) settings_.logo_path = folders_.settings + "/tes.bmp";
-        std::string text = join_lines(job.lines);
-        const LogoFields& f = job.logo;
-        wchar_t* result = nullptr;
-        somenumber(&result, text_or_null(settings_.logo_path), text_or_null(text), cycle_.value(),
-                   view.auto_rollback() ? 1 : 0, text_or_null(f.nama_toko), text_or_null(f.alamat_line1),
-                   text_or_null(f.alamat_line2), text_or_null(f.nama_kota), text_or_null(f.tanggal),
-                   text_or_null(f.kode));
-        std::free(result);
+        ImageLibraryCall call{settings_.logo_path, join_lines(job.lines), cycle_.value(), view.auto_rollback(),
+                              job.logo};
+        if (render) {
+            wchar_t* result = nullptr;
+            char* printer = nullptr;
+            char* bytes = nullptr;
+            size_t size = 0;
+            const int rendered = call(render, &result, &printer, &bytes, &size);
+            std::string printer_name = printer ? printer : "";
+            std::string job_bytes = bytes ? std::string(bytes, size) : std::string();
+            if (!rendered) not_rendered = result ? narrow(result) : "the image library gave no reason";
+            std::free(result);
+            std::free(printer);
+            std::free(bytes);
+            if (rendered && !job_bytes.empty()) queue_.submit(std::move(printer_name), std::move(job_bytes), job.logo.kode);
+        } else {
+            // An older library prints by itself, through its own spooler:
+            // held in line with the receipts, and never on the caller's thread.
+            queue_.call_in_turn([print, call = std::move(call)] {
+                wchar_t* result = nullptr;
+                call(print, &result);
+                std::free(result);
+            });
+        }
     }
     if (view.auto_rollback()) {
         try {
@@ -63,6 +113,7 @@ void ReceiptOutput::print_with_image_library(const RenderedJob& job, OutputView&
         } catch (...) {
         }
     }
+    return not_rendered;
 }
 
 void ReceiptOutput::open_drawer(const std::string& printer) noexcept {

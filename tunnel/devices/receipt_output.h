@@ -6,6 +6,7 @@
 #include "tunnel/devices/print_cycle.h"
 #include "tunnel/devices/program_folders.h"
 #include "tunnel/devices/printer_spooler.h"
+#include "tunnel/devices/spool_queue.h"
 #include "tunnel/receipt/render.h"
 
 namespace nt {
@@ -22,13 +23,17 @@ public:
 };
 
 // The last stage of a print request: the receipt goes to its printer as one
-// raw job, or for the logo template to the image library, and then the
-// cash drawer opens as configured.
+// raw job, or for the logo template through the image library, and then
+// the cash drawer opens as configured.
+//
+// The logo invoice never holds the caller: the library renders it and the
+// job joins `queue` behind the receipts before it; an older library that
+// can only print by itself is called on the queue's thread, in the same turn.
 class ReceiptOutput {
 public:
     // The image library is looked for in the program's folder, the
     // fallback logo "tes.bmp" in the settings folder.
-    ReceiptOutput(PrinterSpooler& spooler, DeviceSettings& settings, ProgramFolders folders);
+    ReceiptOutput(PrinterSpooler& spooler, SpoolQueue& queue, DeviceSettings& settings, ProgramFolders folders);
 
     // Appends the feed lines to job.lines (they stay, as the window shows
     // them) and prints on job.printer ("" keeps the previous one), which
@@ -40,10 +45,12 @@ public:
     PrintCycle& print_cycle() { return cycle_; }
 
 private:
-    void print_with_image_library(const RenderedJob& job, OutputView& view);
+    // What went wrong when the library could not render the invoice; "" when nothing did.
+    std::string print_with_image_library(const RenderedJob& job, OutputView& view);
     void open_drawer(const std::string& printer) noexcept;
 
     PrinterSpooler& spooler_;
+    SpoolQueue& queue_;
     DeviceSettings& settings_;
     ProgramFolders folders_;
     ImageLibrary image_library_;

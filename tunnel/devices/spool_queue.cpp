@@ -38,10 +38,14 @@ std::string file_name(long long started_ms, uint64_t sequence) {
     return run_prefix(started_ms) + text;
 }
 
+std::string printer_words(const std::string& printer) {
+    return printer.empty() ? "the default printer" : "\"" + printer + "\"";
+}
+
 // What the cashier needs to print a lost receipt again: the sale and when.
 std::string sale_text(const std::string& kode, long long time_ms, const std::string& printer) {
     const std::string sale = kode.empty() ? "a sale without a code" : "sale \"" + kode + "\"";
-    return sale + " (" + local_time_text(time_ms) + ", printer \"" + printer + "\")";
+    return sale + " (" + local_time_text(time_ms) + ", printer " + printer_words(printer) + ")";
 }
 
 std::string too_old_message(const std::vector<std::string>& sales) {
@@ -110,6 +114,18 @@ void SpoolQueue::submit(std::string printer, std::string bytes, std::string kode
         } else {
             kept_ = submitted_;  // memory is all there is
         }
+        jobs_.push_back(std::move(job));
+    }
+    changed_.notify_all();
+}
+
+// Memory only: a call cannot be kept on disk, and is not asked for again.
+void SpoolQueue::call_in_turn(std::function<void()> call) {
+    auto job = std::make_shared<Job>();
+    job->call = std::move(call);
+    job->deadline = std::chrono::steady_clock::now();
+    {
+        std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
     }
     changed_.notify_all();
@@ -286,7 +302,17 @@ void SpoolQueue::recover() {
 
 SpoolQueue::Outcome SpoolQueue::send(Job& job, std::string& reason) noexcept {
     try {
-        spooler_->select(job.printer);
+        if (job.call) {
+            job.call();
+            return Outcome::Printed;
+        }
+        if (!job.printer.empty()) {
+            spooler_->select(job.printer);
+        } else if (std::optional<std::string> printer = spooler_->default_printer()) {
+            spooler_->select(*printer);
+        } else {
+            throw PrinterError("Cannot print: the print spooler has no default printer; choose one in its settings");
+        }
         // Sent before, and the answer never came: it may be there already.
         if (job.maybe_taken && !job.name.empty() &&
             spooler_->holds_job(spooler_->current(), job.name).value_or(false)) {
@@ -304,7 +330,7 @@ SpoolQueue::Outcome SpoolQueue::send(Job& job, std::string& reason) noexcept {
     } catch (const std::exception& e) {
         reason = e.what();
     } catch (...) {
-        reason = "Cannot print on \"" + job.printer + "\": unknown error";
+        reason = "Cannot print on " + printer_words(job.printer) + ": unknown error";
     }
     return Outcome::Failed;
 }
@@ -348,8 +374,8 @@ void SpoolQueue::run() {
         const std::string sale =
             job->kode.empty() ? "" : "; it was " + sale_text(job->kode, job->time_ms, job->printer);
         if (outcome == Outcome::Passing) {
-            report(lock, "A receipt for \"" + job->printer + "\" was not printed: " + reason + " (tried for " +
-                             duration_text(retry_.give_up_after) + ")" + sale);
+            report(lock, "A receipt for " + printer_words(job->printer) + " was not printed: " + reason +
+                             " (tried for " + duration_text(retry_.give_up_after) + ")" + sale);
         } else if (outcome == Outcome::Failed) {
             report(lock, reason + sale);
         }

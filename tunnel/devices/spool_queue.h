@@ -70,8 +70,9 @@ public:
     // while no reporter is set wait for the next one.
     void set_reporter(Reporter reporter);
 
-    // Any thread: queues one job of exactly `bytes` on `printer`; `kode`
-    // is the sale's code, which names the job to the cashier if it is lost.
+    // Any thread: queues one job of exactly `bytes` on `printer` ("" is the
+    // spooler's default printer, asked for when the job is sent); `kode` is
+    // the sale's code, which names the job to the cashier if it is lost.
     void submit(std::string printer, std::string bytes, std::string kode = {});
 
     // Any thread: runs `kept` once every job submitted so far is on disk
@@ -81,6 +82,12 @@ public:
     void after_kept(Kept kept);
     // Drops every `kept` not yet run; none runs after this returns.
     void forget_kept_waiters();
+
+    // Any thread: runs `call` on the queue's thread once the jobs before it
+    // have gone, and before the jobs after it; for a printing call that only
+    // a library can make. It runs once and is not tried again; what it
+    // throws is reported.
+    void call_in_turn(std::function<void()> call);
 
     // Waits up to `limit` until no job waits; true when none does.
     bool wait_until_empty(std::chrono::milliseconds limit);
@@ -102,6 +109,7 @@ private:
         bool maybe_taken = false;  // ask the spooler before sending it again
         Disk disk = Disk::MemoryOnly;
         bool done = false;  // printed or given up
+        std::function<void()> call;  // set: a call in turn instead of a job
     };
     using JobPtr = std::shared_ptr<Job>;
     enum class Outcome { Printed, Passing, Failed };

@@ -23,6 +23,8 @@ bool contains(std::string_view s, std::string_view what) { return s.find(what) !
 
 }  // namespace
 
+bool fits_login_list(std::string_view name) { return name.find_first_of(";#") == std::string_view::npos; }
+
 std::string build_login_message(std::string_view station_id, const std::vector<std::string>& printers,
                                 const std::vector<std::string>& templates) {
     return "LOGIN#" + std::string(station_id) + "#P#" + join(printers) + "#JN#" + join(templates);

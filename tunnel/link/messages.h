@@ -25,6 +25,11 @@ inline constexpr std::string_view kDocumentMarker = "###=>";
 std::string build_login_message(std::string_view station_id, const std::vector<std::string>& printers,
                                 const std::vector<std::string>& templates);
 
+// Whether a printer's name can stand in the login's list: one holding its
+// separator ";" or the field separator "#" would reach the server as other
+// names, or break the fields after it.
+bool fits_login_list(std::string_view name);
+
 // What the receive side does with a text, on the text exactly as received.
 enum class LinkText { Greeting, NoReconnect, Pong, ToInbox };
 LinkText classify_link_text(std::string_view text);

@@ -16,6 +16,18 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
+// Whether a comma-separated header value (a proxy may send "keep-alive,
+// Upgrade") holds `token`, in any case.
+bool has_token(std::string_view list, std::string_view token) {
+    while (!list.empty()) {
+        const size_t comma = list.find(',');
+        if (same_ignoring_case(trim(list.substr(0, comma)), token)) return true;
+        if (comma == std::string_view::npos) break;
+        list.remove_prefix(comma + 1);
+    }
+    return false;
+}
+
 std::string_view without_padding(std::string_view s) {
     while (!s.empty() && s.back() == '=') s.remove_suffix(1);
     return s;
@@ -42,7 +54,8 @@ std::string build_handshake_request(const WsEndpoint& endpoint, std::string_view
 
 HandshakeVerdict judge_handshake_answer(std::string_view head, std::string_view key) {
     HandshakeVerdict verdict;
-    std::optional<std::string_view> connection, upgrade, accept;
+    std::optional<std::string_view> upgrade, accept;
+    bool connection_upgrade = false;  // over every Connection line: one field, split or not
     bool first = true;
     std::string status_line;
     while (!head.empty()) {
@@ -59,7 +72,7 @@ HandshakeVerdict judge_handshake_answer(std::string_view head, std::string_view 
         if (colon == std::string_view::npos) continue;
         const std::string_view name = trim(line.substr(0, colon));
         const std::string_view value = trim(line.substr(colon + 1));
-        if (same_ignoring_case(name, "Connection")) connection = value;
+        if (same_ignoring_case(name, "Connection")) connection_upgrade = connection_upgrade || has_token(value, "upgrade");
         else if (same_ignoring_case(name, "Upgrade")) upgrade = value;
         else if (same_ignoring_case(name, "Sec-WebSocket-Accept")) accept = value;
         else if (same_ignoring_case(name, "Content-Length")) {
@@ -73,9 +86,9 @@ HandshakeVerdict judge_handshake_answer(std::string_view head, std::string_view 
         verdict.reason = "not an HTTP/1.1 answer: " + status_line;
     } else if (status.substr(9, 3) != "101" || (status.size() > 12 && status[12] != ' ')) {
         verdict.reason = "server answered " + std::string(status.substr(9)) + " instead of 101";
-    } else if (!connection || !same_ignoring_case(*connection, "upgrade")) {
-        verdict.reason = "Connection header is not \"upgrade\"";
-    } else if (!upgrade || *upgrade != "websocket") {
+    } else if (!connection_upgrade) {
+        verdict.reason = "Connection header does not hold \"upgrade\"";
+    } else if (!upgrade || !same_ignoring_case(*upgrade, "websocket")) {
         verdict.reason = "Upgrade header is not \"websocket\"";
     } else if (!accept || without_padding(*accept) != without_padding(ws_accept_for(key))) {
         verdict.reason = "Sec-WebSocket-Accept does not match the key";

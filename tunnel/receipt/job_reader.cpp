@@ -113,6 +113,12 @@ std::optional<std::string> JobReader::text(std::string_view key) const {
     return v ? to_text(*v) : std::nullopt;
 }
 
+std::optional<std::string> JobReader::name(std::string_view key) const {
+    const json* v = find(key);
+    if (v && v->is_string()) return v->get<std::string>();
+    return v ? to_text(*v) : std::nullopt;
+}
+
 std::string JobReader::optional_text(std::string_view key, std::string_view fallback) const {
     auto t = text(key);
     return t ? *t : std::string(fallback);
@@ -247,7 +253,8 @@ bool read_job_head(const JobReader& r, PrintJob& job, const std::vector<std::str
     job.transaksi = r.required_text("transaksi");
     if (job.transaksi != "cetaknota") return false;
     job.jenis_nota = r.optional_text("jenis_nota", kTemplateNames[0]);
-    auto printer = r.text("list_printer");
+    // The spooler's names are UTF-8, as the login listed them: not the printer's code page.
+    auto printer = r.name("list_printer");
     job.list_printer = printer ? *printer : (installed_printers.empty() ? "" : installed_printers.front());
     job.kode = r.optional_text("kode");
     job.store.nama_toko = r.optional_text("nama_toko");

@@ -22,6 +22,9 @@ public:
     std::optional<std::string> text(std::string_view key) const;
     std::string optional_text(std::string_view key, std::string_view fallback = "") const;
     std::string required_text(std::string_view key) const;
+    // A string value as it came, UTF-8, for names the system compares rather
+    // than prints (a printer's); other values as text() gives them.
+    std::optional<std::string> name(std::string_view key) const;
     bool optional_flag(std::string_view key) const;
     bool required_flag(std::string_view key) const;
     // Money text: normalised, read and written back with "#,###.##".

@@ -14,7 +14,7 @@ extern char** environ;
 
 namespace nt {
 
-std::string run_and_capture(const std::string& program) {
+CapturedRun run_and_capture(const std::string& program) {
     int pipe_fds[2];
     if (::pipe2(pipe_fds, O_CLOEXEC) != 0) throw std::runtime_error(std::string("cannot create a pipe: ") + std::strerror(errno));
     posix_spawn_file_actions_t actions;
@@ -42,7 +42,7 @@ std::string run_and_capture(const std::string& program) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    return output;
+    return {std::move(output), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
 }  // namespace nt

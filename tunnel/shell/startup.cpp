@@ -6,13 +6,26 @@
 
 namespace nt {
 
-std::string read_station_id(const std::string& app_dir, StartupNotes& notes) {
+StationIdentity read_station_id(const std::string& app_dir) {
+    std::string failure;
     try {
-        return station_id_from_output(run_and_capture(app_dir + "/machinetag"));
+        const CapturedRun run = run_and_capture(app_dir + "/machinetag");
+        const std::string id = station_id_from_output(run.output);
+        if (run.exit_code != 0) {
+            failure = run.exit_code < 0 ? "machinetag was ended before it finished"
+                                        : "machinetag failed (exit status " + std::to_string(run.exit_code) + ")";
+        } else if (id == kStationIdPrefix) {
+            failure = "machinetag printed no machine identifier";
+        } else {
+            return {id, ""};
+        }
     } catch (const std::exception& e) {
-        notes.push_back(std::string("machinetag: ") + e.what());
-        return kStationIdPrefix;
+        failure = std::string("machinetag: ") + e.what();
     }
+    return {kStationIdPrefix,
+            "The station has no identity: " + failure +
+                ". It does not log in to the tunnel server, where it would pass for every other station "
+                "without one; mend machinetag beside the program and start the program again."};
 }
 
 void load_settings_files(const std::string& settings_dir, DeviceSettings& settings, const Regional& regional,

@@ -2,6 +2,7 @@
 
 #include "tunnel/devices/cash_drawer.h"
 #include "tunnel/devices/drawer_program.h"
+#include "tunnel/link/messages.h"
 #include "tunnel/receipt/template_names.h"
 #include "tunnel/shell/app_dir.h"
 #include "tunnel/shell/sample_request.h"
@@ -50,11 +51,11 @@ Station::Station(const ProgramOptions& options)
     // A wrong code page, server address or ca-file is a usage error: better now than at the first receipt.
     code_page_from_options(options);
     // The receipt output is new, so its print cycle starts at 81 with both counters at 0.
-    station_id_ = read_station_id(folders_.program, notes_);
+    identity_ = read_station_id(folders_.program);
     // Receipts wait on disk until the spooler has them; those an earlier run
     // left there are printed first.
     try {
-        queue_ = std::make_unique<SpoolQueue>(make_system_spooler(watch_.get()), SpoolDisk{spool_dir(folders_.program), station_id_});
+        queue_ = std::make_unique<SpoolQueue>(make_system_spooler(watch_.get()), SpoolDisk{spool_dir(folders_.program), identity_.station_id});
     } catch (const std::exception& e) {
         notes_.push_back(std::string("receipts are kept in memory only: ") + e.what());
         queue_ = std::make_unique<SpoolQueue>(make_system_spooler(watch_.get()));
@@ -67,8 +68,15 @@ Station::Station(const ProgramOptions& options)
     } catch (const std::exception& e) {
         notes_.push_back(e.what());
     }
+    for (const std::string& name : printers_) {
+        if (fits_login_list(name)) login_printers_.push_back(name);
+        else
+            notes_.push_back("The printer \"" + name +
+                             "\" is not offered to the tunnel server: a printer name with \";\" or \"#\" cannot "
+                             "be sent in its list; rename the printer to print on it from the server");
+    }
     queued_ = std::make_unique<QueuedSpooler>(*queue_, std::move(listed));
-    output_ = std::make_unique<ReceiptOutput>(*queued_, settings_, folders_);
+    output_ = std::make_unique<ReceiptOutput>(*queued_, *queue_, settings_, folders_);
     if (!printers_.empty()) {
         spooler_->select(printers_.front());
         queued_->select(printers_.front());
@@ -83,14 +91,16 @@ Station::Station(const ProgramOptions& options)
 
 LinkIdentity Station::identity() const {
     LinkIdentity identity;
-    identity.station_id = station_id_;
-    identity.printers = printers_;
+    identity.station_id = identity_.station_id;
+    identity.printers = login_printers_;
     for (std::string_view name : kTemplateNames) identity.templates.emplace_back(name);
     return identity;
 }
 
 RunningStation::RunningStation(Station& station, EventLoop& loop, StationView& view)
     : station_(station),
+      loop_(loop),
+      view_(view),
       printer_(station.output(), view, station.regional(), station.code_page(), station.printers(),
                [&queue = station.print_queue()](PrintHandler::Acknowledge acknowledge) {
                    queue.after_kept(std::move(acknowledge));
@@ -113,7 +123,32 @@ RunningStation::~RunningStation() {
     station_.print_queue().forget_kept_waiters();
 }
 
-void RunningStation::receive_sample_request() { link_.receive(sample_print_request()); }
+void RunningStation::start() {
+    if (station_.identity_problem().empty()) {
+        link_.start();
+        return;
+    }
+    // Said once the loop runs, where the user looks: a message box, or standard error.
+    loop_.post([this] { view_.show_error(station_.identity_problem()); });
+}
+
+void RunningStation::connect_now() {
+    if (station_.identity_problem().empty()) link_.start_link();
+    else view_.show_error(station_.identity_problem());
+}
+
+void RunningStation::receive_sample_request() {
+    if (station_.identity_problem().empty()) {
+        link_.receive(sample_print_request());
+        return;
+    }
+    // No link, so no dispatcher: the sample prints at once.
+    try {
+        printer_.print(extract_print_document(sample_print_request()), [] {});
+    } catch (const std::exception& e) {
+        view_.show_error(e.what());
+    }
+}
 
 void RunningStation::say_goodbye() {
     if (link_.queue_exit()) link_.wait_outbox_sent(std::chrono::seconds(1));

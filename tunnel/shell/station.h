@@ -40,7 +40,9 @@ public:
     const std::string& server() const { return server_; }
     const Regional& regional() const { return regional_; }
     const std::string& code_page() const { return code_page_; }
-    const std::string& station_id() const { return station_id_; }
+    const std::string& station_id() const { return identity_.station_id; }
+    // Why the station has no identity to log in with; empty when it has one.
+    const std::string& identity_problem() const { return identity_.problem; }
     const std::vector<std::string>& printers() const { return printers_; }
     DeviceSettings& settings() { return settings_; }
     // What the dialogs print and open: jobs go to the spooler at once.
@@ -67,10 +69,11 @@ private:
     std::unique_ptr<StationDevices> devices_;
     DeviceSettings settings_;
     StartupNotes notes_;
-    std::string station_id_;
+    StationIdentity identity_;
     std::unique_ptr<SpoolQueue> queue_;
     std::unique_ptr<WsClient> client_;
     std::vector<std::string> printers_;
+    std::vector<std::string> login_printers_;  // those the login's list can carry
     std::unique_ptr<QueuedSpooler> queued_;
     std::unique_ptr<ReceiptOutput> output_;
 };
@@ -93,11 +96,12 @@ public:
     RunningStation(const RunningStation&) = delete;
     RunningStation& operator=(const RunningStation&) = delete;
 
-    // Starts the link's timers; the first tick opens a link.
-    void start() { link_.start(); }
+    // Starts the link's timers; the first tick opens a link. A station
+    // without an identity makes no link and says why instead.
+    void start();
 
     // What the window's controls ask for, the same in every window.
-    void connect_now() { link_.start_link(); }                        // "Connect"
+    void connect_now();                                                // "Connect"
     void print_payload_again() { printer_.print(link_.print_payload(), [] {}); }  // the last request's document, again
     void receive_sample_request();                                     // the hidden "Print" button
     void set_notification_sound(bool on) { link_.set_notification_sound(on); }
@@ -111,6 +115,8 @@ public:
 
 private:
     Station& station_;
+    EventLoop& loop_;
+    StationView& view_;
     StationPrinter printer_;
     ServerLink link_;
 };

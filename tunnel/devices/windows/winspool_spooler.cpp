@@ -63,18 +63,23 @@ std::vector<std::string> WinspoolSpooler::printers() {
 
 std::optional<std::string> WinspoolSpooler::default_printer() {
     DWORD size = 0;
-    GetDefaultPrinterW(nullptr, &size);
+    std::wstring name;
     // The default may change between the two calls; ask again until it fits.
-    for (int attempt = 0; attempt < 4 && size > 0; ++attempt) {
-        std::wstring name(size, L'\0');
-        if (GetDefaultPrinterW(name.data(), &size)) {
-            name.resize(wcsnlen(name.c_str(), name.size()));
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (GetDefaultPrinterW(name.empty() ? nullptr : name.data(), &size)) {
+            name.resize(size > 0 ? size - 1 : 0);  // without its terminator
             if (name.empty()) return std::nullopt;
             return from_wide(name);
         }
-        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return std::nullopt;
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND) return std::nullopt;  // no default printer
+        if (passing_refusal(error))
+            throw SpoolerUnavailable("The default printer cannot be asked for: " + system_error_text(error));
+        if (error != ERROR_INSUFFICIENT_BUFFER)
+            throw PrinterError("The default printer cannot be asked for: " + system_error_text(error));
+        name.assign(size, L'\0');
     }
-    return std::nullopt;
+    throw PrinterError("The default printer cannot be asked for: its name keeps changing");
 }
 
 void WinspoolSpooler::fail(const std::string& what) {

@@ -19,10 +19,9 @@ public:
 
     // Throws PrinterError when the spooler cannot be asked.
     std::vector<std::string> printers() override;
-
-    // The user's default printer (GetDefaultPrinter). None when there is
-    // none or the spooler cannot be asked.
-    std::optional<std::string> default_printer();
+    // The user's default printer (GetDefaultPrinter); none when there is
+    // none. Throws when the spooler cannot be asked.
+    std::optional<std::string> default_printer() override;
 
 protected:
     void begin_raw_job_on(const std::string& printer) override;

@@ -25,6 +25,7 @@
 #include <stdexcept>
 
 #include "tunnel/devices/spooler_words.h"
+#include "tunnel/devices/logo_file.h"
 #include "tunnel/receipt/codepage.h"
 #include "tunnel/receipt/template_names.h"
 #include "tunnel/shell/qt/drawer_settings_dialog.h"
@@ -435,9 +436,21 @@ void MainWindow::set_inbox(const QString& text) { memo_string_->setPlainText(tex
 bool MainWindow::sound_enabled() const { return check_box1_->isChecked(); }
 bool MainWindow::auto_rollback() const { return check_box2_->isChecked(); }
 
+// The picture at `path`, read as the image library reads a logo: a file no
+// logo can be is not read at all (LogoFileError says why).
+static bool load_logo_picture(QPixmap& picture, const std::string& path) {
+    const std::string bytes = read_logo_file(path);
+    return picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<uint>(bytes.size()));
+}
+
 bool MainWindow::load_logo_preview() {
     QPixmap picture;
-    if (!picture.load(QString::fromStdString(context_.settings->logo_path))) {
+    bool loaded = false;
+    try {
+        loaded = load_logo_picture(picture, context_.settings->logo_path);
+    } catch (const LogoFileError&) {
+    }
+    if (!loaded) {
         image1_->clear();
         return false;
     }
@@ -542,7 +555,8 @@ void MainWindow::loadLogo() {
         }
         if (file.isEmpty()) return;
         QPixmap picture;
-        if (!picture.load(file)) throw std::runtime_error("cannot load the picture " + file.toStdString());
+        if (!load_logo_picture(picture, file.toStdString()))
+            throw std::runtime_error("cannot load the picture " + file.toStdString());
         image1_->setPixmap(picture);
         set_logo_missing(false);
         actions_.take_logo(file.toStdString());

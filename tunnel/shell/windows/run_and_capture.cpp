@@ -9,7 +9,7 @@
 
 namespace nt {
 
-std::string run_and_capture(const std::string& program) {
+CapturedRun run_and_capture(const std::string& program) {
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     HANDLE read_end = nullptr;
     HANDLE write_end = nullptr;
@@ -44,9 +44,11 @@ std::string run_and_capture(const std::string& program) {
     while (ReadFile(read_end, buffer, sizeof buffer, &n, nullptr) && n > 0) output.append(buffer, n);
     CloseHandle(read_end);
     WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD exit_code = 0;
+    if (!GetExitCodeProcess(process.hProcess, &exit_code)) exit_code = static_cast<DWORD>(-1);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    return output;
+    return {std::move(output), static_cast<int>(exit_code)};
 }
 
 }  // namespace nt
