@@ -52,9 +52,12 @@ void pose(const char* name, RECT r) {
     std::getline(std::cin, taken);
 }
 
+// The client area on the screen: with no window manager on the X server,
+// nothing draws the title bar and the frame.
 RECT rect_of(HWND hwnd) {
     RECT r;
-    GetWindowRect(hwnd, &r);
+    GetClientRect(hwnd, &r);
+    MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&r), 2);
     return r;
 }
 
@@ -99,7 +102,8 @@ int main(int argc, char** argv) {
     script.then(
         "tray menu", [] { return FindWindowW(L"#32768", nullptr); },
         [&](HWND menu) {
-            RECT r = rect_of(main), m = rect_of(menu);
+            RECT r = rect_of(main), m;
+            GetWindowRect(menu, &m);
             UnionRect(&r, &r, &m);
             pose("win32-tray-menu", r);
             EndMenu();

@@ -123,16 +123,16 @@ void ModalDialog::initialise() {
 }
 
 HWND ModalDialog::add(const wchar_t* window_class, const wchar_t* text, DWORD style, int id, Place place, Face face,
-                      int pixels, bool bold) {
+                      int pixels, bool bold, bool fit) {
     const DWORD extended = _wcsicmp(window_class, L"EDIT") == 0 ? WS_EX_CLIENTEDGE : 0;
     HWND hwnd = CreateWindowExW(extended, window_class, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, dialog_,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (!hwnd) throw std::runtime_error("cannot create the controls of \"" + from_wide(title_) + "\"");
-    controls_.push_back({hwnd, place, face, pixels, bold});
+    controls_.push_back({hwnd, place, face, pixels, bold, fit});
     return hwnd;
 }
 
-HFONT ModalDialog::font_for(const Control& c) {
+HFONT ModalDialog::font_for(const Control& c, int pixels) {
     LOGFONTW wanted{};
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
@@ -146,7 +146,7 @@ HFONT ModalDialog::font_for(const Control& c) {
         wcscpy(wanted.lfFaceName, L"Tahoma");
         wanted.lfPitchAndFamily = DEFAULT_PITCH | FF_SWISS;
     }
-    if (c.pixels) wanted.lfHeight = -scaled(c.pixels);
+    if (pixels) wanted.lfHeight = -scaled(pixels);
     if (c.bold) wanted.lfWeight = FW_BOLD;
     for (HFONT f : fonts_) {
         LOGFONTW have{};
@@ -159,11 +159,29 @@ HFONT ModalDialog::font_for(const Control& c) {
     return fonts_.back();
 }
 
+HFONT ModalDialog::fitting_font(const Control& c) {
+    HFONT font = font_for(c, c.pixels);
+    if (!c.fit || !c.pixels) return font;
+    const std::wstring text = window_text(c.hwnd);
+    const int room = scaled(c.place.width) - (is_class(c.hwnd, L"BUTTON") ? scaled(12) : 0);
+    HDC dc = GetDC(c.hwnd);
+    for (int pixels = c.pixels; pixels > 9; --pixels) {
+        font = font_for(c, pixels);
+        HGDIOBJ old = SelectObject(dc, font);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        SelectObject(dc, old);
+        if (size.cx <= room) break;
+    }
+    ReleaseDC(c.hwnd, dc);
+    return font;
+}
+
 void ModalDialog::apply_fonts_and_places() {
     std::vector<HFONT> old;
     old.swap(fonts_);
     for (const Control& c : controls_) {
-        SendMessageW(c.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_for(c)), TRUE);
+        SendMessageW(c.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(fitting_font(c)), TRUE);
         const int extra = is_class(c.hwnd, L"COMBOBOX") ? scaled(kDropListHeight) : 0;
         SetWindowPos(c.hwnd, nullptr, scaled(c.place.left), scaled(c.place.top), scaled(c.place.width),
                      scaled(c.place.height) + extra, SWP_NOZORDER | SWP_NOACTIVATE);

@@ -42,8 +42,10 @@ protected:
     // The colour of a static control's text; CLR_INVALID for the usual one.
     virtual COLORREF text_colour(int) const { return CLR_INVALID; }
 
+    // fit: where the face is missing and a wider one stands in, the font
+    // shrinks until the one-line text fits its place.
     HWND add(const wchar_t* window_class, const wchar_t* text, DWORD style, int id, Place place,
-             Face face = Face::Message, int pixels = 0, bool bold = false);
+             Face face = Face::Message, int pixels = 0, bool bold = false, bool fit = false);
     // An error of a handler goes to the user in a box owned by the dialog; the dialog stays.
     template <class Handler>
     void guarded(Handler&& handler);
@@ -56,12 +58,14 @@ private:
         Face face;
         int pixels;
         bool bold;
+        bool fit;
     };
     static INT_PTR CALLBACK dialog_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
     INT_PTR handle_message(UINT message, WPARAM wparam, LPARAM lparam);
     void initialise();
     int scaled(int pixels) const { return MulDiv(pixels, static_cast<int>(dpi_), 96); }
-    HFONT font_for(const Control& c);
+    HFONT font_for(const Control& c, int pixels);
+    HFONT fitting_font(const Control& c);
     void apply_fonts_and_places();
     void size_and_centre(const RECT* suggested);
 

@@ -15,14 +15,14 @@ Win32RollbackDialog::Win32RollbackDialog(HWND main_window, StationDevices& devic
 
 void Win32RollbackDialog::create_controls() {
     add(L"STATIC", L"Silahkan Sobek kertas dari printer anda", SS_NOPREFIX, kRollbackLabel1, {75, 32, 415, 25},
-        Face::Tahoma, 21, true);
+        Face::Tahoma, 21, true, true);
     add(L"STATIC", L"Setelah kertas di sobek, tekan ENTER agar printer rollback secara otomatis", SS_NOPREFIX,
-        kRollbackLabel2, {24, 64, 527, 19}, Face::Tahoma, 16);
+        kRollbackLabel2, {24, 64, 527, 19}, Face::Tahoma, 16, false, true);
     add(L"STATIC", L"Jangan tekan ENTER sebelum sobek kertas,", SS_NOPREFIX, kRollbackLabel3, {144, 96, 309, 19},
-        Face::Tahoma, 16);
+        Face::Tahoma, 16, false, true);
     // The only control that takes the focus, and the default one: ENTER presses it.
     add(L"BUTTON", L"Tekan ENTER Untuk Rollback Kertas", WS_TABSTOP | BS_DEFPUSHBUTTON, kRollbackButton1,
-        {160, 136, 273, 57}, Face::Tahoma, 13, true);
+        {160, 136, 273, 57}, Face::Tahoma, 13, true, true);
     prompt_.dialog_shown();
 }
 
