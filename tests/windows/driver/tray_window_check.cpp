@@ -107,6 +107,12 @@ bool at(HWND control, UINT dpi, RECT designed) {
     return r.left == designed.left && r.top == designed.top && r.right == designed.right && r.bottom == designed.bottom;
 }
 
+std::string printable(const std::string& text) {
+    std::string out;
+    for (char c : text) out += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+    return out;
+}
+
 void click_later(HWND dialog, int id) {
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
 }
@@ -268,17 +274,24 @@ int main(int argc, char** argv) {
                text_of(GetDlgItem(settings, kSettingsButton1)) == L"Simpan Pengaturan",
            "\"Cash Drawer\" opens \"Pengaturan Cash Drawer dan Pole Display\", 640 x 418 at 96 dpi");
     if (settings) {
-        SendMessageW(GetDlgItem(settings, kSettingsCheckBox1), BM_CLICK, 0, 0);
-        SendMessageW(GetDlgItem(settings, kDrawerPortOption + 10), BM_CLICK, 0, 0);  // "OPEN"
+        HWND opener = GetDlgItem(settings, kSettingsCheckBox1);  // ticked by the first start's defaults
+        if (SendMessageW(opener, BM_GETCHECK, 0, 0) != BST_CHECKED) SendMessageW(opener, BM_CLICK, 0, 0);
+        SendMessageW(GetDlgItem(settings, kDrawerPortOption + 9), BM_CLICK, 0, 0);  // "RJ11"
         click_later(settings, kSettingsButton1);
         HWND box = wait_for_dialog(kMainWindowTitle);
         report(box && text_of(GetDlgItem(box, 0xFFFF)) == L"Pengaturan Telah Disimpan" && GetWindow(box, GW_OWNER) == settings,
                "saving tells \"Pengaturan Telah Disimpan\" in a message box owned by the dialog");
         if (box) PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         const std::string folder = narrow(program.substr(0, program.find_last_of(L'\\') + 1));
-        report(wait_until([&] { return read_file(folder + "setting_drawer.ini").rfind("True\r\nOPEN\r\n", 0) == 0; }, 10s) &&
-                   read_file(folder + "setting_drawer2.ini") == "False\r\n\r\n\r\n",
-               "the save wrote setting_drawer.ini and setting_drawer2.ini in the program's folder");
+        // setting_drawer2.ini follows once the message box is closed.
+        report(wait_until(
+                   [&] {
+                       return read_file(folder + "setting_drawer.ini").rfind("True\r\nRJ11\r\n", 0) == 0 &&
+                              read_file(folder + "setting_drawer2.ini") == "False\r\n\r\n\r\n";
+                   },
+                   10s),
+               "the save wrote setting_drawer.ini and setting_drawer2.ini in " + folder + ": " +
+                   printable(read_file(folder + "setting_drawer.ini")) + " / " + printable(read_file(folder + "setting_drawer2.ini")));
         wait_for_dialog(kDrawerSettingsTitle);
         click_later(settings, kSettingsButton2);  // "Keluar"
         report(wait_until([&] { return !IsWindow(settings); }, 10s), "\"Keluar\" closes the dialog");
