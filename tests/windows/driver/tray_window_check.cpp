@@ -5,8 +5,10 @@
 // starts PROGRAM (norvane_tunnel.exe, which starts the tray program beside
 // it) with --server=SERVER_URL, finds the window by class and title and its
 // controls by identifier, and checks the start-up look, the pairing code
-// (and COPY), the link text, the receipt view, that closing only hides the
-// window, "Show Form", and that the tray's "Close" ends the program. One
+// (and COPY), the link text, the receipt view, the logo panel, the drawer
+// settings dialog and its save (with the message box it owns), that closing
+// only hides the window, "Show Form", and that the tray's "Close" ends the
+// program. One
 // line per step; status 0 when every step held. Positions and sizes are
 // compared at 96 dpi, whatever DPI the window runs at (DPI, when given, is
 // the one it must run at).
@@ -14,6 +16,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -82,6 +86,35 @@ RECT designed_rect(HWND control, UINT dpi) {
     MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
     auto back = [dpi](LONG v) { return static_cast<LONG>(MulDiv(v, 96, static_cast<int>(dpi))); };
     return {back(r.left), back(r.top), back(r.right - r.left), back(r.bottom - r.top)};
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A shown, enabled dialog or message box of the tray program by its title
+// (message boxes carry the main window's).
+HWND wait_for_dialog(const wchar_t* title) {
+    HWND found = nullptr;
+    wait_until([&] { return (found = FindWindowW(L"#32770", title)) && IsWindowVisible(found) && IsWindowEnabled(found); },
+               10s);
+    return found;
+}
+
+bool at(HWND control, UINT dpi, RECT designed) {
+    const RECT r = designed_rect(control, dpi);
+    return r.left == designed.left && r.top == designed.top && r.right == designed.right && r.bottom == designed.bottom;
+}
+
+std::string printable(const std::string& text) {
+    std::string out;
+    for (char c : text) out += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+    return out;
+}
+
+void click_later(HWND dialog, int id) {
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
 }
 
 }  // namespace
@@ -221,6 +254,48 @@ int main(int argc, char** argv) {
     const bool printed =
         wait_until([&] { return text_of(item(kMemo1)).find(receipt_text) != std::wstring::npos; }, 20s);
     report(printed, "the receipt view shows the printed request");
+
+    // The logo panel lies over the receipt view until its "OK".
+    HWND logo = item(kPanel1);
+    SendMessageW(item(kButton7), BM_CLICK, 0, 0);
+    report(IsWindowVisible(logo) && !IsWindowVisible(item(kMemo1)) && at(logo, dpi, {176, 280, 176, 168}) &&
+               at(GetDlgItem(logo, kButton8), dpi, {4, 138, 64, 26}) && at(GetDlgItem(logo, kImage1), dpi, {25, 4, 126, 128}),
+           "\"Logo\" shows the logo panel at its place over the hidden receipt view");
+    SendMessageW(GetDlgItem(logo, kButton9), BM_CLICK, 0, 0);
+    report(!IsWindowVisible(logo) && IsWindowVisible(item(kMemo1)), "the panel's \"OK\" hides it and shows the receipt view");
+
+    // "Cash Drawer": the settings dialog at its size; a port chosen and saved lands in the program's folder.
+    PostMessageW(item(kButton5), BM_CLICK, 0, 0);
+    HWND settings = wait_for_dialog(kDrawerSettingsTitle);
+    RECT dialog_client{};
+    if (settings) GetClientRect(settings, &dialog_client);
+    report(settings && MulDiv(dialog_client.right, 96, dpi) == 640 && MulDiv(dialog_client.bottom, 96, dpi) == 418 &&
+               at(GetDlgItem(settings, kSettingsButton1), dpi, {376, 378, 140, 32}) &&
+               text_of(GetDlgItem(settings, kSettingsButton1)) == L"Simpan Pengaturan",
+           "\"Cash Drawer\" opens \"Pengaturan Cash Drawer dan Pole Display\", 640 x 418 at 96 dpi");
+    if (settings) {
+        HWND opener = GetDlgItem(settings, kSettingsCheckBox1);  // ticked by the first start's defaults
+        if (SendMessageW(opener, BM_GETCHECK, 0, 0) != BST_CHECKED) SendMessageW(opener, BM_CLICK, 0, 0);
+        SendMessageW(GetDlgItem(settings, kDrawerPortOption + 9), BM_CLICK, 0, 0);  // "RJ11"
+        click_later(settings, kSettingsButton1);
+        HWND box = wait_for_dialog(kMainWindowTitle);
+        report(box && text_of(GetDlgItem(box, 0xFFFF)) == L"Pengaturan Telah Disimpan" && GetWindow(box, GW_OWNER) == settings,
+               "saving tells \"Pengaturan Telah Disimpan\" in a message box owned by the dialog");
+        if (box) PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        const std::string folder = narrow(program.substr(0, program.find_last_of(L'\\') + 1));
+        // setting_drawer2.ini follows once the message box is closed.
+        report(wait_until(
+                   [&] {
+                       return read_file(folder + "setting_drawer.ini").rfind("True\r\nRJ11\r\n", 0) == 0 &&
+                              read_file(folder + "setting_drawer2.ini") == "False\r\n\r\n\r\n";
+                   },
+                   10s),
+               "the save wrote setting_drawer.ini and setting_drawer2.ini in " + folder + ": " +
+                   printable(read_file(folder + "setting_drawer.ini")) + " / " + printable(read_file(folder + "setting_drawer2.ini")));
+        wait_for_dialog(kDrawerSettingsTitle);
+        click_later(settings, kSettingsButton2);  // "Keluar"
+        report(wait_until([&] { return !IsWindow(settings); }, 10s), "\"Keluar\" closes the dialog");
+    }
 
     // Closing hides; "Show Form" brings the window back; "Close" ends the program.
     SendMessageW(window, WM_CLOSE, 0, 0);

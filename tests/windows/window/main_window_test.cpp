@@ -10,17 +10,13 @@
 
 #include "tunnel/receipt/codepage.h"
 #include "tunnel/shell/windows/win32/control_ids.h"
+#include "window_fixture.h"
 
 namespace nt {
 namespace {
 
 using namespace win32;
-
-std::wstring text_of(HWND hwnd) {
-    wchar_t buffer[4096] = {};
-    GetWindowTextW(hwnd, buffer, static_cast<int>(std::size(buffer)));
-    return buffer;
-}
+using test::text_of;
 
 // Runs what the window posted to itself (a click's WM_COMMAND, a quit).
 bool pump_until_quit() {
@@ -33,15 +29,10 @@ bool pump_until_quit() {
     return false;
 }
 
-class MainWindowTest : public testing::Test {
+class MainWindowTest : public test::WindowTest {
 protected:
-    MainWindowTest() : window_("C:\\no-such-folder") { window_.show(); }
-    HWND item(int id) const { return GetDlgItem(window_.handle(), id); }
     HWND in_panel(int id) const { return GetDlgItem(item(kPanelKode), id); }
-    void click(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
     LONG_PTR panel_colour() const { return GetWindowLongPtrW(item(kPkoneksi), 0); }
-
-    Win32MainWindow window_;
 };
 
 TEST_F(MainWindowTest, ShowsEachLinkStateOnTheButtonAndThePanel) {

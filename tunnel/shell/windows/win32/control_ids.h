@@ -41,6 +41,53 @@ enum ControlId : int {
     kStartupNote,
 };
 
+// The paper rollback dialog ("Auto Rollback"). Button1 is the default
+// button, so ENTER presses it.
+inline constexpr const wchar_t* kRollbackTitle = L"Auto Rollback";
+enum RollbackControlId : int {
+    kRollbackButton1 = 1,  // IDOK
+    kRollbackLabel1 = 301,
+    kRollbackLabel2,
+    kRollbackLabel3,
+};
+
+// The cash drawer and pole display settings dialog. Its port options are
+// kDrawerPortOption + their index in the option list.
+inline constexpr const wchar_t* kDrawerSettingsTitle = L"Pengaturan Cash Drawer dan Pole Display";
+enum DrawerSettingsControlId : int {
+    kSettingsButton2 = 2,  // IDCANCEL: "Keluar"
+    kSettingsGroupBox2 = 401,
+    kSettingsCheckBox1,
+    kSettingsRadioGroup1,
+    kSettingsLabel1,
+    kSettingsButton3,
+    kSettingsButton4,
+    kSettingsGroupBox1,
+    kSettingsCheckBox2,
+    kSettingsLabel2,
+    kSettingsComboBox1,
+    kSettingsLabel3,
+    kSettingsComboBox2,
+    kSettingsLabel4,
+    kSettingsEdit1,
+    kSettingsButton1,
+    kDrawerPortOption = 450,
+};
+
+// The drawer command tester ("Advance Mode").
+inline constexpr const wchar_t* kDrawerTesterTitle = L"Tes Buka Laci Kasir";
+enum DrawerTesterControlId : int {
+    kTesterButton2 = 2,  // IDCANCEL: "BATAL"
+    kTesterLabel1 = 501,
+    kTesterComboBox1,
+    kTesterLabel4,
+    kTesterLabel2,
+    kTesterComboBox2,
+    kTesterLabel3,
+    kTesterButton3,
+    kTesterButton1,
+};
+
 // The tray menu's entries, sent to the main window as WM_COMMAND.
 enum MenuId : int {
     kMenuItem1Close = 201,

@@ -1,6 +1,7 @@
 #include "tunnel/shell/windows/win32/main_window.h"
 
 #include <commctrl.h>
+#include <commdlg.h>
 #include <mmsystem.h>
 #include <shellapi.h>
 #include <windowsx.h>
@@ -12,7 +13,10 @@
 #include "tunnel/receipt/codepage.h"
 #include "tunnel/receipt/template_names.h"
 #include "tunnel/shell/main_window_actions.h"
+#include "tunnel/shell/windows/win32/control_helpers.h"
 #include "tunnel/shell/windows/win32/control_ids.h"
+#include "tunnel/shell/windows/win32/drawer_settings_dialog.h"
+#include "tunnel/shell/windows/win32/rollback_dialog.h"
 
 namespace nt {
 namespace {
@@ -93,35 +97,10 @@ void set_panel_colour(HWND panel, LONG_PTR colour) {
     InvalidateRect(panel, nullptr, TRUE);
 }
 
-std::wstring window_text(HWND hwnd) {
-    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
-std::wstring combo_item(HWND combo, int index) {
-    const LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length == CB_ERR) return {};
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<size_t>(length));
-    return text;
-}
-
-// CB_FINDSTRINGEXACT ignores case; a printer or template is found by its exact name.
-int find_item(HWND combo, const std::wstring& name) {
-    const auto count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i)
-        if (combo_item(combo, i) == name) return i;
-    return -1;
-}
-
-bool checked(HWND box) { return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
-
 }  // namespace
 
-Win32MainWindow::Win32MainWindow(std::string app_dir)
-    : sound_file_(to_wide(app_dir + "\\ding-printer.wav")) {
+Win32MainWindow::Win32MainWindow(std::string app_dir, const WindowServices& services)
+    : sound_file_(to_wide(app_dir + "\\ding-printer.wav")), services_(services), actions_(services) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     INITCOMMONCONTROLSEX common{sizeof common, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&common);
@@ -139,9 +118,13 @@ Win32MainWindow::Win32MainWindow(std::string app_dir)
     make_fonts();
     create_controls();
     add_tray_icon();
+    rollback_ = std::make_unique<Win32RollbackDialog>(window_, *services_.devices, [this] { return current_printer(); });
 }
 
 Win32MainWindow::~Win32MainWindow() {
+    rollback_.reset();
+    if (auto old = reinterpret_cast<HBITMAP>(SendMessageW(control(kImage1), STM_GETIMAGE, IMAGE_BITMAP, 0)))
+        DeleteObject(old);
     if (tray_added_) {
         NOTIFYICONDATAW icon{};
         icon.cbSize = sizeof icon;
@@ -192,6 +175,9 @@ LRESULT Win32MainWindow::handle_message(UINT message, WPARAM wparam, LPARAM lpar
     case WM_COMMAND:
         on_command(LOWORD(wparam), HIWORD(wparam));
         return 0;
+    case WM_TIMER:
+        if (wparam == Win32RollbackDialog::kTimer4) guarded([this] { rollback_->reopen(); });
+        return 0;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
         return on_colour(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
@@ -216,13 +202,10 @@ void Win32MainWindow::on_command(int id, int code) {
     case kMenuItem1Close: close_from_tray(); break;
     case kBkoneksi: run_hook(hooks_.start_link); break;
     case kButton2: copy_code(); break;
-    case kButton5: not_in_this_build(L"The cash drawer settings dialog"); break;
-    case kButton7: not_in_this_build(L"The logo panel"); break;
-    case kButton8: not_in_this_build(L"Loading a logo picture"); break;
-    case kButton9:
-        ShowWindow(control(kPanel1), SW_HIDE);
-        ShowWindow(control(kMemo1), SW_SHOW);
-        break;
+    case kButton5: open_drawer_settings(); break;
+    case kButton7: show_logo_panel(); break;
+    case kButton8: load_logo(); break;
+    case kButton9: hide_logo_panel(); break;
     case kCheckBox1:
         guarded([this] {
             if (hooks_.sound_switched) hooks_.sound_switched(sound_enabled());
@@ -481,9 +464,75 @@ void Win32MainWindow::copy_code() {
     CloseClipboard();
 }
 
-void Win32MainWindow::not_in_this_build(const wchar_t* what) {
-    const std::wstring text = std::wstring(what) + L" is not part of this Windows build yet.";
-    MessageBoxW(window_, text.c_str(), kMainWindowTitle, MB_OK | MB_ICONINFORMATION);
+void Win32MainWindow::open_drawer_settings() {
+    guarded([this] {
+        Win32DrawerSettingsDialog dialog(services_, [this] { return current_printer(); });
+        dialog.run(window_);
+    });
+}
+
+void Win32MainWindow::show_logo_panel() {
+    SetWindowPos(control(kPanel1), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    ShowWindow(control(kMemo1), SW_HIDE);
+}
+
+void Win32MainWindow::hide_logo_panel() {
+    ShowWindow(control(kPanel1), SW_HIDE);
+    ShowWindow(control(kMemo1), SW_SHOW);
+}
+
+namespace {
+
+// The file-open dialog for the logo: bitmaps only, an existing file.
+std::optional<std::wstring> choose_bitmap(HWND owner) {
+    wchar_t file[MAX_PATH * 4] = {};
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner;
+    dialog.lpstrFilter = L"BMP File\0*.bmp\0";
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = file;
+    dialog.nMaxFile = static_cast<DWORD>(std::size(file));
+    dialog.lpstrDefExt = L"bmp";
+    dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    if (GetOpenFileNameW(&dialog)) return std::wstring(file);
+    if (const DWORD error = CommDlgExtendedError())
+        throw std::runtime_error("cannot show the file dialog (error " + std::to_string(error) + ")");
+    return std::nullopt;  // cancelled
+}
+
+HBITMAP load_bitmap(const std::wstring& file) {
+    return static_cast<HBITMAP>(LoadImageW(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+}
+
+}  // namespace
+
+void Win32MainWindow::load_logo() {
+    guarded([this] {
+        const std::optional<std::wstring> file = logo_chooser_ ? logo_chooser_(window_) : choose_bitmap(window_);
+        if (!file) return;
+        // A file that is no picture changes neither the preview nor LogoPath.
+        HBITMAP picture = load_bitmap(*file);
+        if (!picture) throw std::runtime_error("cannot load the picture " + from_wide(*file));
+        set_preview(picture);
+        actions_.take_logo(from_wide(*file));
+    });
+}
+
+bool Win32MainWindow::load_logo_preview() {
+    return set_preview(load_bitmap(to_wide(services_.settings->logo_path)));
+}
+
+bool Win32MainWindow::set_preview(HBITMAP picture) {
+    HWND image = control(kImage1);
+    auto old = reinterpret_cast<HBITMAP>(SendMessageW(image, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture)));
+    if (old && old != picture) DeleteObject(old);
+    // The static sizes itself to the picture; the preview keeps its place and clips the rest.
+    for (const Control& c : controls_)
+        if (c.hwnd == image)
+            SetWindowPos(image, nullptr, scaled(c.designed.left), scaled(c.designed.top), scaled(c.designed.right),
+                         scaled(c.designed.bottom), SWP_NOZORDER | SWP_NOACTIVATE);
+    return picture != nullptr;
 }
 
 LinkState Win32MainWindow::shown_link_state() const {
@@ -517,16 +566,13 @@ void Win32MainWindow::play_notification_sound() {
     PlaySoundW(sound_file_.c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
 }
 
-void Win32MainWindow::show_error(const std::string& message) {
-    MessageBoxW(window_, to_wide(message).c_str(), kMainWindowTitle, MB_OK | MB_ICONERROR);
-}
+void Win32MainWindow::show_error(const std::string& message) { show_error_box(window_, message); }
 
 void Win32MainWindow::end_program() { PostQuitMessage(0); }
 
 bool Win32MainWindow::auto_rollback() const { return checked(control(kCheckBox2)); }
 
-// The rollback dialog is not in this Windows build yet: the paper stays where it is.
-void Win32MainWindow::paper_rollback() {}
+void Win32MainWindow::paper_rollback() { rollback_->show_after_print(); }
 
 void Win32MainWindow::show_job_selection(const std::string& template_name, const std::string& printer) {
     HWND templates = control(kComboBox2);

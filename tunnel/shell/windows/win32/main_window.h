@@ -2,16 +2,21 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tunnel/link/link_view.h"
+#include "tunnel/shell/main_window_actions.h"
 #include "tunnel/shell/station_view.h"
+#include "tunnel/shell/window_services.h"
 #include "tunnel/shell/window_hooks.h"
 
 namespace nt {
 
 class CodePage;
+class Win32RollbackDialog;
 
 // The program's one permanent window in plain Win32: receipt view,
 // connection and pairing display, options, the hidden lists, and the tray
@@ -25,15 +30,24 @@ public:
         std::function<void()> test_print;  // hidden "Print" (Button1)
     };
 
-    // app_dir: where "ding-printer.wav" is looked for. Throws
-    // std::runtime_error when the window cannot be made.
-    explicit Win32MainWindow(std::string app_dir);
+    // app_dir: where "ding-printer.wav" is looked for; services: what the
+    // dialogs and the logo panel work on. Throws std::runtime_error when the
+    // window cannot be made.
+    Win32MainWindow(std::string app_dir, const WindowServices& services);
     ~Win32MainWindow() override;
     Win32MainWindow(const Win32MainWindow&) = delete;
     Win32MainWindow& operator=(const Win32MainWindow&) = delete;
 
     HWND handle() const { return window_; }
     Hooks& hooks() { return hooks_; }
+    Win32RollbackDialog& rollback_dialog() { return *rollback_; }
+
+    // "load bmp" asks this for a file (nothing: cancelled); by default the
+    // file-open dialog for bitmaps.
+    using LogoChooser = std::function<std::optional<std::wstring>(HWND owner)>;
+    void set_logo_chooser(LogoChooser chooser) { logo_chooser_ = std::move(chooser); }
+    // Loads the picture at LogoPath into the preview; false when it cannot.
+    bool load_logo_preview();
 
     // Centred on the desktop and shown, as at start-up.
     void show();
@@ -92,12 +106,21 @@ private:
     void restore_from_tray();  // MenuItem2Click
     void close_from_tray();    // MenuItem1Click
     void copy_code();          // Button2Click
-    void not_in_this_build(const wchar_t* what);
+    void open_drawer_settings();  // Button5Click
+    void show_logo_panel();    // Button7Click
+    void load_logo();          // Button8Click
+    void hide_logo_panel();    // Button9Click
+    // Shows `picture` in Image1, which then owns it; false for no picture.
+    bool set_preview(HBITMAP picture);
     template <class Handler>
     void guarded(Handler&& handler);
 
     std::wstring sound_file_;
+    WindowServices services_;
+    MainWindowActions actions_;
     Hooks hooks_;
+    LogoChooser logo_chooser_;
+    std::unique_ptr<Win32RollbackDialog> rollback_;
     HWND window_ = nullptr;
     UINT dpi_ = 96;
     UINT taskbar_created_ = 0;

@@ -13,15 +13,16 @@ namespace nt {
 int run_win32_tray_program(const ProgramOptions& options) {
     Win32EventLoop loop;
     Station station(options);
-    Win32MainWindow window(station.app_dir());
+    const WindowServices services{station.settings_dir(), &station.settings(), station.regional(), &station.devices()};
+    Win32MainWindow window(station.app_dir(), services);
     window.set_station_id(station.station_id());
     window.set_printers(station.printers());
     for (const std::string& note : station.notes()) window.add_note(note);
+    window.load_logo_preview();
 
     RunningStation running(station, loop, window);
     connect_window_hooks(window.hooks(), running);
-    MainWindowActions actions(WindowServices{station.settings_dir(), &station.settings(), station.regional(),
-                                                   &station.devices()});
+    MainWindowActions actions(services);
     window.hooks().test_print = [&actions, &window] { actions.test_print(window.current_printer()); };
     running.set_notification_sound(window.sound_enabled());
 

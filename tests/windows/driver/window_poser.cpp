@@ -1,0 +1,140 @@
+// Poses the Win32 window and each of its dialogs for the screenshots in
+// docs/ (scripts/screenshots):
+//
+//   win32_window_poser SALE_JSON LOGO_BMP
+//
+// shows the main window pairing (as the Linux one is shown beside it), then
+// linked with SALE_JSON rendered in its receipt view under the tray menu,
+// the logo panel with LOGO_BMP, the drawer settings dialog,
+// the command tester and the rollback dialog. For each pose it writes
+// "POSE NAME LEFT TOP WIDTH HEIGHT" (screen pixels) on standard output and
+// waits for a line on standard input: the screen is taken meanwhile.
+// Printing and the drawer go nowhere; the settings files go to a scratch folder.
+#include <windows.h>
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+#include "tests/support/fake_station_devices.h"
+#include "tests/support/temp_dir.h"
+#include "tests/windows/window/modal_script.h"
+#include "tunnel/devices/windows/wide_text.h"
+#include "tunnel/receipt/render.h"
+#include "tunnel/shell/windows/win32/control_ids.h"
+#include "tunnel/shell/windows/win32/main_window.h"
+#include "tunnel/shell/windows/win32/rollback_dialog.h"
+
+namespace {
+
+using namespace nt;
+using namespace nt::win32;
+
+// Lets the window paint and Wine hand the picture to the X server.
+void settle() {
+    const DWORD until = GetTickCount() + 400;
+    while (GetTickCount() < until) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        Sleep(20);
+    }
+}
+
+void pose(const char* name, RECT r) {
+    settle();
+    std::cout << "POSE " << name << ' ' << r.left << ' ' << r.top << ' ' << (r.right - r.left) << ' '
+              << (r.bottom - r.top) << std::endl;
+    std::string taken;
+    std::getline(std::cin, taken);
+}
+
+// The client area on the screen: with no window manager on the X server,
+// nothing draws the title bar and the frame.
+RECT rect_of(HWND hwnd) {
+    RECT r;
+    GetClientRect(hwnd, &r);
+    MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+std::string read_file(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: win32_window_poser SALE_JSON LOGO_BMP\n";
+        return 2;
+    }
+    test::TempDir folder("nt-poser");
+    FakeDevices devices;
+    DeviceSettings settings;
+    settings.pole_display_template = "Template 1";
+    Win32MainWindow window("C:\\", WindowServices{folder.path(), &settings, Regional{}, &devices});
+    window.set_station_id("RIV-EZERODI3F6A9C0E51B24D7A8C19E0F2B3D4A5C6");
+    window.set_printers({"KASIR"});
+    window.show_link_state(LinkState::Connected);
+    window.show_pairing_code("482913");
+    const std::wstring logo = to_wide(argv[2]);
+    window.set_logo_chooser([&logo](HWND) { return logo; });
+    window.show();
+    const HWND main = window.handle();
+    auto item = [main](int id) { return GetDlgItem(main, id); };
+    pose("win32-main-window", rect_of(main));
+
+    window.show_linked("TOKO DEMO");
+    const CodePage code_page;
+    RenderContext context;
+    context.code_page = &code_page;
+    context.reading_time = LocalTime::parse("2024-06-15 10:30:05");
+    context.installed_printers = {"KASIR"};
+    if (auto job = render_job(read_file(argv[1]), context)) window.show_receipt(job->lines, code_page);
+
+    test::ModalScript script;
+    // The tray menu, opened as a right click on the icon would, beside the window's lower right corner.
+    script.then(
+        "tray menu", [] { return FindWindowW(L"#32768", nullptr); },
+        [&](HWND menu) {
+            RECT r = rect_of(main), m;
+            GetWindowRect(menu, &m);
+            UnionRect(&r, &r, &m);
+            pose("win32-tray-menu", r);
+            EndMenu();
+        });
+    const RECT frame = rect_of(main);
+    PostMessageW(main, WM_APP + 1, MAKEWPARAM(frame.right - 60, frame.bottom - 40), WM_CONTEXTMENU);
+    test::pump_until([&] { return script.done(); }, std::chrono::seconds(20));
+
+    SendMessageW(item(kButton7), BM_CLICK, 0, 0);
+    SendMessageW(GetDlgItem(item(kPanel1), kButton8), BM_CLICK, 0, 0);
+    pose("win32-logo-panel", rect_of(main));
+    SendMessageW(GetDlgItem(item(kPanel1), kButton9), BM_CLICK, 0, 0);
+
+    test::ModalScript dialogs;
+    dialogs
+        .then(kDrawerSettingsTitle,
+              [&](HWND d) {
+                  pose("win32-drawer-settings", rect_of(d));
+                  test::press_later(d, kSettingsButton4);
+              })
+        .then(kDrawerTesterTitle,
+              [&](HWND t) {
+                  pose("win32-drawer-tester", rect_of(t));
+                  test::press_later(t, kTesterButton2);
+              })
+        .then(kDrawerSettingsTitle, [&](HWND d) { test::press_later(d, kSettingsButton2); })
+        .then(kRollbackTitle, [&](HWND d) {
+            pose("win32-rollback", rect_of(d));
+            PostMessageW(d, WM_CLOSE, 0, 0);
+        });
+    SendMessageW(item(kButton5), BM_CLICK, 0, 0);
+    window.paper_rollback();
+    return dialogs.done() ? 0 : 1;
+}
