@@ -58,6 +58,18 @@ TEST_F(MainWindowTest, ShowsEachLinkStateOnTheButtonAndThePanel) {
     }
 }
 
+// The link's trouble and a printer's fault stay at the foot, before the
+// start-up notes, until they pass.
+TEST_F(MainWindowTest, TheFootSaysTheLinksTroubleAndAPrintersFaultUntilTheyPass) {
+    window_.add_note("No printer is installed");
+    window_.show_link_trouble("tunnel server 10.0.0.5:9002: Connection refused");
+    EXPECT_EQ(text_of(item(kStartupNote)),
+              L"tunnel server 10.0.0.5:9002: Connection refused; trying again\r\nNo printer is installed");
+    window_.show_link_trouble("");
+    EXPECT_EQ(text_of(item(kStartupNote)), L"No printer is installed");
+    EXPECT_TRUE(IsWindowVisible(item(kStartupNote)) || !IsWindowVisible(window_.handle()));
+}
+
 TEST_F(MainWindowTest, PairingPanelAndReceiptViewTakeTurns) {
     EXPECT_FALSE(IsWindowVisible(item(kPanelKode)));
     EXPECT_FALSE(IsWindowVisible(item(kMemo1)));

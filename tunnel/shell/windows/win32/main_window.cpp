@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "tunnel/devices/spooler_words.h"
 #include "tunnel/devices/windows/wide_text.h"
 #include "tunnel/receipt/codepage.h"
 #include "tunnel/receipt/template_names.h"
@@ -419,12 +420,23 @@ void Win32MainWindow::add_tray_icon() {
     icon.hIcon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kProgramIcon), IMAGE_ICON,
                                                GetSystemMetricsForDpi(SM_CXSMICON, dpi_),
                                                GetSystemMetricsForDpi(SM_CYSMICON, dpi_), LR_SHARED));
-    wcsncpy(icon.szTip, kMainWindowTitle, std::size(icon.szTip) - 1);
+    wcsncpy(icon.szTip, to_wide(glance_.tooltip()).c_str(), std::size(icon.szTip) - 1);
     // Without a notification area yet, TaskbarCreated brings the icon later.
     if (!Shell_NotifyIconW(NIM_ADD, &icon)) return;
     tray_added_ = true;
     icon.uVersion = NOTIFYICON_VERSION_4;
     Shell_NotifyIconW(NIM_SETVERSION, &icon);
+}
+
+void Win32MainWindow::show_tray_tooltip() {
+    if (!tray_added_) return;
+    NOTIFYICONDATAW icon{};
+    icon.cbSize = sizeof icon;
+    icon.hWnd = window_;
+    icon.uID = kTrayId;
+    icon.uFlags = NIF_TIP | NIF_SHOWTIP;
+    wcsncpy(icon.szTip, to_wide(glance_.tooltip()).c_str(), std::size(icon.szTip) - 1);
+    Shell_NotifyIconW(NIM_MODIFY, &icon);
 }
 
 void Win32MainWindow::show_tray_menu(int x, int y) {
@@ -546,6 +558,29 @@ void Win32MainWindow::show_link_state(LinkState state) {
     SetWindowTextW(b, to_wide(look.caption).c_str());
     EnableWindow(b, look.button_enabled);
     set_panel_colour(control(kPkoneksi), RGB(look.colour >> 16, (look.colour >> 8) & 0xFF, look.colour & 0xFF));
+    glance_.set_link_state(state);
+    show_tray_tooltip();
+}
+
+void Win32MainWindow::show_link_trouble(const std::string& trouble) {
+    link_trouble_ = trouble;
+    glance_.set_link_trouble(trouble);
+    show_foot();
+    show_tray_tooltip();
+}
+
+void Win32MainWindow::show_spooler_notice(const SpoolerNotice& notice) {
+    if (notice.message.empty() && !notice.receipt.empty()) return;  // printed: the log keeps it
+    if (notice.message.empty()) {
+        printer_faults_.erase(notice.printer);
+        show_foot();
+        return;
+    }
+    if (notice.receipt.empty()) {
+        printer_faults_[notice.printer] = notice.message;
+        show_foot();
+    }
+    show_error(spooler_notice_text(notice));
 }
 
 void Win32MainWindow::show_pairing_code(const std::string& code) {
@@ -566,7 +601,19 @@ void Win32MainWindow::play_notification_sound() {
     PlaySoundW(sound_file_.c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
 }
 
-void Win32MainWindow::show_error(const std::string& message) { show_error_box(window_, message); }
+// An error that comes again while its box is open is counted into that box.
+void Win32MainWindow::show_error(const std::string& message) {
+    if (!repeated_.arrived(message)) {
+        // The box is the message box dialog this window owns; its text is item 0xFFFF.
+        for (HWND box = GetWindow(GetDesktopWindow(), GW_CHILD); box; box = GetWindow(box, GW_HWNDNEXT)) {
+            if (GetWindow(box, GW_OWNER) != window_ || window_text(GetDlgItem(box, 0xFFFF)) != to_wide(message)) continue;
+            SetDlgItemTextW(box, 0xFFFF, to_wide(repeated_.shown_text(message)).c_str());
+        }
+        return;
+    }
+    show_error_box(window_, message);
+    repeated_.closed(message);
+}
 
 void Win32MainWindow::end_program() { PostQuitMessage(0); }
 
@@ -613,11 +660,21 @@ std::string Win32MainWindow::current_printer() const {
 bool Win32MainWindow::sound_enabled() const { return checked(control(kCheckBox1)); }
 
 void Win32MainWindow::add_note(const std::string& note) {
+    notes_.push_back(note);
+    show_foot();
+}
+
+// The link's trouble, the printers' faults and the start-up notes, in that order.
+void Win32MainWindow::show_foot() {
+    std::vector<std::string> lines;
+    if (!link_trouble_.empty()) lines.push_back(link_trouble_text(link_trouble_));
+    for (const auto& [printer, fault] : printer_faults_) lines.push_back(fault);
+    lines.insert(lines.end(), notes_.begin(), notes_.end());
+    std::wstring text;
+    for (const std::string& line : lines) text += (text.empty() ? L"" : L"\r\n") + to_wide(line);
     HWND label = control(kStartupNote);
-    std::wstring text = window_text(label);
-    text += (text.empty() ? L"" : L"\r\n") + to_wide(note);
     SetWindowTextW(label, text.c_str());
-    ShowWindow(label, SW_SHOW);
+    ShowWindow(label, text.empty() ? SW_HIDE : SW_SHOW);
 }
 
 }  // namespace nt

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,8 @@
 
 #include "tunnel/link/link_view.h"
 #include "tunnel/shell/main_window_actions.h"
+#include "tunnel/shell/repeated_messages.h"
+#include "tunnel/shell/station_glance.h"
 #include "tunnel/shell/station_view.h"
 #include "tunnel/shell/window_services.h"
 #include "tunnel/shell/window_hooks.h"
@@ -58,6 +61,10 @@ public:
     void show_linked(const std::string& link_text) override;
     void play_notification_sound() override;
     void show_error(const std::string& message) override;
+    // Said at the window's foot and in the tray icon's tooltip.
+    void show_link_trouble(const std::string& trouble) override;
+    // A fault in a message box and at the foot until the printer is well again.
+    void show_spooler_notice(const SpoolerNotice& notice) override;
     void end_program() override;
     LinkState shown_link_state() const;
 
@@ -102,6 +109,8 @@ private:
     HWND control(int id) const;
 
     void add_tray_icon();
+    void show_tray_tooltip();
+    void show_foot();
     void show_tray_menu(int x, int y);
     void restore_from_tray();  // MenuItem2Click
     void close_from_tray();    // MenuItem1Click
@@ -125,6 +134,11 @@ private:
     UINT dpi_ = 96;
     UINT taskbar_created_ = 0;
     bool tray_added_ = false;
+    StationGlance glance_;
+    std::vector<std::string> notes_;
+    std::string link_trouble_;
+    std::map<std::string, std::string> printer_faults_;  // printer -> its fault
+    RepeatedMessages repeated_;
     std::vector<Control> controls_;
     HFONT fonts_[6] = {};
     HBRUSH white_ = nullptr;

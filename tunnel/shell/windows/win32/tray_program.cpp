@@ -4,6 +4,7 @@
 
 #include "tunnel/link/windows/win32/win32_event_loop.h"
 #include "tunnel/shell/main_window_actions.h"
+#include "tunnel/shell/logged_view.h"
 #include "tunnel/shell/station.h"
 #include "tunnel/shell/window_hooks.h"
 #include "tunnel/shell/windows/win32/main_window.h"
@@ -20,7 +21,11 @@ int run_win32_tray_program(const ProgramOptions& options) {
     for (const std::string& note : station.notes()) window.add_note(note);
     window.load_logo_preview();
 
-    RunningStation running(station, loop, window);
+    const std::unique_ptr<StationLog> log = open_tray_log(station.app_dir());
+    for (const std::string& note : station.notes()) log->write(note);
+    log->write(station_start_line(station));
+    LoggedView view(window, *log);
+    RunningStation running(station, loop, view);
     connect_window_hooks(window.hooks(), running);
     MainWindowActions actions(services);
     window.hooks().test_print = [&actions, &window] { actions.test_print(window.current_printer()); };
