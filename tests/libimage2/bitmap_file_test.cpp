@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "libimage2/dots.h"
 #include "tests/support/temp_dir.h"
@@ -129,14 +131,16 @@ TEST(BitmapFile, FilesLargerThanAnyBitmapAndDevicesAreNotRead) {
     const std::string large = dir / "large.bmp";
     std::ofstream(large, std::ios::binary) << test::bmp_of(kLetter, 24);
     std::filesystem::resize_file(large, 64 << 20);  // sparse: nothing is written
-    const std::string fifo = dir / "logo.bmp";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const std::pair<std::string, std::string> cases[] = {
+    std::vector<std::pair<std::string, std::string>> cases = {
         {large, large + " is larger than a logo bitmap can be"},
-        {"/dev/zero", "/dev/zero is not a bitmap file"},
-        {fifo, fifo + " is not a bitmap file"},  // opening it would wait for a writer
         {dir / "missing.bmp", "no bitmap at " + dir / "missing.bmp"},
     };
+#ifndef _WIN32
+    const std::string fifo = dir / "logo.bmp";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    cases.push_back({"/dev/zero", "/dev/zero is not a bitmap file"});
+    cases.push_back({fifo, fifo + " is not a bitmap file"});  // opening it would wait for a writer
+#endif
     for (const auto& [path, reason] : cases) {
         try {
             read_bitmap_file(path);
