@@ -13,8 +13,4 @@ std::filesystem::path library_folder();
 // own terms.
 std::filesystem::path file_path(const std::string& program_text);
 
-// The system's default printer; "" when there is none or the spooler cannot
-// be asked.
-std::string default_printer();
-
 }  // namespace nt::logo

@@ -2,8 +2,6 @@
 
 #include <dlfcn.h>
 
-#include "tunnel/devices/cups_spooler.h"
-
 namespace nt::logo {
 
 std::filesystem::path library_folder() {
@@ -14,14 +12,5 @@ std::filesystem::path library_folder() {
 
 // Paths are bytes here.
 std::filesystem::path file_path(const std::string& program_text) { return program_text; }
-
-// As lp picks it: LPDEST, PRINTER, lpoptions' Default, else the scheduler's.
-std::string default_printer() {
-    try {
-        return CupsSpooler().default_printer().value_or("");
-    } catch (const PrinterError&) {
-        return "";
-    }
-}
 
 }  // namespace nt::logo

@@ -16,6 +16,16 @@ namespace {
 
 std::optional<std::string> text_of(const char* p) { return p ? std::optional<std::string>(p) : std::nullopt; }
 
+// The system's default printer (as `lp` picks it on Linux); "" when there
+// is none or the spooler cannot be asked.
+std::string default_printer(nt::PrinterSpooler& spooler) {
+    try {
+        return spooler.default_printer().value_or("");
+    } catch (const nt::PrinterError&) {
+        return "";
+    }
+}
+
 nt::logo::LibrarySettings library_settings() {
     return nt::logo::read_library_settings(nt::logo::library_folder() / "LibImage2.ini");
 }
@@ -63,7 +73,7 @@ extern "C" NT_LIBIMAGE2_EXPORT void somenumber(wchar_t** result, const char* log
             invoice_of(logo_path, text, print_cycle, nama_toko, alamat_line1, alamat_line2, nama_kota, tanggal, kode);
         const auto settings = library_settings();
         const auto spooler = nt::make_system_spooler();
-        const std::string printer = settings.printer.empty() ? nt::logo::default_printer() : settings.printer;
+        const std::string printer = settings.printer.empty() ? default_printer(*spooler) : settings.printer;
         said = nt::logo::print_logo_invoice(invoice, settings, *spooler, printer);
     } catch (const std::exception& e) {
         said = std::string("Not printed: ") + e.what();

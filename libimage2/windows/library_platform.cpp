@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include "tunnel/devices/windows/wide_text.h"
-#include "tunnel/devices/windows/winspool_spooler.h"
 
 namespace nt::logo {
 namespace {
@@ -45,14 +44,6 @@ std::filesystem::path library_folder() {
 std::filesystem::path file_path(const std::string& program_text) {
     if (program_text.empty()) return {};
     return std::filesystem::path(is_utf8(program_text) ? to_wide(program_text) : from_ansi(program_text));
-}
-
-std::string default_printer() {
-    try {
-        return WinspoolSpooler().default_printer().value_or("");
-    } catch (const PrinterError&) {
-        return "";
-    }
 }
 
 }  // namespace nt::logo
