@@ -70,16 +70,17 @@ protected:
     nt_somenumber_fn* somenumber = nullptr;
 };
 
-TEST_F(LibImage2Dll, ExportsTheEntryAlone) {
+TEST_F(LibImage2Dll, ExportsItsTwoEntriesAlone) {
     const auto* base = reinterpret_cast<const BYTE*>(module);
     const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
     const auto* nt_headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
     const IMAGE_DATA_DIRECTORY& entry = nt_headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
     ASSERT_NE(entry.VirtualAddress, 0u);
     const auto* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + entry.VirtualAddress);
-    ASSERT_EQ(exports->NumberOfNames, 1u);
-    const auto* names = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
+    ASSERT_EQ(exports->NumberOfNames, 2u);
+    const auto* names = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);  // sorted
     EXPECT_STREQ(reinterpret_cast<const char*>(base + names[0]), NT_LIBIMAGE2_ENTRY);
+    EXPECT_STREQ(reinterpret_cast<const char*>(base + names[1]), NT_LIBIMAGE2_JOB_ENTRY);
 }
 
 TEST_F(LibImage2Dll, PrintsOneRawJobOnThePrinterItsSettingsName) {

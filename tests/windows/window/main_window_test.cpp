@@ -10,6 +10,7 @@
 
 #include "tunnel/receipt/codepage.h"
 #include "tunnel/shell/windows/win32/control_ids.h"
+#include "tunnel/shell/windows/win32/marked_icon.h"
 #include "window_fixture.h"
 
 namespace nt {
@@ -68,6 +69,26 @@ TEST_F(MainWindowTest, TheFootSaysTheLinksTroubleAndAPrintersFaultUntilTheyPass)
     window_.show_link_trouble("");
     EXPECT_EQ(text_of(item(kStartupNote)), L"No printer is installed");
     EXPECT_TRUE(IsWindowVisible(item(kStartupNote)) || !IsWindowVisible(window_.handle()));
+}
+
+// The tray icon tells the link with the window hidden: the connection
+// panel's colour in its corner, opaque, over the program's picture.
+TEST(MarkedIcon, CarriesTheLinksColourInItsCorner) {
+    HICON icon = marked_icon(LoadIconW(nullptr, IDI_APPLICATION), RGB(0, 255, 0), 32);
+    ASSERT_NE(icon, nullptr);
+    ICONINFO parts{};
+    ASSERT_TRUE(GetIconInfo(icon, &parts));
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 32, -32, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    std::vector<uint32_t> pixels(32 * 32);
+    HDC dc = GetDC(nullptr);
+    ASSERT_EQ(GetDIBits(dc, parts.hbmColor, 0, 32, pixels.data(), &info, DIB_RGB_COLORS), 32);
+    ReleaseDC(nullptr, dc);
+    EXPECT_EQ(pixels[24 * 32 + 24], 0xFF00FF00u);  // the mark's middle
+    EXPECT_NE(pixels[4 * 32 + 4], 0xFF00FF00u);    // the picture elsewhere
+    DeleteObject(parts.hbmColor);
+    DeleteObject(parts.hbmMask);
+    DestroyIcon(icon);
 }
 
 TEST_F(MainWindowTest, PairingPanelAndReceiptViewTakeTurns) {

@@ -17,6 +17,7 @@
 #include "tunnel/shell/windows/win32/control_helpers.h"
 #include "tunnel/shell/windows/win32/control_ids.h"
 #include "tunnel/shell/windows/win32/drawer_settings_dialog.h"
+#include "tunnel/shell/windows/win32/marked_icon.h"
 #include "tunnel/shell/windows/win32/rollback_dialog.h"
 
 namespace nt {
@@ -135,6 +136,7 @@ Win32MainWindow::~Win32MainWindow() {
     }
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
+    if (glance_icon_) DestroyIcon(glance_icon_);
     for (HFONT font : fonts_) DeleteObject(font);
     DeleteObject(white_);
 }
@@ -417,9 +419,8 @@ void Win32MainWindow::add_tray_icon() {
     icon.uID = kTrayId;
     icon.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP;
     icon.uCallbackMessage = kTrayMessage;
-    icon.hIcon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kProgramIcon), IMAGE_ICON,
-                                               GetSystemMetricsForDpi(SM_CXSMICON, dpi_),
-                                               GetSystemMetricsForDpi(SM_CYSMICON, dpi_), LR_SHARED));
+    if (!glance_icon_) make_glance_icon();
+    icon.hIcon = glance_icon_;
     wcsncpy(icon.szTip, to_wide(glance_.tooltip()).c_str(), std::size(icon.szTip) - 1);
     // Without a notification area yet, TaskbarCreated brings the icon later.
     if (!Shell_NotifyIconW(NIM_ADD, &icon)) return;
@@ -428,15 +429,37 @@ void Win32MainWindow::add_tray_icon() {
     Shell_NotifyIconW(NIM_SETVERSION, &icon);
 }
 
-void Win32MainWindow::show_tray_tooltip() {
-    if (!tray_added_) return;
-    NOTIFYICONDATAW icon{};
-    icon.cbSize = sizeof icon;
-    icon.hWnd = window_;
-    icon.uID = kTrayId;
-    icon.uFlags = NIF_TIP | NIF_SHOWTIP;
-    wcsncpy(icon.szTip, to_wide(glance_.tooltip()).c_str(), std::size(icon.szTip) - 1);
-    Shell_NotifyIconW(NIM_MODIFY, &icon);
+void Win32MainWindow::make_glance_icon() {
+    const int size = GetSystemMetricsForDpi(SM_CXSMICON, dpi_);
+    const auto base = static_cast<HICON>(
+        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kProgramIcon), IMAGE_ICON, size, size, LR_SHARED));
+    const unsigned c = glance_.colour();
+    HICON made = marked_icon(base, RGB(c >> 16, (c >> 8) & 0xFF, c & 0xFF), size);
+    if (!made) return;
+    if (glance_icon_) DestroyIcon(glance_icon_);
+    glance_icon_ = made;
+}
+
+void Win32MainWindow::show_glance() {
+    HICON before = glance_icon_;
+    glance_icon_ = nullptr;  // kept until the tray and the window let go of it
+    make_glance_icon();
+    if (!glance_icon_) {
+        glance_icon_ = before;
+        before = nullptr;
+    }
+    SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(glance_icon_));
+    if (tray_added_) {
+        NOTIFYICONDATAW icon{};
+        icon.cbSize = sizeof icon;
+        icon.hWnd = window_;
+        icon.uID = kTrayId;
+        icon.uFlags = NIF_ICON | NIF_TIP | NIF_SHOWTIP;
+        icon.hIcon = glance_icon_;
+        wcsncpy(icon.szTip, to_wide(glance_.tooltip()).c_str(), std::size(icon.szTip) - 1);
+        Shell_NotifyIconW(NIM_MODIFY, &icon);
+    }
+    if (before) DestroyIcon(before);
 }
 
 void Win32MainWindow::show_tray_menu(int x, int y) {
@@ -559,14 +582,14 @@ void Win32MainWindow::show_link_state(LinkState state) {
     EnableWindow(b, look.button_enabled);
     set_panel_colour(control(kPkoneksi), RGB(look.colour >> 16, (look.colour >> 8) & 0xFF, look.colour & 0xFF));
     glance_.set_link_state(state);
-    show_tray_tooltip();
+    show_glance();
 }
 
 void Win32MainWindow::show_link_trouble(const std::string& trouble) {
     link_trouble_ = trouble;
     glance_.set_link_trouble(trouble);
     show_foot();
-    show_tray_tooltip();
+    show_glance();
 }
 
 void Win32MainWindow::show_spooler_notice(const SpoolerNotice& notice) {

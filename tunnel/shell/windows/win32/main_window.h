@@ -109,7 +109,9 @@ private:
     HWND control(int id) const;
 
     void add_tray_icon();
-    void show_tray_tooltip();
+    // The tray icon, its tooltip and the window's small icon: the link at a glance.
+    void show_glance();
+    void make_glance_icon();
     void show_foot();
     void show_tray_menu(int x, int y);
     void restore_from_tray();  // MenuItem2Click
@@ -135,6 +137,7 @@ private:
     UINT taskbar_created_ = 0;
     bool tray_added_ = false;
     StationGlance glance_;
+    HICON glance_icon_ = nullptr;  // owned
     std::vector<std::string> notes_;
     std::string link_trouble_;
     std::map<std::string, std::string> printer_faults_;  // printer -> its fault
