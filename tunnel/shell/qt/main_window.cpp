@@ -213,6 +213,7 @@ void MainWindow::build_controls() {
     note_ = named_child<QLabel>(this, "startupNote");
     note_->setGeometry(294, 447, 294, 30);
     note_->setWordWrap(true);
+    note_->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // the first lines, the most urgent, stay in sight
     note_->setStyleSheet(QStringLiteral("color: rgb(180, 0, 0);"));
     QFont note_font = note_->font();
     note_font.setPixelSize(10);
