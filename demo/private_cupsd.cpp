@@ -146,9 +146,14 @@ void PrivateCupsd::resume() {
 }
 
 void PrivateCupsd::add_raw_queue(const std::string& name, int port) {
-    auto result = run_program({"lpadmin", "-p", name, "-E", "-v", "socket://127.0.0.1:" + std::to_string(port),
-                               "-m", "raw"},
-                              {{"CUPS_SERVER", socket_}});
+    add_raw_queue(name, "socket://127.0.0.1:" + std::to_string(port));
+}
+
+void PrivateCupsd::add_raw_queue(const std::string& name, const std::string& device_uri,
+                                 const std::vector<std::string>& options) {
+    std::vector<std::string> command = {"lpadmin", "-p", name, "-E", "-v", device_uri, "-m", "raw"};
+    command.insert(command.end(), options.begin(), options.end());
+    auto result = run_program(command, {{"CUPS_SERVER", socket_}});
     if (result.exit_code != 0) throw std::runtime_error("lpadmin refused the queue " + name + ": " + result.err);
 }
 
