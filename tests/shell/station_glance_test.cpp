@@ -33,6 +33,22 @@ TEST(StationGlanceTest, TooltipAndColourFollowTheLinkAndItsTrouble) {
     EXPECT_EQ(link_trouble_text(""), "the tunnel server can be reached again");
 }
 
+// A printer's fault stays in the tooltip and marks the icon until the
+// printer is well again; a receipt's own fate is its message box's alone.
+TEST(StationGlanceTest, APrintersFaultStaysUntilItIsWellAgain) {
+    StationGlance glance;
+    glance.set_link_state(LinkState::Connected);
+    EXPECT_TRUE(glance.take_spooler_notice({"KASIR1", "", "KASIR1 is out of paper", false}));
+    EXPECT_TRUE(glance.take_spooler_notice({"KASIR1", "S-0001", "the receipt \"S-0001\" was canceled", false}));
+    EXPECT_FALSE(glance.take_spooler_notice({"KASIR1", "S-0002", "", false}));  // printed
+    EXPECT_EQ(glance.tooltip(), "Norvane Retail Printer Tunnel\nlinked to the tunnel server\nKASIR1 is out of paper");
+    EXPECT_EQ(glance.fault_colour(), 0xFFA000u);
+    EXPECT_EQ(glance.colour(), 0x00FF00u);  // the link's own mark is unchanged
+    EXPECT_FALSE(glance.take_spooler_notice({"KASIR1", "", "", false}));  // well again
+    EXPECT_EQ(glance.tooltip(), "Norvane Retail Printer Tunnel\nlinked to the tunnel server");
+    EXPECT_EQ(glance.fault_colour(), std::nullopt);
+}
+
 TEST(RepeatedMessagesTest, AMessageOnScreenCountsItsRepeatsUntilClosed) {
     RepeatedMessages messages;
     EXPECT_TRUE(messages.arrived("Printer \"KASIR\" is not installed"));

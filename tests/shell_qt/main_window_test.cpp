@@ -297,12 +297,21 @@ TEST_F(MainWindowTest, LinkTroubleIsSaidAtTheFootAndOnTheTrayIcon) {
 
 TEST_F(MainWindowTest, AStoppedQueueIsOfferedToStartAgainAndStaysAtTheFootUntilReady) {
     auto* foot = child<QLabel>(window, "startupNote");
+    auto* tray = window.findChild<QSystemTrayIcon*>(QStringLiteral("TrayIcon1"));
+    ASSERT_NE(tray, nullptr);
+    const auto fault_mark = [&] { return tray->icon().pixmap(32, 32).toImage().pixelColor(7, 7); };
+    const QColor amber(0xFF, 0xA0, 0x00);
+    EXPECT_NE(fault_mark(), amber);
     messages.choose_offer = true;
     window.show_spooler_notice({"KASIR1", "", "the queue KASIR1 is stopped: receipts wait in the spooler", true});
     EXPECT_EQ(messages.offers, std::vector<QString>{"Start the queue again"});
     EXPECT_EQ(messages.errors, std::vector<QString>{"the queue KASIR1 is stopped: receipts wait in the spooler"});
     EXPECT_EQ(devices.resumed, std::vector<std::string>{"KASIR1"});
     EXPECT_EQ(foot->text(), "the queue KASIR1 is stopped: receipts wait in the spooler");
+    // The hidden window's tray says it too.
+    EXPECT_EQ(tray->toolTip(), "Norvane Retail Printer Tunnel\nnot linked to the tunnel server\n"
+                               "the queue KASIR1 is stopped: receipts wait in the spooler");
+    EXPECT_EQ(fault_mark(), amber);
 
     // A receipt the spooler gave up is its box's alone.
     window.show_spooler_notice({"KASIR1", "S-0001", "the receipt \"S-0001\" was canceled on KASIR1 and not printed", false});
@@ -314,6 +323,8 @@ TEST_F(MainWindowTest, AStoppedQueueIsOfferedToStartAgainAndStaysAtTheFootUntilR
     window.show_spooler_notice({"KASIR1", "", "", false});
     EXPECT_TRUE(foot->isHidden());
     EXPECT_EQ(messages.errors.size(), 2u);  // ready again: no box to close
+    EXPECT_EQ(tray->toolTip(), "Norvane Retail Printer Tunnel\nnot linked to the tunnel server");
+    EXPECT_NE(fault_mark(), amber);
 }
 
 TEST_F(MainWindowTest, ErrorsEscapingHandlersAreShownAndTheWindowGoesOn) {

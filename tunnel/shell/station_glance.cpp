@@ -9,16 +9,33 @@ std::string link_trouble_text(const std::string& trouble) {
     return trouble + "; trying again";
 }
 
+bool StationGlance::take_spooler_notice(const SpoolerNotice& notice) {
+    if (notice.message.empty()) {
+        if (notice.receipt.empty()) printer_faults_.erase(notice.printer);
+        return false;  // printed, or well again: the log keeps it
+    }
+    // A receipt that did not print is the box's alone; a printer's fault stays.
+    if (notice.receipt.empty()) printer_faults_[notice.printer] = notice.message;
+    return true;
+}
+
 unsigned StationGlance::colour() const { return link_state_look(state_).colour; }
+
+std::optional<unsigned> StationGlance::fault_colour() const {
+    if (printer_faults_.empty()) return std::nullopt;
+    return 0xFFA000;  // amber: the station works, a printer needs a hand
+}
 
 std::string StationGlance::tooltip() const {
     std::string tip = "Norvane Retail Printer Tunnel\n";
     switch (state_) {
-        case LinkState::Connected: return tip + "linked to the tunnel server";
+        case LinkState::Connected: tip += "linked to the tunnel server"; break;
         case LinkState::Connecting: tip += "linking to the tunnel server"; break;
         case LinkState::Disconnected: tip += "not linked to the tunnel server"; break;
     }
-    if (!trouble_.empty()) tip += "\n" + link_trouble_text(trouble_);
+    // A trouble said before the link came up is over once it is up.
+    if (!trouble_.empty() && state_ != LinkState::Connected) tip += "\n" + link_trouble_text(trouble_);
+    for (const auto& [printer, fault] : printer_faults_) tip += "\n" + fault;
     return tip;
 }
 

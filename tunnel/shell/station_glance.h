@@ -1,6 +1,9 @@
 #pragma once
+#include <map>
+#include <optional>
 #include <string>
 
+#include "tunnel/devices/spooler_watch.h"
 #include "tunnel/link/link_view.h"
 
 namespace nt {
@@ -9,19 +12,28 @@ namespace nt {
 std::string link_trouble_text(const std::string& trouble);
 
 // What the station tells at a glance, also with its window hidden: the
-// tray icon's colour mark (the connection panel's colour) and its tooltip
-// (the link's state and why no link can be made).
+// tray icon's colour mark (the connection panel's colour), a second mark
+// while a printer is at fault, and its tooltip (the link's state, why no
+// link can be made, and the printers' faults).
 class StationGlance {
 public:
     void set_link_state(LinkState state) { state_ = state; }
     void set_link_trouble(std::string trouble) { trouble_ = std::move(trouble); }
+    // Keeps a printer's fault until the notice that it is well again;
+    // whether the notice is one for a message box (a receipt that printed
+    // and a printer well again are not).
+    bool take_spooler_notice(const SpoolerNotice& notice);
 
     unsigned colour() const;  // 0xRRGGBB
+    // The fault mark's colour; none while every printer is well.
+    std::optional<unsigned> fault_colour() const;
     std::string tooltip() const;
+    const std::map<std::string, std::string>& printer_faults() const { return printer_faults_; }
 
 private:
     LinkState state_ = LinkState::Disconnected;
     std::string trouble_;
+    std::map<std::string, std::string> printer_faults_;  // printer -> its fault as said
 };
 
 }  // namespace nt

@@ -1,6 +1,6 @@
-// Poses the Qt window's tray icon in each link state with its tooltip, and
-// an error box that counted the same error coming again, for the
-// screenshots in docs/ (scripts/screenshots). Needs an X server with a
+// Poses the Qt window's tray icon in each link state and with a printer's
+// fault, with its tooltip, and an error box that counted the same error
+// coming again, for the screenshots in docs/ (scripts/screenshots). Needs an X server with a
 // system tray:
 //
 //   qt_window_poser
@@ -94,6 +94,14 @@ int main(int argc, char** argv) {
     pose_tray("qt-tray-states.2-not-linked");
     window.show_link_state(LinkState::Connecting);
     pose_tray("qt-tray-states.3-linking");
+    // Linked, with a printer out of paper: its box closed, the tray still says it.
+    window.show_link_trouble("");
+    window.show_link_state(LinkState::Connected);
+    QTimer::singleShot(300, &window, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) box->close();
+    });
+    window.show_spooler_notice({"KASIR", "", "KASIR is out of paper", false});
+    pose_tray("qt-tray-states.4-printer-fault");
 
     // A printer that is off fails every receipt: the box open for the first
     // counts the next ones.

@@ -7,10 +7,10 @@
 // linked with SALE_JSON rendered in its receipt view under the tray menu,
 // the logo panel with LOGO_BMP, the drawer settings dialog,
 // the command tester and the rollback dialog, the tray icon in each link
-// state, and an error box that counted the same error coming again. For
-// each pose it writes "POSE NAME LEFT TOP WIDTH HEIGHT" (screen pixels) on
-// standard output and waits for a line on standard input: the screen is
-// taken meanwhile. For the tray icon it writes "TRAY NAME" and waits the
+// state and with a printer's fault, and an error box that counted the same
+// error coming again. For each pose it writes "POSE NAME LEFT TOP WIDTH
+// HEIGHT" (screen pixels) on standard output and waits for a line on
+// standard input: the screen is taken meanwhile. For the tray icon it writes "TRAY NAME" and waits the
 // same way: the caller rests the pointer on the icon for the tooltip.
 // Printing and the drawer go nowhere; the settings files go to a scratch folder.
 #include <windows.h>
@@ -159,6 +159,14 @@ int main(int argc, char** argv) {
     pose_tray("win32-tray-states.2-not-linked");
     window.show_link_state(LinkState::Connecting);
     pose_tray("win32-tray-states.3-linking");
+    // Linked, with a printer out of paper: its box closed, the tray still says it.
+    window.show_link_trouble("");
+    window.show_link_state(LinkState::Connected);
+    test::ModalScript fault_box;
+    fault_box.then(kMainWindowTitle, [](HWND box) { test::close_message_box(box); });
+    window.show_spooler_notice({"KASIR", "", "KASIR is out of paper", false});
+    if (!fault_box.done()) return 1;
+    pose_tray("win32-tray-states.4-printer-fault");
 
     // A printer that is off fails every receipt: the box open for the first
     // counts the next ones.

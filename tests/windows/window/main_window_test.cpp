@@ -72,23 +72,31 @@ TEST_F(MainWindowTest, TheFootSaysTheLinksTroubleAndAPrintersFaultUntilTheyPass)
 }
 
 // The tray icon tells the link with the window hidden: the connection
-// panel's colour in its corner, opaque, over the program's picture.
-TEST(MarkedIcon, CarriesTheLinksColourInItsCorner) {
-    HICON icon = marked_icon(LoadIconW(nullptr, IDI_APPLICATION), RGB(0, 255, 0), 32);
-    ASSERT_NE(icon, nullptr);
-    ICONINFO parts{};
-    ASSERT_TRUE(GetIconInfo(icon, &parts));
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 32, -32, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    std::vector<uint32_t> pixels(32 * 32);
-    HDC dc = GetDC(nullptr);
-    ASSERT_EQ(GetDIBits(dc, parts.hbmColor, 0, 32, pixels.data(), &info, DIB_RGB_COLORS), 32);
-    ReleaseDC(nullptr, dc);
-    EXPECT_EQ(pixels[24 * 32 + 24], 0xFF00FF00u);  // the mark's middle
-    EXPECT_NE(pixels[4 * 32 + 4], 0xFF00FF00u);    // the picture elsewhere
-    DeleteObject(parts.hbmColor);
-    DeleteObject(parts.hbmMask);
-    DestroyIcon(icon);
+// panel's colour in one corner, a printer's fault in the opposite one,
+// opaque, over the program's picture.
+TEST(MarkedIcon, CarriesTheLinksColourAndAPrintersFaultInItsCorners) {
+    const auto pixels_of = [](HICON icon) {
+        std::vector<uint32_t> pixels(32 * 32);
+        ICONINFO parts{};
+        if (!GetIconInfo(icon, &parts)) return pixels;
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), 32, -32, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        HDC dc = GetDC(nullptr);
+        GetDIBits(dc, parts.hbmColor, 0, 32, pixels.data(), &info, DIB_RGB_COLORS);
+        ReleaseDC(nullptr, dc);
+        DeleteObject(parts.hbmColor);
+        DeleteObject(parts.hbmMask);
+        DestroyIcon(icon);
+        return pixels;
+    };
+    const HICON base = LoadIconW(nullptr, IDI_APPLICATION);
+    const auto linked = pixels_of(marked_icon(base, RGB(0, 255, 0), 32));
+    EXPECT_EQ(linked[24 * 32 + 24], 0xFF00FF00u);  // the mark's middle
+    EXPECT_NE(linked[6 * 32 + 6], 0xFF00FF00u);    // the picture elsewhere
+    EXPECT_NE(linked[6 * 32 + 6], 0xFFFFA000u);
+    const auto at_fault = pixels_of(marked_icon(base, RGB(255, 0, 0), 32, RGB(255, 160, 0)));
+    EXPECT_EQ(at_fault[24 * 32 + 24], 0xFFFF0000u);
+    EXPECT_EQ(at_fault[6 * 32 + 6], 0xFFFFA000u);  // the fault mark's middle
 }
 
 TEST_F(MainWindowTest, PairingPanelAndReceiptViewTakeTurns) {

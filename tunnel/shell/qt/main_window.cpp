@@ -22,6 +22,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <optional>
 #include <stdexcept>
 
 #include "tunnel/devices/spooler_words.h"
@@ -56,7 +57,7 @@ QFont receipt_font() {
 
 // A small receipt with a tear edge (the program has no picture file of its
 // own), marked in the corner with the connection panel's colour.
-QIcon station_icon(unsigned colour) {
+QIcon station_icon(unsigned colour, std::optional<unsigned> fault_colour) {
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
@@ -69,6 +70,10 @@ QIcon station_icon(unsigned colour) {
     p.setPen(QPen(QColor(40, 40, 40), 1));
     p.setBrush(QColor(QRgb(colour)));
     p.drawEllipse(18, 18, 13, 13);
+    if (fault_colour) {
+        p.setBrush(QColor(QRgb(*fault_colour)));
+        p.drawEllipse(1, 1, 13, 13);
+    }
     return QIcon(pixmap);
 }
 
@@ -317,18 +322,11 @@ void MainWindow::show_link_state(LinkState state) {
 }
 
 void MainWindow::show_spooler_notice(const SpoolerNotice& notice) {
+    const bool boxed = glance_.take_spooler_notice(notice);
+    show_notes();
+    show_glance();
+    if (!boxed) return;
     const QString text = QString::fromStdString(spooler_notice_text(notice));
-    if (notice.message.empty() && !notice.receipt.empty()) return;  // printed: the log keeps it
-    if (notice.message.empty()) {
-        printer_faults_.erase(notice.printer);
-        show_notes();
-        return;
-    }
-    // A receipt that did not print is the box's alone; a printer's fault stays at the foot.
-    if (notice.receipt.empty()) {
-        printer_faults_[notice.printer] = QString::fromStdString(notice.message);
-        show_notes();
-    }
     if (!notice.queue_stopped) {
         context_.messages->error(this, text);
         return;
@@ -347,7 +345,7 @@ void MainWindow::show_link_trouble(const std::string& trouble) {
 
 // The tray icon, its tooltip and the window's icon: the same picture everywhere.
 void MainWindow::show_glance() {
-    const QIcon icon = station_icon(glance_.colour());
+    const QIcon icon = station_icon(glance_.colour(), glance_.fault_colour());
     tray_->setIcon(icon);
     tray_->setToolTip(QString::fromStdString(glance_.tooltip()));
     setWindowIcon(icon);
@@ -471,7 +469,7 @@ void MainWindow::set_logo_missing(bool missing) {
 
 void MainWindow::show_notes() {
     QStringList lines = notes_;
-    for (const auto& [printer, fault] : printer_faults_) lines.push_front(fault);
+    for (const auto& [printer, fault] : glance_.printer_faults()) lines.push_front(QString::fromStdString(fault));
     if (!link_trouble_.isEmpty()) lines.push_front(QString::fromStdString(link_trouble_text(link_trouble_.toStdString())));
     if (logo_missing_) lines.push_back(QStringLiteral("No logo picture yet: choose one under \"Logo\"."));
     note_->setText(lines.join(QLatin1Char('\n')));

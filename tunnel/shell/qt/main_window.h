@@ -125,7 +125,6 @@ private:
     QStringList notes_;
     bool logo_missing_ = false;
     QString link_trouble_;
-    std::map<std::string, QString> printer_faults_;  // printer -> its fault
     StationGlance glance_;
     MainWindowActions actions_;
     Hooks hooks_;

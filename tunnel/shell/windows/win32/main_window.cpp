@@ -433,8 +433,9 @@ void Win32MainWindow::make_glance_icon() {
     const int size = GetSystemMetricsForDpi(SM_CXSMICON, dpi_);
     const auto base = static_cast<HICON>(
         LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kProgramIcon), IMAGE_ICON, size, size, LR_SHARED));
-    const unsigned c = glance_.colour();
-    HICON made = marked_icon(base, RGB(c >> 16, (c >> 8) & 0xFF, c & 0xFF), size);
+    std::optional<COLORREF> fault;
+    if (const auto c = glance_.fault_colour()) fault = colour_ref(*c);
+    HICON made = marked_icon(base, colour_ref(glance_.colour()), size, fault);
     if (!made) return;
     if (glance_icon_) DestroyIcon(glance_icon_);
     glance_icon_ = made;
@@ -580,7 +581,7 @@ void Win32MainWindow::show_link_state(LinkState state) {
     HWND b = control(kBkoneksi);
     SetWindowTextW(b, to_wide(look.caption).c_str());
     EnableWindow(b, look.button_enabled);
-    set_panel_colour(control(kPkoneksi), RGB(look.colour >> 16, (look.colour >> 8) & 0xFF, look.colour & 0xFF));
+    set_panel_colour(control(kPkoneksi), colour_ref(look.colour));
     glance_.set_link_state(state);
     show_glance();
 }
@@ -593,17 +594,10 @@ void Win32MainWindow::show_link_trouble(const std::string& trouble) {
 }
 
 void Win32MainWindow::show_spooler_notice(const SpoolerNotice& notice) {
-    if (notice.message.empty() && !notice.receipt.empty()) return;  // printed: the log keeps it
-    if (notice.message.empty()) {
-        printer_faults_.erase(notice.printer);
-        show_foot();
-        return;
-    }
-    if (notice.receipt.empty()) {
-        printer_faults_[notice.printer] = notice.message;
-        show_foot();
-    }
-    show_error(spooler_notice_text(notice));
+    const bool boxed = glance_.take_spooler_notice(notice);
+    show_foot();
+    show_glance();
+    if (boxed) show_error(spooler_notice_text(notice));
 }
 
 void Win32MainWindow::show_pairing_code(const std::string& code) {
@@ -692,7 +686,7 @@ void Win32MainWindow::add_note(const std::string& note) {
 void Win32MainWindow::show_foot() {
     std::vector<std::string> lines;
     if (!link_trouble_.empty()) lines.push_back(link_trouble_text(link_trouble_));
-    for (const auto& [printer, fault] : printer_faults_) lines.push_back(fault);
+    for (const auto& [printer, fault] : glance_.printer_faults()) lines.push_back(fault);
     lines.insert(lines.end(), notes_.begin(), notes_.end());
     std::wstring text;
     for (const std::string& line : lines) text += (text.empty() ? L"" : L"\r\n") + to_wide(line);

@@ -140,7 +140,6 @@ private:
     HICON glance_icon_ = nullptr;  // owned
     std::vector<std::string> notes_;
     std::string link_trouble_;
-    std::map<std::string, std::string> printer_faults_;  // printer -> its fault
     RepeatedMessages repeated_;
     std::vector<Control> controls_;
     HFONT fonts_[6] = {};

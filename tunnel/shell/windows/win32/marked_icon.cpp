@@ -5,7 +5,7 @@
 
 namespace nt::win32 {
 
-HICON marked_icon(HICON base, COLORREF colour, int size) {
+HICON marked_icon(HICON base, COLORREF colour, int size, std::optional<COLORREF> fault) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = size;
@@ -25,17 +25,21 @@ HICON marked_icon(HICON base, COLORREF colour, int size) {
     SelectObject(dc, old);
     DeleteDC(dc);
 
-    // The mark is set pixel by pixel: GDI's shapes leave the alpha channel empty.
+    // The marks are set pixel by pixel: GDI's shapes leave the alpha channel empty.
     auto* pixels = static_cast<uint32_t*>(bits);
-    const double radius = size * 0.22, centre = size - radius - 0.5;
-    const uint32_t fill = 0xFF000000u | (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
-    const uint32_t rim = 0xFF282828u;
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const double dx = x - centre, dy = y - centre, d2 = dx * dx + dy * dy;
-            if (d2 <= radius * radius) pixels[y * size + x] = d2 >= (radius - 1.2) * (radius - 1.2) ? rim : fill;
+    const double radius = size * 0.22;
+    const auto mark = [&](COLORREF c, double centre) {
+        const uint32_t fill = 0xFF000000u | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+        const uint32_t rim = 0xFF282828u;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const double dx = x - centre, dy = y - centre, d2 = dx * dx + dy * dy;
+                if (d2 <= radius * radius) pixels[y * size + x] = d2 >= (radius - 1.2) * (radius - 1.2) ? rim : fill;
+            }
         }
-    }
+    };
+    mark(colour, size - radius - 0.5);
+    if (fault) mark(*fault, radius - 0.5);
     // An all-zero mask: the picture's alpha decides what shows.
     HBITMAP mask = CreateBitmap(size, size, 1, 1, nullptr);
     HDC mask_dc = CreateCompatibleDC(nullptr);
