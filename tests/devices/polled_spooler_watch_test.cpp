@@ -120,6 +120,7 @@ TEST_F(PolledWatch, EachJobIsToldOnceWhenItEndsPrintedOrNot) {
     start();
     watch->follow("KASIR1", 7, "S-0001");
     watch->follow("KASIR1", 8, "S-0002");
+    watch->follow("KASIR1", 7, "S-0001");
     rounds(3);
     EXPECT_EQ(said(), std::vector<std::string>{});  // still printing
     set([&] { state.jobs[7] = JobReport{9, {"job-completed-successfully"}, ""}; });

@@ -65,7 +65,9 @@ void PolledSpoolerWatch::round(std::unique_lock<std::mutex>& lock) {
     for (const Job& job : jobs) {
         const auto found = job_reports.find({job.printer, job.id});
         if (found == job_reports.end() || !found->second || !job_finished(*found->second)) continue;
-        std::erase_if(jobs_, [&](const Job& j) { return j.printer == job.printer && j.id == job.id; });
+        // A job followed twice over is told once.
+        if (std::erase_if(jobs_, [&](const Job& j) { return j.printer == job.printer && j.id == job.id; }) == 0)
+            continue;
         const auto failure = job_failure(job.printer, job.name, *found->second);
         report(lock, {job.printer, job.name, failure.value_or(""), false});
     }
