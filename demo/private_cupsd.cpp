@@ -99,7 +99,17 @@ void PrivateCupsd::start() {
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    int rc = posix_spawn(&pid_, kCupsd, &actions, nullptr, argv.data(), environ);
+    // A caller that blocks SIGTERM to wait for it (demo_printer) must not
+    // pass that on: a scheduler that never sees SIGTERM is killed after a
+    // wait, leaving its backends running.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    int rc = posix_spawn(&pid_, kCupsd, &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         pid_ = -1;
@@ -136,9 +146,14 @@ void PrivateCupsd::resume() {
 }
 
 void PrivateCupsd::add_raw_queue(const std::string& name, int port) {
-    auto result = run_program({"lpadmin", "-p", name, "-E", "-v", "socket://127.0.0.1:" + std::to_string(port),
-                               "-m", "raw"},
-                              {{"CUPS_SERVER", socket_}});
+    add_raw_queue(name, "socket://127.0.0.1:" + std::to_string(port));
+}
+
+void PrivateCupsd::add_raw_queue(const std::string& name, const std::string& device_uri,
+                                 const std::vector<std::string>& options) {
+    std::vector<std::string> command = {"lpadmin", "-p", name, "-E", "-v", device_uri, "-m", "raw"};
+    command.insert(command.end(), options.begin(), options.end());
+    auto result = run_program(command, {{"CUPS_SERVER", socket_}});
     if (result.exit_code != 0) throw std::runtime_error("lpadmin refused the queue " + name + ": " + result.err);
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tests/support/temp_dir.h"
 
@@ -28,6 +29,10 @@ public:
     // A raw queue (no filters) to a network printer on loopback. Throws
     // with lpadmin's words when it refuses.
     void add_raw_queue(const std::string& name, int port);
+    // A raw queue to any device the scheduler's backends know, with further
+    // lpadmin options ("-o", "printer-error-policy=abort-job", say).
+    void add_raw_queue(const std::string& name, const std::string& device_uri,
+                       const std::vector<std::string>& options = {});
     // Makes a queue the scheduler's default printer.
     void set_default(const std::string& name);
 

@@ -113,6 +113,21 @@ TEST_F(CupsWatchTest, APrinterThatDoesNotAnswerIsToldOnce) {
     EXPECT_EQ(said[0].rfind("KASIR2 does not print (the printer said: \"", 0), 0u) << said[0];
 }
 
+// A backend that fails outright (a serial port that is not there).
+TEST_F(CupsWatchTest, AJobTheBackendFailsIsToldOnceWithThePrintersWords) {
+    cupsd->add_raw_queue("KASIR3", "serial:/dev/no-such-port", {"-o", "printer-error-policy=abort-job"});
+    spooler.select("KASIR3");
+    RawJob job(spooler);
+    job.write("1\r\n");
+    job.end();
+    const auto said = notices.wait_for(2, 8s);
+    ASSERT_EQ(said.size(), 1u) << testing::PrintToString(said);
+    EXPECT_EQ(said[0].rfind("the receipt \"S-0001\" was not printed on KASIR3: the spooler gave it up (the printer said: \"", 0),
+              0u) << said[0];
+    EXPECT_NE(said[0].find("serial port"), std::string::npos) << said[0];
+    EXPECT_TRUE(said[0].ends_with("\"); print it again")) << said[0];
+}
+
 TEST_F(CupsWatchTest, AJobCanceledInTheSpoolerIsToldWithItsName) {
     lp_command({"cupsdisable", "KASIR1"});
     print("1\r\n");

@@ -47,6 +47,16 @@ TEST(SpoolerWordsTest, AJobThatEndedWithoutPrintingSaysWhichAndWhy) {
     for (const Case& c : cases) EXPECT_EQ(job_failure("KASIR1", "S-0001", c.report), c.said);
 }
 
+TEST(SpoolerWordsTest, AJobHeldAfterTheBackendFailedSaysItWaits) {
+    EXPECT_EQ(job_delay("KASIR1", "S-0001", {4, {"resources-are-not-ready"}, "Unable to open serial port"}),
+              "the receipt \"S-0001\" waits on KASIR1: the spooler tries it again later (the printer said: \"Unable "
+              "to open serial port\")");
+    // Held by someone on purpose, queued, or printing: nothing to say.
+    EXPECT_EQ(job_delay("KASIR1", "S-0001", {4, {"job-hold-until-specified"}, ""}), std::nullopt);
+    EXPECT_EQ(job_delay("KASIR1", "S-0001", {3, {"none"}, ""}), std::nullopt);
+    EXPECT_EQ(job_delay("KASIR1", "S-0001", {5, {"job-printing"}, "Connecting to printer."}), std::nullopt);
+}
+
 // The same suite runs under Wine: each system says how its queues start again.
 TEST(SpoolerWordsTest, AStoppedQueueCarriesHowToStartItAgain) {
 #ifdef _WIN32

@@ -7,7 +7,7 @@ namespace nt {
 namespace {
 
 constexpr int kPrinterStopped = 5;
-constexpr int kJobCanceled = 7, kJobCompleted = 9;
+constexpr int kJobHeld = 4, kJobCanceled = 7, kJobCompleted = 9;
 
 // "media-empty-error" and "media-empty-warning" say the same as "media-empty";
 // a "-report" is for information only, except that a printer is offline.
@@ -75,6 +75,14 @@ std::optional<std::string> job_failure(const std::string& printer, const std::st
     }
     if (!report.printer_message.empty()) text += " (the printer said: \"" + report.printer_message + "\")";
     return text + "; print it again";
+}
+
+// A backend that failed under the "retry-job" policy leaves its job held
+// for minutes with the printer's words, the queue itself idle.
+std::optional<std::string> job_delay(const std::string& printer, const std::string& job_name, const JobReport& report) {
+    if (report.state != kJobHeld || report.printer_message.empty()) return std::nullopt;
+    return "the receipt \"" + job_name + "\" waits on " + printer + ": the spooler tries it again later (the printer said: \"" +
+           report.printer_message + "\")";
 }
 
 std::string spooler_notice_text(const SpoolerNotice& notice) {

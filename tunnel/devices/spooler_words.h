@@ -32,6 +32,10 @@ bool job_finished(const JobReport& report);
 std::optional<std::string> job_failure(const std::string& printer, const std::string& job_name,
                                        const JobReport& report);
 
+// Why a job the spooler tried and now holds back waits, in a cashier's
+// words; none while it is simply queued or printing.
+std::optional<std::string> job_delay(const std::string& printer, const std::string& job_name, const JobReport& report);
+
 // A notice as said to the cashier and in the log: a fault with, for a
 // stopped queue, how it is started again; or that all is well again.
 std::string spooler_notice_text(const SpoolerNotice& notice);

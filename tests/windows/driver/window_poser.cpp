@@ -6,9 +6,12 @@
 // shows the main window pairing (as the Linux one is shown beside it), then
 // linked with SALE_JSON rendered in its receipt view under the tray menu,
 // the logo panel with LOGO_BMP, the drawer settings dialog,
-// the command tester and the rollback dialog. For each pose it writes
-// "POSE NAME LEFT TOP WIDTH HEIGHT" (screen pixels) on standard output and
-// waits for a line on standard input: the screen is taken meanwhile.
+// the command tester and the rollback dialog, the tray icon in each link
+// state, and an error box that counted the same error coming again. For
+// each pose it writes "POSE NAME LEFT TOP WIDTH HEIGHT" (screen pixels) on
+// standard output and waits for a line on standard input: the screen is
+// taken meanwhile. For the tray icon it writes "TRAY NAME" and waits the
+// same way: the caller rests the pointer on the icon for the tooltip.
 // Printing and the drawer go nowhere; the settings files go to a scratch folder.
 #include <windows.h>
 
@@ -44,13 +47,22 @@ void settle() {
     }
 }
 
-void pose(const char* name, RECT r) {
+// Says what is on screen and waits until the caller has taken it.
+void offer(const std::string& line) {
     settle();
-    std::cout << "POSE " << name << ' ' << r.left << ' ' << r.top << ' ' << (r.right - r.left) << ' '
-              << (r.bottom - r.top) << std::endl;
+    std::cout << line << std::endl;
     std::string taken;
     std::getline(std::cin, taken);
 }
+
+void pose(const std::string& name, RECT r) {
+    offer("POSE " + name + ' ' + std::to_string(r.left) + ' ' + std::to_string(r.top) + ' ' +
+          std::to_string(r.right - r.left) + ' ' + std::to_string(r.bottom - r.top));
+}
+
+// The tray icon in one state: the caller rests the pointer on it, so that
+// the tray shows its tooltip, and takes the screen.
+void pose_tray(const std::string& name) { offer("TRAY " + name); }
 
 // The client area on the screen: with no window manager on the X server,
 // nothing draws the title bar and the frame.
@@ -136,5 +148,31 @@ int main(int argc, char** argv) {
         });
     SendMessageW(item(kButton5), BM_CLICK, 0, 0);
     window.paper_rollback();
-    return dialogs.done() ? 0 : 1;
+    if (!dialogs.done()) return 1;
+
+    ShowWindow(main, SW_HIDE);  // closed to the tray, which tells the link's state alone
+    window.show_link_state(LinkState::Connected);
+    pose_tray("win32-tray-states.1-linked");
+    // Lost: the station links again at once, and says why while it tries.
+    window.show_link_trouble("tunnel server 127.0.0.1:9: Connection refused");
+    window.show_link_state(LinkState::Disconnected);
+    pose_tray("win32-tray-states.2-not-linked");
+    window.show_link_state(LinkState::Connecting);
+    pose_tray("win32-tray-states.3-linking");
+
+    // A printer that is off fails every receipt: the box open for the first
+    // counts the next ones.
+    window.show_link_trouble("");
+    window.show_link_state(LinkState::Connected);
+    window.show();
+    const std::string failure = "KASIR is offline: switched off or not connected?";
+    test::ModalScript counted;
+    counted.then(kMainWindowTitle, [&](HWND box) {
+        window.show_error(failure);
+        window.show_error(failure);
+        pose("win32-counted-message", rect_of(box));
+        test::close_message_box(box);
+    });
+    window.show_error(failure);
+    return counted.done() ? 0 : 1;
 }

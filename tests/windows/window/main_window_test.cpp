@@ -182,6 +182,42 @@ TEST_F(MainWindowTest, ControlsCallTheirHooksAndTheBoxesAnswerTheirQuestions) {
     EXPECT_FALSE(window_.auto_rollback());
 }
 
+// A printer that is off fails every receipt: the box open for the first
+// counts the next ones, and grows so that the count can be read.
+TEST_F(MainWindowTest, AnErrorThatComesAgainIsCountedIntoItsOpenBox) {
+    const std::string failure = "KASIR is offline: switched off or not connected?";
+    auto place = [](HWND box, HWND child) {
+        RECT r;
+        GetWindowRect(child, &r);
+        MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    };
+    std::vector<std::wstring> shown;
+    RECT text_before{}, text_after{}, button{}, inside{};
+    test::ModalScript script;
+    script.then(kMainWindowTitle, [&](HWND box) {
+        shown.push_back(test::message_text(box));
+        text_before = place(box, GetDlgItem(box, 0xFFFF));
+        window_.show_error(failure);
+        shown.push_back(test::message_text(box));
+        window_.show_error(failure);
+        shown.push_back(test::message_text(box));
+        text_after = place(box, GetDlgItem(box, 0xFFFF));
+        button = place(box, GetDlgItem(box, IDOK));
+        GetClientRect(box, &inside);
+        test::close_message_box(box);
+    });
+    window_.show_error(failure);
+    EXPECT_TRUE(script.done()) << script.waiting_for();
+    const std::wstring text = L"KASIR is offline: switched off or not connected?";
+    EXPECT_EQ(shown, (std::vector<std::wstring>{text, text + L"\n\n(this happened 2 times)",
+                                                 text + L"\n\n(this happened 3 times)"}));
+    // Two lines more, and the button still below the text and inside the box.
+    EXPECT_GT(text_after.bottom - text_after.top, 2 * (text_before.bottom - text_before.top));
+    EXPECT_GE(button.top, text_after.bottom);
+    EXPECT_LE(button.bottom, inside.bottom);
+}
+
 TEST_F(MainWindowTest, PrintersAndTemplatesFollowTheJob) {
     window_.set_printers({"KASIR", "GUDANG"});
     EXPECT_EQ(window_.current_printer(), "KASIR");

@@ -28,5 +28,10 @@ void add_items(HWND combo, const Texts& texts) {
 // disabled while shown. The text is shown as it is; returns once closed.
 void show_error_box(HWND owner, const std::string& text);
 void show_information_box(HWND owner, const std::string& text);
+// The text of a message box that is open (`show_error_box`), or "" when
+// `box` is none. Setting it grows the box to fit: a box sizes itself to
+// its first text only, and would cut a longer one off.
+std::wstring message_box_text(HWND box);
+void set_message_box_text(HWND box, const std::wstring& text);
 
 }  // namespace nt::win32

@@ -626,11 +626,12 @@ void Win32MainWindow::play_notification_sound() {
 
 // An error that comes again while its box is open is counted into that box.
 void Win32MainWindow::show_error(const std::string& message) {
+    const std::wstring on_screen = to_wide(repeated_.shown_text(message));  // with the count so far
     if (!repeated_.arrived(message)) {
-        // The box is the message box dialog this window owns; its text is item 0xFFFF.
+        // The box is the message box this window owns that says it.
         for (HWND box = GetWindow(GetDesktopWindow(), GW_CHILD); box; box = GetWindow(box, GW_HWNDNEXT)) {
-            if (GetWindow(box, GW_OWNER) != window_ || window_text(GetDlgItem(box, 0xFFFF)) != to_wide(message)) continue;
-            SetDlgItemTextW(box, 0xFFFF, to_wide(repeated_.shown_text(message)).c_str());
+            if (GetWindow(box, GW_OWNER) != window_ || message_box_text(box) != on_screen) continue;
+            set_message_box_text(box, to_wide(repeated_.shown_text(message)));
         }
         return;
     }
