@@ -22,6 +22,7 @@ TEST(SpoolerWordsTest, APrintersFaultInACashiersWords) {
         {{4, true, {"offline-report"}, "The printer is not responding."},
          "KASIR1 is offline: switched off or not connected? (the printer said: \"The printer is not responding.\")"},
         {{4, true, {"other-report", "cups-waiting-for-job-completed"}, ""}, ""},
+        {{3, true, {"other-error"}, ""}, "KASIR1 reports a fault: look at the printer"},
         {{4, true, {"none"}, "The printer may not exist or is unavailable at this time.", true},
          "KASIR1 does not print (the printer said: \"The printer may not exist or is unavailable at this time.\")"},
     };
@@ -56,11 +57,18 @@ TEST(SpoolerWordsTest, AJobHeldAfterTheBackendFailedSaysItWaits) {
     EXPECT_EQ(job_delay("KASIR1", "S-0001", {5, {"job-printing"}, "Connecting to printer."}), std::nullopt);
 }
 
-TEST(SpoolerWordsTest, AStoppedQueueCarriesTheCommandThatStartsItAgain) {
+// The same suite runs under Wine: each system says how its queues start again.
+TEST(SpoolerWordsTest, AStoppedQueueCarriesHowToStartItAgain) {
+#ifdef _WIN32
+    EXPECT_EQ(spooler_notice_text({"KASIR 1", "", "the queue KASIR 1 is stopped", true}),
+              "the queue KASIR 1 is stopped; start it again in its queue window "
+              "(rundll32 printui.dll,PrintUIEntry /o /n \"KASIR 1\")");
+#else
     EXPECT_EQ(spooler_notice_text({"KASIR1", "", "the queue KASIR1 is stopped", true}),
               "the queue KASIR1 is stopped; start it again with: cupsenable KASIR1");
     EXPECT_EQ(spooler_notice_text({"Kasir Ü", "", "the queue Kasir Ü is stopped", true}),
               "the queue Kasir Ü is stopped; start it again with: cupsenable 'Kasir Ü'");
+#endif
     EXPECT_EQ(spooler_notice_text({"KASIR1", "", "KASIR1 is out of paper", false}), "KASIR1 is out of paper");
     EXPECT_EQ(spooler_notice_text({"KASIR1", "", "", false}), "KASIR1 is ready again");
     EXPECT_EQ(spooler_notice_text({"KASIR1", "S-0001", "", false}), "the receipt \"S-0001\" printed on KASIR1");

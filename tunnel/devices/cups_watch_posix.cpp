@@ -1,6 +1,6 @@
 #include "tunnel/devices/cups_watch.h"
 
-#include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "tunnel/devices/cups_requests.h"
@@ -66,102 +66,33 @@ std::optional<JobReport> ask_job(http_t* http, int job_id, std::chrono::millisec
     return report;
 }
 
+// One connection to the scheduler carries a round's questions.
+class CupsRound : public SpoolerQuestions::Round {
+public:
+    explicit CupsRound(std::chrono::milliseconds timeout) : timeout_(timeout), http_(connect_to_scheduler(timeout)) {}
+    std::optional<PrinterReport> printer(const std::string& printer) override {
+        return ask_printer(http_.get(), printer, timeout_);
+    }
+    std::optional<JobReport> job(const std::string&, int job_id) override { return ask_job(http_.get(), job_id, timeout_); }
+
+private:
+    std::chrono::milliseconds timeout_;
+    Connection http_;
+};
+
+class CupsQuestions : public SpoolerQuestions {
+public:
+    explicit CupsQuestions(std::chrono::milliseconds timeout) : timeout_(timeout) {}
+    std::unique_ptr<Round> begin_round() override { return std::make_unique<CupsRound>(timeout_); }
+
+private:
+    std::chrono::milliseconds timeout_;
+};
+
 }  // namespace
 
 CupsWatch::CupsWatch(std::chrono::milliseconds poll, std::chrono::milliseconds timeout,
                      std::chrono::milliseconds stall_after)
-    : poll_(poll), timeout_(timeout), stall_after_(stall_after), thread_([this] { run(); }) {}
-
-CupsWatch::~CupsWatch() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    changed_.notify_all();
-    thread_.join();
-}
-
-void CupsWatch::set_reporter(Reporter reporter) {
-    std::lock_guard lock(mutex_);
-    reporter_ = std::move(reporter);
-}
-
-void CupsWatch::follow(const std::string& printer, int job_id, const std::string& receipt) {
-    {
-        std::lock_guard lock(mutex_);
-        jobs_.push_back({printer, job_id, receipt});
-        trouble_.try_emplace(printer);
-    }
-    changed_.notify_all();
-}
-
-void CupsWatch::run() {
-    std::unique_lock lock(mutex_);
-    while (!stopping_) {
-        changed_.wait(lock, [this] { return stopping_ || !trouble_.empty(); });
-        // A round a while after the job was taken: most have printed by then.
-        changed_.wait_for(lock, poll_, [this] { return stopping_; });
-        if (!stopping_) round(lock);
-    }
-}
-
-// One question per printer and per job followed, asked without the lock.
-void CupsWatch::round(std::unique_lock<std::mutex>& lock) {
-    const std::vector<Job> jobs = jobs_;
-    std::vector<std::string> printers;
-    for (const auto& [printer, trouble] : trouble_) printers.push_back(printer);
-    lock.unlock();
-
-    std::map<std::string, std::optional<PrinterReport>> printer_reports;
-    std::map<int, std::optional<JobReport>> job_reports;
-    try {
-        Connection http = connect_to_scheduler(timeout_);
-        for (const std::string& printer : printers) printer_reports[printer] = ask_printer(http.get(), printer, timeout_);
-        for (const Job& job : jobs) job_reports[job.id] = ask_job(http.get(), job.id, timeout_);
-    } catch (const PrinterError&) {
-        // Not answered this round: the print queue says why jobs wait.
-    }
-    lock.lock();
-
-    for (const Job& job : jobs) {
-        const auto found = job_reports.find(job.id);
-        if (found == job_reports.end() || !found->second || !job_finished(*found->second)) continue;
-        std::erase_if(jobs_, [&](const Job& j) { return j.id == job.id; });
-        const auto failure = job_failure(job.printer, job.name, *found->second);
-        report(lock, {job.printer, job.name, failure.value_or(""), false});
-    }
-    const auto now = std::chrono::steady_clock::now();
-    for (auto& [printer, answer] : printer_reports) {
-        if (!answer) continue;
-        // A printer switched off leaves the queue printing the same job,
-        // its backend trying again and saying why, with no reason given.
-        Busy& busy = busy_[printer];
-        if (answer->state != 4 || answer->message != busy.message) busy = {answer->message, now};
-        answer->stalled = answer->state == 4 && now - busy.since >= stall_after_;
-        const std::string trouble = printer_trouble(printer, *answer);
-        std::string& said = trouble_[printer];
-        if (trouble != said) {
-            const bool was_fault = !said.empty();
-            said = trouble;
-            if (!trouble.empty() || was_fault) report(lock, {printer, "", trouble, answer->state == 5});
-        }
-    }
-    // A printer at ease with nothing left to follow is asked no more.
-    std::erase_if(trouble_, [&](const auto& entry) {
-        const bool done = entry.second.empty() && std::none_of(jobs_.begin(), jobs_.end(), [&](const Job& j) {
-            return j.printer == entry.first;
-        });
-        if (done) busy_.erase(entry.first);
-        return done;
-    });
-}
-
-void CupsWatch::report(std::unique_lock<std::mutex>& lock, const SpoolerNotice& notice) {
-    Reporter reporter = reporter_;
-    if (!reporter) return;
-    lock.unlock();
-    reporter(notice);
-    lock.lock();
-}
+    : PolledSpoolerWatch(std::make_unique<CupsQuestions>(timeout), poll, stall_after) {}
 
 }  // namespace nt

@@ -28,6 +28,9 @@ std::string reason_words(const std::string& printer, const std::string& keyword)
     if (keyword == "door-open" || keyword == "cover-open" || keyword == "interlock-open")
         return "the cover of " + printer + " is open";
     if (keyword == "offline") return printer + " is offline: switched off or not connected?";
+    // A fault the spooler cannot name (the Windows spooler's "error" and
+    // "user intervention" states).
+    if (keyword == "other") return printer + " reports a fault: look at the printer";
     return "";
 }
 
@@ -87,9 +90,7 @@ std::string spooler_notice_text(const SpoolerNotice& notice) {
         return "the receipt \"" + notice.receipt + "\" printed on " + notice.printer;
     if (notice.message.empty()) return notice.printer + " is ready again";
     if (!notice.queue_stopped) return notice.message;
-    const bool plain = notice.printer.find_first_not_of(
-                           "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-.") == std::string::npos;
-    return notice.message + "; start it again with: cupsenable " + (plain ? notice.printer : "'" + notice.printer + "'");
+    return notice.message + "; " + stopped_queue_hint(notice.printer);
 }
 
 }  // namespace nt

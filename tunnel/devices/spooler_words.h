@@ -37,7 +37,10 @@ std::optional<std::string> job_failure(const std::string& printer, const std::st
 std::optional<std::string> job_delay(const std::string& printer, const std::string& job_name, const JobReport& report);
 
 // A notice as said to the cashier and in the log: a fault with, for a
-// stopped queue, the command that starts it again; or that all is well again.
+// stopped queue, how it is started again; or that all is well again.
 std::string spooler_notice_text(const SpoolerNotice& notice);
+// How a stopped queue is started again on this system, in the words that
+// follow its fault.
+std::string stopped_queue_hint(const std::string& printer);
 
 }  // namespace nt

@@ -10,8 +10,7 @@ namespace nt {
 // Jobs it takes are handed to `watch` when there is one.
 std::unique_ptr<PrinterSpooler> make_system_spooler(SpoolerWatch* watch = nullptr);
 
-// What follows this system's jobs and printers; none where the spooler
-// cannot be followed yet (Windows).
+// What follows this system's jobs and printers (CupsWatch, WinspoolWatch).
 std::unique_ptr<SpoolerWatch> make_system_spooler_watch();
 
 }  // namespace nt

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "tunnel/devices/spooler_words.h"
 #include "tunnel/devices/system_spooler.h"
 #include "tunnel/devices/windows/wide_text.h"
+#include "tunnel/devices/windows/winspool_watch.h"
 
 namespace nt {
 namespace {
@@ -30,9 +32,13 @@ bool passing_refusal(DWORD error) {
 
 }  // namespace
 
-std::unique_ptr<PrinterSpooler> make_system_spooler(SpoolerWatch*) { return std::make_unique<WinspoolSpooler>(); }
+std::unique_ptr<PrinterSpooler> make_system_spooler(SpoolerWatch* watch) {
+    auto spooler = std::make_unique<WinspoolSpooler>();
+    spooler->set_watch(watch);
+    return spooler;
+}
 
-std::unique_ptr<SpoolerWatch> make_system_spooler_watch() { return nullptr; }
+std::unique_ptr<SpoolerWatch> make_system_spooler_watch() { return std::make_unique<WinspoolWatch>(); }
 
 WinspoolSpooler::~WinspoolSpooler() { abort_raw_job(); }
 
@@ -82,6 +88,26 @@ std::optional<std::string> WinspoolSpooler::default_printer() {
     throw PrinterError("The default printer cannot be asked for: its name keeps changing");
 }
 
+void WinspoolSpooler::resume_queue(const std::string& printer) {
+    const std::string failed = "Cannot start the queue \"" + printer + "\" again: ";
+    std::wstring name = to_wide(printer);
+    PRINTER_DEFAULTSW rights{nullptr, nullptr, PRINTER_ACCESS_ADMINISTER};
+    HANDLE handle = nullptr;
+    if (!OpenPrinterW(name.data(), &handle, &rights)) {
+        const DWORD error = GetLastError();
+        // Managing printers is the administrators' right, or the printer's owner's.
+        if (error == ERROR_ACCESS_DENIED)
+            throw PrinterError(failed + system_error_text(error) + "; as a printer administrator, " +
+                               stopped_queue_hint(printer));
+        if (passing_refusal(error)) throw SpoolerUnavailable(failed + system_error_text(error));
+        throw PrinterError(failed + system_error_text(error));
+    }
+    const bool resumed = SetPrinterW(handle, 0, nullptr, PRINTER_CONTROL_RESUME);
+    const DWORD error = GetLastError();
+    ClosePrinter(handle);
+    if (!resumed) throw PrinterError(failed + system_error_text(error));
+}
+
 void WinspoolSpooler::fail(const std::string& what) {
     const DWORD error = GetLastError();
     const std::string message = "Cannot print on \"" + printer_ + "\": " + what + ": " + system_error_text(error);
@@ -93,6 +119,7 @@ void WinspoolSpooler::fail(const std::string& what) {
 void WinspoolSpooler::begin_raw_job_on(const std::string& printer) {
     abort_raw_job();
     printer_ = printer;
+    receipt_ = job_sale().empty() ? job_name() : job_sale();
     std::wstring name = to_wide(printer);
     HANDLE handle = nullptr;
     if (!OpenPrinterW(name.data(), &handle, nullptr)) fail("the printer cannot be opened");
@@ -125,7 +152,9 @@ void WinspoolSpooler::end_raw_job() {
     if (!EndPagePrinter(handle) || !EndDocPrinter(handle)) fail("the spooler did not accept the job");
     ClosePrinter(handle);
     printer_handle_ = nullptr;
+    const auto job_id = static_cast<int>(job_id_);
     job_id_ = 0;
+    if (watch_) watch_->follow(printer_, job_id, receipt_);
 }
 
 void WinspoolSpooler::abort_raw_job() noexcept {

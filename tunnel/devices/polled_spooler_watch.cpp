@@ -1,0 +1,108 @@
+#include "tunnel/devices/polled_spooler_watch.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "tunnel/devices/printer_spooler.h"
+
+namespace nt {
+
+PolledSpoolerWatch::PolledSpoolerWatch(std::unique_ptr<SpoolerQuestions> questions, std::chrono::milliseconds poll,
+                                       std::chrono::milliseconds stall_after)
+    : questions_(std::move(questions)), poll_(poll), stall_after_(stall_after), thread_([this] { run(); }) {}
+
+PolledSpoolerWatch::~PolledSpoolerWatch() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+}
+
+void PolledSpoolerWatch::set_reporter(Reporter reporter) {
+    std::lock_guard lock(mutex_);
+    reporter_ = std::move(reporter);
+}
+
+void PolledSpoolerWatch::follow(const std::string& printer, int job_id, const std::string& receipt) {
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back({printer, job_id, receipt});
+        trouble_.try_emplace(printer);
+    }
+    changed_.notify_all();
+}
+
+void PolledSpoolerWatch::run() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        changed_.wait(lock, [this] { return stopping_ || !trouble_.empty(); });
+        // A round a while after the job was taken: most have printed by then.
+        changed_.wait_for(lock, poll_, [this] { return stopping_; });
+        if (!stopping_) round(lock);
+    }
+}
+
+// One question per printer and per job followed, asked without the lock.
+void PolledSpoolerWatch::round(std::unique_lock<std::mutex>& lock) {
+    const std::vector<Job> jobs = jobs_;
+    std::vector<std::string> printers;
+    for (const auto& [printer, trouble] : trouble_) printers.push_back(printer);
+    lock.unlock();
+
+    std::map<std::string, std::optional<PrinterReport>> printer_reports;
+    std::map<std::pair<std::string, int>, std::optional<JobReport>> job_reports;
+    try {
+        const std::unique_ptr<SpoolerQuestions::Round> asking = questions_->begin_round();
+        for (const std::string& printer : printers) printer_reports[printer] = asking->printer(printer);
+        for (const Job& job : jobs) job_reports[{job.printer, job.id}] = asking->job(job.printer, job.id);
+    } catch (const PrinterError&) {
+        // Not answered this round: the print queue says why jobs wait.
+    }
+    lock.lock();
+
+    for (const Job& job : jobs) {
+        const auto found = job_reports.find({job.printer, job.id});
+        if (found == job_reports.end() || !found->second || !job_finished(*found->second)) continue;
+        // A job followed twice over is told once.
+        if (std::erase_if(jobs_, [&](const Job& j) { return j.printer == job.printer && j.id == job.id; }) == 0)
+            continue;
+        const auto failure = job_failure(job.printer, job.name, *found->second);
+        report(lock, {job.printer, job.name, failure.value_or(""), false});
+    }
+    const auto now = std::chrono::steady_clock::now();
+    for (auto& [printer, answer] : printer_reports) {
+        if (!answer) continue;
+        // A printer switched off can leave its queue printing the same job,
+        // trying again and saying why, with no reason given.
+        Busy& busy = busy_[printer];
+        if (answer->state != 4 || answer->message != busy.message) busy = {answer->message, now};
+        answer->stalled = answer->state == 4 && now - busy.since >= stall_after_;
+        const std::string trouble = printer_trouble(printer, *answer);
+        std::string& said = trouble_[printer];
+        if (trouble != said) {
+            const bool was_fault = !said.empty();
+            said = trouble;
+            if (!trouble.empty() || was_fault) report(lock, {printer, "", trouble, answer->state == 5});
+        }
+    }
+    // A printer at ease with nothing left to follow is asked no more.
+    std::erase_if(trouble_, [&](const auto& entry) {
+        const bool done = entry.second.empty() && std::none_of(jobs_.begin(), jobs_.end(), [&](const Job& j) {
+            return j.printer == entry.first;
+        });
+        if (done) busy_.erase(entry.first);
+        return done;
+    });
+}
+
+void PolledSpoolerWatch::report(std::unique_lock<std::mutex>& lock, const SpoolerNotice& notice) {
+    Reporter reporter = reporter_;
+    if (!reporter) return;
+    lock.unlock();
+    reporter(notice);
+    lock.lock();
+}
+
+}  // namespace nt
