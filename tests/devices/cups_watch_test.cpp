@@ -128,6 +128,23 @@ TEST_F(CupsWatchTest, AJobTheBackendFailsIsToldOnceWithThePrintersWords) {
     EXPECT_TRUE(said[0].ends_with("\"); print it again")) << said[0];
 }
 
+// Under the "retry-job" policy the failed job is held for minutes, its
+// queue idle: the receipt waits, and is said to.
+TEST_F(CupsWatchTest, AJobHeldToBeTriedAgainIsToldOnceThatItWaits) {
+    cupsd->add_raw_queue("KASIR3", "serial:/dev/no-such-port", {"-o", "printer-error-policy=retry-job"});
+    spooler.select("KASIR3");
+    RawJob job(spooler);
+    job.write("1\r\n");
+    job.end();
+    const auto said = notices.wait_for(2, 8s);
+    ASSERT_EQ(said.size(), 1u) << testing::PrintToString(said);
+    EXPECT_EQ(said[0].rfind("the receipt \"S-0001\" waits on KASIR3: the spooler tries it again later (the printer "
+                            "said: \"",
+                            0),
+              0u)
+        << said[0];
+}
+
 TEST_F(CupsWatchTest, AJobCanceledInTheSpoolerIsToldWithItsName) {
     lp_command({"cupsdisable", "KASIR1"});
     print("1\r\n");

@@ -132,6 +132,20 @@ TEST_F(PolledWatch, EachJobIsToldOnceWhenItEndsPrintedOrNot) {
                            "the receipt \"S-0002\" was canceled on KASIR1 and not printed; print it again"}));
 }
 
+TEST_F(PolledWatch, AJobHeldToBeTriedAgainIsToldOnceThatItWaitsThenThatItPrinted) {
+    start();
+    set([&] { state.jobs[7] = JobReport{4, {"resources-are-not-ready"}, "Unable to open serial port"}; });
+    watch->follow("KASIR1", 7, "S-0001");
+    const std::string waits =
+        "the receipt \"S-0001\" waits on KASIR1: the spooler tries it again later (the printer said: \"Unable to open "
+        "serial port\")";
+    EXPECT_EQ(said(1), std::vector<std::string>{waits});
+    rounds(3);
+    EXPECT_EQ(said().size(), 1u);  // asked again and again, told once
+    set([&] { state.jobs[7] = JobReport{9, {"job-completed-successfully"}, ""}; });
+    EXPECT_EQ(said(2), (std::vector<std::string>{waits, "the receipt \"S-0001\" printed on KASIR1"}));
+}
+
 TEST_F(PolledWatch, APrintersFaultsAreToldOnceEachAndTheEndOfThem) {
     start();
     set([&] { state.printers["KASIR1"] = printing({"media-empty-error"}); });

@@ -53,6 +53,7 @@ TEST(SpoolerWordsTest, AJobHeldAfterTheBackendFailedSaysItWaits) {
               "to open serial port\")");
     // Held by someone on purpose, queued, or printing: nothing to say.
     EXPECT_EQ(job_delay("KASIR1", "S-0001", {4, {"job-hold-until-specified"}, ""}), std::nullopt);
+    EXPECT_EQ(job_delay("KASIR1", "S-0001", {4, {"job-hold-until-specified"}, "Paused"}), std::nullopt);
     EXPECT_EQ(job_delay("KASIR1", "S-0001", {3, {"none"}, ""}), std::nullopt);
     EXPECT_EQ(job_delay("KASIR1", "S-0001", {5, {"job-printing"}, "Connecting to printer."}), std::nullopt);
 }

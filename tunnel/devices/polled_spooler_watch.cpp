@@ -28,7 +28,7 @@ void PolledSpoolerWatch::set_reporter(Reporter reporter) {
 void PolledSpoolerWatch::follow(const std::string& printer, int job_id, const std::string& receipt) {
     {
         std::lock_guard lock(mutex_);
-        jobs_.push_back({printer, job_id, receipt});
+        jobs_.push_back({printer, job_id, receipt, ""});
         trouble_.try_emplace(printer);
     }
     changed_.notify_all();
@@ -39,7 +39,7 @@ void PolledSpoolerWatch::run() {
     while (!stopping_) {
         changed_.wait(lock, [this] { return stopping_ || !trouble_.empty(); });
         // A round a while after the job was taken: most have printed by then.
-        changed_.wait_for(lock, poll_, [this] { return stopping_; });
+        changed_.wait_for(lock, poll_, [this] { return stopping_.load(); });
         if (!stopping_) round(lock);
     }
 }
@@ -55,8 +55,15 @@ void PolledSpoolerWatch::round(std::unique_lock<std::mutex>& lock) {
     std::map<std::pair<std::string, int>, std::optional<JobReport>> job_reports;
     try {
         const std::unique_ptr<SpoolerQuestions::Round> asking = questions_->begin_round();
-        for (const std::string& printer : printers) printer_reports[printer] = asking->printer(printer);
-        for (const Job& job : jobs) job_reports[{job.printer, job.id}] = asking->job(job.printer, job.id);
+        // At the end, a spooler slow to answer holds it up by one question at most.
+        for (const std::string& printer : printers) {
+            if (stopping_) break;
+            printer_reports[printer] = asking->printer(printer);
+        }
+        for (const Job& job : jobs) {
+            if (stopping_) break;
+            job_reports[{job.printer, job.id}] = asking->job(job.printer, job.id);
+        }
     } catch (const PrinterError&) {
         // Not answered this round: the print queue says why jobs wait.
     }
@@ -64,7 +71,17 @@ void PolledSpoolerWatch::round(std::unique_lock<std::mutex>& lock) {
 
     for (const Job& job : jobs) {
         const auto found = job_reports.find({job.printer, job.id});
-        if (found == job_reports.end() || !found->second || !job_finished(*found->second)) continue;
+        if (found == job_reports.end() || !found->second) continue;
+        if (!job_finished(*found->second)) {
+            // Held back to be tried again in a while: said once, not at every round.
+            const std::string delay = job_delay(job.printer, job.name, *found->second).value_or("");
+            const auto kept = std::find_if(jobs_.begin(), jobs_.end(),
+                                           [&](const Job& j) { return j.printer == job.printer && j.id == job.id; });
+            if (kept == jobs_.end() || kept->delay == delay) continue;
+            kept->delay = delay;
+            if (!delay.empty()) report(lock, {job.printer, job.name, delay, false});
+            continue;
+        }
         // A job followed twice over is told once.
         if (std::erase_if(jobs_, [&](const Job& j) { return j.printer == job.printer && j.id == job.id; }) == 0)
             continue;

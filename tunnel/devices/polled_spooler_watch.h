@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -57,6 +58,7 @@ private:
         std::string printer;
         int id;
         std::string name;
+        std::string delay;  // why the spooler holds it back, as last said
     };
     struct Busy {
         std::string message;
@@ -75,7 +77,7 @@ private:
     std::map<std::string, std::string> trouble_;  // printer -> its fault as last said ("" none)
     std::map<std::string, Busy> busy_;            // printer -> since when it says the same
     Reporter reporter_;
-    bool stopping_ = false;
+    std::atomic<bool> stopping_{false};  // also read by a round, without the lock
     std::thread thread_;  // last: started once all above is ready
 };
 

@@ -81,6 +81,9 @@ std::optional<std::string> job_failure(const std::string& printer, const std::st
 // for minutes with the printer's words, the queue itself idle.
 std::optional<std::string> job_delay(const std::string& printer, const std::string& job_name, const JobReport& report) {
     if (report.state != kJobHeld || report.printer_message.empty()) return std::nullopt;
+    // Held on purpose, by someone at the spooler: not a fault to tell.
+    if (std::find(report.reasons.begin(), report.reasons.end(), "job-hold-until-specified") != report.reasons.end())
+        return std::nullopt;
     return "the receipt \"" + job_name + "\" waits on " + printer + ": the spooler tries it again later (the printer said: \"" +
            report.printer_message + "\")";
 }

@@ -71,6 +71,7 @@ JobReport winspool_job_report(const WinspoolJob& job) {
     else if (s & JOB_STATUS_PAUSED) report.state = kJobHeld;
     else report.state = kJobPending;
     if (report.state == kJobCanceled) report.reasons.emplace_back("job-canceled-by-user");
+    if (report.state == kJobHeld) report.reasons.emplace_back("job-hold-until-specified");  // paused by hand
     return report;
 }
 
