@@ -16,7 +16,7 @@ public:
     virtual void open_cash_drawer(const DeviceSettings& settings, const std::string& printer) = 0;
     // Starts the external opener named after a port option, without waiting.
     virtual void run_drawer_program(const std::string& option) = 0;
-    // Starts a stopped printer queue again, as `cupsenable` does.
+    // Starts a stopped (paused) printer queue again.
     virtual void resume_queue(const std::string& printer) = 0;
 };
 

@@ -226,6 +226,24 @@ TEST_F(MainWindowTest, AnErrorThatComesAgainIsCountedIntoItsOpenBox) {
     EXPECT_LE(button.bottom, inside.bottom);
 }
 
+// A stopped queue is offered to start again, and only a Yes starts it.
+TEST_F(MainWindowTest, AStoppedQueueIsOfferedToStartAgain) {
+    const SpoolerNotice stopped{"KASIR1", "", "the queue KASIR1 is stopped: receipts wait in the spooler", true};
+    for (const int answer : {IDNO, IDYES}) {
+        std::wstring shown;
+        test::ModalScript script;
+        script.then(kMainWindowTitle, [&](HWND box) {
+            shown = test::message_text(box);
+            PostMessageW(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
+        });
+        window_.show_spooler_notice(stopped);
+        EXPECT_TRUE(script.done()) << script.waiting_for();
+        EXPECT_EQ(shown, L"the queue KASIR1 is stopped: receipts wait in the spooler\n\nStart the queue again?");
+        EXPECT_EQ(text_of(item(kStartupNote)), L"the queue KASIR1 is stopped: receipts wait in the spooler");
+    }
+    EXPECT_EQ(devices.resumed, std::vector<std::string>{"KASIR1"});
+}
+
 TEST_F(MainWindowTest, PrintersAndTemplatesFollowTheJob) {
     window_.set_printers({"KASIR", "GUDANG"});
     EXPECT_EQ(window_.current_printer(), "KASIR");

@@ -597,7 +597,11 @@ void Win32MainWindow::show_spooler_notice(const SpoolerNotice& notice) {
     const bool boxed = glance_.take_spooler_notice(notice);
     show_foot();
     show_glance();
-    if (boxed) show_error(spooler_notice_text(notice));
+    if (!boxed) return;
+    if (!notice.queue_stopped) return show_error(spooler_notice_text(notice));
+    // Offered here, as the headless station names the command instead.
+    if (show_counted_error(notice.message, "Start the queue again?"))
+        guarded([&] { services_.devices->resume_queue(notice.printer); });
 }
 
 void Win32MainWindow::show_pairing_code(const std::string& code) {
@@ -619,18 +623,23 @@ void Win32MainWindow::play_notification_sound() {
 }
 
 // An error that comes again while its box is open is counted into that box.
-void Win32MainWindow::show_error(const std::string& message) {
-    const std::wstring on_screen = to_wide(repeated_.shown_text(message));  // with the count so far
+void Win32MainWindow::show_error(const std::string& message) { show_counted_error(message, ""); }
+
+bool Win32MainWindow::show_counted_error(const std::string& message, const std::string& question) {
+    const std::string asked = question.empty() ? "" : "\n\n" + question;
+    const std::wstring on_screen = to_wide(repeated_.shown_text(message) + asked);  // with the count so far
     if (!repeated_.arrived(message)) {
         // The box is the message box this window owns that says it.
         for (HWND box = GetWindow(GetDesktopWindow(), GW_CHILD); box; box = GetWindow(box, GW_HWNDNEXT)) {
             if (GetWindow(box, GW_OWNER) != window_ || message_box_text(box) != on_screen) continue;
-            set_message_box_text(box, to_wide(repeated_.shown_text(message)));
+            set_message_box_text(box, to_wide(repeated_.shown_text(message) + asked));
         }
-        return;
+        return false;
     }
-    show_error_box(window_, message);
+    const int answer = MessageBoxW(window_, to_wide(message + asked).c_str(), kMainWindowTitle,
+                                   (question.empty() ? MB_OK : MB_YESNO) | MB_ICONERROR);
     repeated_.closed(message);
+    return answer == IDYES;
 }
 
 void Win32MainWindow::end_program() { PostQuitMessage(0); }

@@ -113,6 +113,10 @@ private:
     void show_glance();
     void make_glance_icon();
     void show_foot();
+    // An error box, counted into the one open for the same message; with
+    // a `question`, asked below the text with Yes and No. True when this
+    // call's own box was answered Yes.
+    bool show_counted_error(const std::string& message, const std::string& question);
     void show_tray_menu(int x, int y);
     void restore_from_tray();  // MenuItem2Click
     void close_from_tray();    // MenuItem1Click
