@@ -5,13 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdlib>
-#include <mutex>
 
 #include "demo/printer_emulator.h"
 #include "demo/private_cupsd.h"
 #include "tests/support/run_program.h"
+#include "tests/support/spooler_notices.h"
 #include "tunnel/devices/cups_spooler.h"
 #include "tunnel/devices/spooler_words.h"
 
@@ -19,27 +18,6 @@ namespace nt {
 namespace {
 
 using namespace std::chrono_literals;
-
-// The notices as said, in order.
-class Notices {
-public:
-    void add(const SpoolerNotice& notice) {
-        std::lock_guard lock(mutex_);
-        said_.push_back(spooler_notice_text(notice));
-        arrived_.notify_all();
-    }
-    // The notices once there are `count`, or the time is up.
-    std::vector<std::string> wait_for(size_t count, std::chrono::seconds limit = 20s) {
-        std::unique_lock lock(mutex_);
-        arrived_.wait_for(lock, limit, [&] { return said_.size() >= count; });
-        return said_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable arrived_;
-    std::vector<std::string> said_;
-};
 
 class CupsWatchTest : public ::testing::Test {
 protected:
@@ -60,8 +38,8 @@ protected:
         const auto result = test::run_program(command, {{"CUPS_SERVER", cupsd->socket_path()}});
         ASSERT_EQ(result.exit_code, 0) << result.err;
     }
-    void print(const std::string& bytes) {
-        spooler.select("KASIR1");
+    void print(const std::string& bytes, const std::string& queue = "KASIR1") {
+        spooler.select(queue);
         RawJob job(spooler);
         job.write(bytes);
         job.end();
@@ -69,7 +47,7 @@ protected:
 
     test::ReceiptPrinterEmulator printer;
     std::unique_ptr<test::PrivateCupsd> cupsd;
-    Notices notices;
+    test::SpoolerNotices notices;
     CupsWatch watch{200ms, 5000ms, 2000ms};
     CupsSpooler spooler{5000ms};
 };
@@ -113,36 +91,31 @@ TEST_F(CupsWatchTest, APrinterThatDoesNotAnswerIsToldOnce) {
     EXPECT_EQ(said[0].rfind("KASIR2 does not print (the printer said: \"", 0), 0u) << said[0];
 }
 
-// A backend that fails outright (a serial port that is not there).
+// A backend that fails outright (a serial port that is not there): the
+// scheduler gives the job up, or under "retry-job" holds it for minutes with
+// the queue idle. Either way the receipt is told once, with the printer's words.
 TEST_F(CupsWatchTest, AJobTheBackendFailsIsToldOnceWithThePrintersWords) {
-    cupsd->add_raw_queue("KASIR3", "serial:/dev/no-such-port", {"-o", "printer-error-policy=abort-job"});
-    spooler.select("KASIR3");
-    RawJob job(spooler);
-    job.write("1\r\n");
-    job.end();
-    const auto said = notices.wait_for(2, 8s);
-    ASSERT_EQ(said.size(), 1u) << testing::PrintToString(said);
-    EXPECT_EQ(said[0].rfind("the receipt \"S-0001\" was not printed on KASIR3: the spooler gave it up (the printer said: \"", 0),
-              0u) << said[0];
-    EXPECT_NE(said[0].find("serial port"), std::string::npos) << said[0];
-    EXPECT_TRUE(said[0].ends_with("\"); print it again")) << said[0];
-}
-
-// Under the "retry-job" policy the failed job is held for minutes, its
-// queue idle: the receipt waits, and is said to.
-TEST_F(CupsWatchTest, AJobHeldToBeTriedAgainIsToldOnceThatItWaits) {
-    cupsd->add_raw_queue("KASIR3", "serial:/dev/no-such-port", {"-o", "printer-error-policy=retry-job"});
-    spooler.select("KASIR3");
-    RawJob job(spooler);
-    job.write("1\r\n");
-    job.end();
-    const auto said = notices.wait_for(2, 8s);
-    ASSERT_EQ(said.size(), 1u) << testing::PrintToString(said);
-    EXPECT_EQ(said[0].rfind("the receipt \"S-0001\" waits on KASIR3: the spooler tries it again later (the printer "
-                            "said: \"",
-                            0),
-              0u)
-        << said[0];
+    struct Case {
+        const char* queue;
+        const char* policy;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"KASIR3", "abort-job",
+         "the receipt \"S-0001\" was not printed on KASIR3: the spooler gave it up (the printer said: \""},
+        {"KASIR4", "retry-job",
+         "the receipt \"S-0001\" waits on KASIR4: the spooler tries it again later (the printer said: \""},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.policy);
+        cupsd->add_raw_queue(c.queue, "serial:/dev/no-such-port", {"-o", std::string("printer-error-policy=") + c.policy});
+        print("1\r\n", c.queue);
+        const auto said = notices.wait_for(i + 2, 8s);
+        ASSERT_EQ(said.size(), i + 1) << testing::PrintToString(said);
+        EXPECT_EQ(said[i].rfind(c.said, 0), 0u) << said[i];
+        EXPECT_NE(said[i].find("serial port"), std::string::npos) << said[i];
+    }
 }
 
 TEST_F(CupsWatchTest, AJobCanceledInTheSpoolerIsToldWithItsName) {

@@ -8,9 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
-
+#include "tests/support/spooler_notices.h"
 #include "tests/support/temp_dir.h"
 #include "tests/windows/file_printer.h"
 #include "tests/windows/windows_fixture.h"
@@ -20,26 +18,6 @@ namespace nt {
 namespace {
 
 using namespace std::chrono_literals;
-
-class Notices {
-public:
-    void add(const SpoolerNotice& notice) {
-        std::lock_guard lock(mutex_);
-        said_.push_back(spooler_notice_text(notice));
-        arrived_.notify_all();
-    }
-    // The notices once there are `count`, or the time is up.
-    std::vector<std::string> wait_for(size_t count, std::chrono::milliseconds limit) {
-        std::unique_lock lock(mutex_);
-        arrived_.wait_for(lock, limit, [&] { return said_.size() >= count; });
-        return said_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable arrived_;
-    std::vector<std::string> said_;
-};
 
 class WinspoolWatchTest : public ::testing::Test {
 protected:
@@ -54,7 +32,7 @@ protected:
     test::TempDir dir;
     std::string port_file = dir.path() + "\\printer.prn";
     test::FilePrinter printer{port_file};
-    Notices notices;
+    test::SpoolerNotices notices;
     WinspoolWatch watch{50ms, 5000ms};
     WinspoolSpooler spooler;
 };
