@@ -32,6 +32,13 @@ inline std::string demo_server_url(const Background& server) {
     return listening ? m[1].str() : std::string();
 }
 
+// How often `part` stands in `text`.
+inline size_t occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
 // The option that makes the station trust a demo server started with --tls.
 inline std::string demo_ca_file_option(const Background& server) {
     std::smatch m;

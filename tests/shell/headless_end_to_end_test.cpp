@@ -81,15 +81,6 @@ TEST_F(StationEndToEnd, TrayProgramPrintsAndEndsOnExitOkeWithItsWindowOffscreen)
     EXPECT_NE(jobs[0].find("SABUN MANDI"), std::string::npos);
 }
 
-namespace {
-
-size_t occurrences(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-    return count;
-}
-
-}  // namespace
 
 TEST(HeadlessStation, EndsCleanlyOnSigtermWhileNoServerAnswers) {
     ScratchDir dir;

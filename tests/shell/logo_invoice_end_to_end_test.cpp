@@ -9,11 +9,7 @@
 #include <regex>
 #include <thread>
 
-#include "background_process.h"
-#include "tests/support/scratch_dir.h"
-#include "tests/support/child_processes.h"
-#include "demo/printer_emulator.h"
-#include "demo/private_cupsd.h"
+#include "demo_station.h"
 #include "tests/libimage2/bmp_builder.h"
 #include "tests/support/run_program.h"
 
@@ -41,45 +37,38 @@ std::string logo_sale() {
                               "\"jenis_nota\": \"FAKTUR CONT FORM EPSON LX DENGAN LOGO\"");
 }
 
-size_t count_of(const std::string& text, const std::string& part) {
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
+
+class LogoInvoiceEndToEnd : public DemoStationTest {
+protected:
+    // The station in the test's folder beside the image library, the logo
+    // and the sale, the queue FAKTUR being the default printer; its path.
+    std::string station_with_library() {
+        cupsd.add_raw_queue("FAKTUR", printer.port());
+        cupsd.set_default("FAKTUR");
+        const std::string station = program_copy(dir);
+        fs::copy_file(NT_BIN_DIR "/LibImage2.so", dir.file("LibImage2.so"));
+        dir.write("tes.bmp", bmp_of(ring_logo(), 8));  // the logo when logo.ini names none
+        dir.write("sale.json", logo_sale());
+        return station;
+    }
+};
 
 }  // namespace
 
-TEST(LogoInvoiceEndToEnd, ReachesTheDefaultPrinterWithItsBitImageLogoStoreBlockAndText) {
-    PrivateCupsd cupsd;
+TEST_F(LogoInvoiceEndToEnd, ReachesTheDefaultPrinterWithItsBitImageLogoStoreBlockAndText) {
     NT_REQUIRE_CUPSD(cupsd);
-    ReceiptPrinterEmulator printer;
-    cupsd.add_raw_queue("FAKTUR", printer.port());
-    cupsd.set_default("FAKTUR");
-
-    ScratchDir dir;
-    const std::string station = program_copy(dir);
-    fs::copy_file(NT_BIN_DIR "/LibImage2.so", dir.file("LibImage2.so"));
-    dir.write("tes.bmp", bmp_of(ring_logo(), 8));  // the logo when logo.ini names none
+    const std::string station = station_with_library();
     // scripts/windows prints the same bitmap through LibImage2.dll and compares.
     if (const char* keep = std::getenv("NT_SAVE_LOGO_BITMAP"))
         fs::copy_file(dir.file("tes.bmp"), keep, fs::copy_options::overwrite_existing);
 
-    dir.write("sale.json", logo_sale());
-    ScratchDir logs;
-    Background server({"/usr/bin/python3", NT_SOURCE_DIR "/scripts/demo-server", "--port", "0", "--every", "1",
-                       "--count", "1", "--exit-after-acks", "1", "--sale", dir.file("sale.json")},
-                      logs.file("server.log"));
-    std::smatch m;
-    std::string said;
-    ASSERT_TRUE(eventually([&] {
-        said = server.output();
-        return std::regex_search(said, m, std::regex("listening on (ws://127\\.0\\.0\\.1:[0-9]+/)"));
-    })) << said;
+    const std::string url = start_demo_server({"--sale", dir.file("sale.json")});
+    ASSERT_FALSE(url.empty()) << server->output();
 
-    ProgramResult run = run_program({station, "--headless", "--server=" + m[1].str()},
+    ProgramResult run = run_program({station, "--headless", "--server=" + url},
                                     {{"CUPS_SERVER", cupsd.socket_path()}}, std::chrono::seconds(60));
     EXPECT_EQ(run.exit_code, 0) << run.err;
-    EXPECT_NE(server.output().find("station says: CETAK_NOTA_SUKSES"), std::string::npos) << server.output();
+    EXPECT_NE(server->output().find("station says: CETAK_NOTA_SUKSES"), std::string::npos) << server->output();
 
     auto jobs = printer.wait_for_jobs(1);
     ASSERT_EQ(jobs.size(), 1u) << cupsd.log_tail();
@@ -89,7 +78,7 @@ TEST(LogoInvoiceEndToEnd, ReachesTheDefaultPrinterWithItsBitImageLogoStoreBlockA
     // store block at 128 * 60 / 80 + 12 = 108/60 inch on every other band.
     const std::string band = std::string("\x1B*\x04\x80", 4) + '\0';
     EXPECT_EQ(job.substr(0, 10), "\x1B@\x1B\x33\x18" + band);
-    EXPECT_EQ(count_of(job, band), 16u);
+    EXPECT_EQ(occurrences(job, band), 16u);
     const std::string column = std::string("\x1B$\x6C", 3) + '\0';
     for (const char* line : {"TOKO MAJU", "Jl. Merdeka 1", "Blok B", "BANDUNG", "2024-06-15", "PJ-0001"}) {
         EXPECT_NE(job.find(column + line + "\r\n"), std::string::npos) << line;
@@ -105,34 +94,22 @@ TEST(LogoInvoiceEndToEnd, ReachesTheDefaultPrinterWithItsBitImageLogoStoreBlockA
 // The spooler is stopped when two logo invoices come: both are acknowledged
 // at once, the link answers the server's pings all along, and each invoice
 // prints once, in order, when the spooler runs again.
-TEST(LogoInvoiceEndToEnd, InvoicesAcknowledgedWhileTheSpoolerIsStoppedPrintOnceItRunsAgain) {
-    PrivateCupsd cupsd;
+TEST_F(LogoInvoiceEndToEnd, InvoicesAcknowledgedWhileTheSpoolerIsStoppedPrintOnceItRunsAgain) {
     NT_REQUIRE_CUPSD(cupsd);
-    ReceiptPrinterEmulator printer;
-    cupsd.add_raw_queue("FAKTUR", printer.port());
-    cupsd.set_default("FAKTUR");
-    ScratchDir dir;
-    const std::string station = program_copy(dir);
-    fs::copy_file(NT_BIN_DIR "/LibImage2.so", dir.file("LibImage2.so"));
-    dir.write("tes.bmp", bmp_of(ring_logo(), 8));
-    dir.write("sale.json", logo_sale());
+    const std::string station = station_with_library();
     cupsd.stop();
 
-    Background server({"/usr/bin/python3", NT_SOURCE_DIR "/scripts/demo-server", "--port", "0", "--every", "1",
-                       "--count", "2", "--exit-after-acks", "0", "--ping-every", "1", "--sale",
-                       dir.file("sale.json")},
-                      dir.file("server.log"));
-    std::smatch m;
-    std::string said;
-    ASSERT_TRUE(eventually([&] {
-        said = server.output();
-        return std::regex_search(said, m, std::regex("listening on (ws://127\\.0\\.0\\.1:[0-9]+/)"));
-    })) << said;
+    const std::vector<std::string> two_invoices = {
+        "/usr/bin/python3", NT_SOURCE_DIR "/scripts/demo-server", "--port", "0", "--every", "1", "--count", "2",
+        "--exit-after-acks", "0", "--ping-every", "1", "--sale", dir.file("sale.json")};
+    server = std::make_unique<Background>(two_invoices, dir.file("server.log"));
+    const std::string url = demo_server_url(*server);
+    ASSERT_FALSE(url.empty()) << server->output();
     setenv("CUPS_SERVER", cupsd.socket_path().c_str(), 1);
-    Background station_run({station, "--headless", "--server=" + m[1].str()}, dir.file("station.log"));
+    Background station_run({station, "--headless", "--server=" + url}, dir.file("station.log"));
     const std::string ack = "station says: CETAK_NOTA_SUKSES";
-    ASSERT_TRUE(eventually([&] { return count_of(server.output(), ack) == 2; }, std::chrono::seconds(20)))
-        << server.output() << station_run.output();
+    ASSERT_TRUE(eventually([&] { return occurrences(server->output(), ack) == 2; }, std::chrono::seconds(20)))
+        << server->output() << station_run.output();
     const std::string kept = "the receipt is kept and printed when the spooler takes jobs again";
     ASSERT_TRUE(eventually([&] { return station_run.output().find(kept) != std::string::npos; }))
         << station_run.output();
@@ -148,8 +125,8 @@ TEST(LogoInvoiceEndToEnd, InvoicesAcknowledgedWhileTheSpoolerIsStoppedPrintOnceI
         EXPECT_TRUE(job.starts_with("\x1B@\x1B\x33\x18")) << job.substr(0, 16);
         EXPECT_NE(job.find("\x1B\x32Kepada : BUDI"), std::string::npos);
     }
-    EXPECT_EQ(count_of(server.output(), "station says: LOGIN#"), 1u) << server.output();
-    EXPECT_EQ(server.output().find("keepalive ping timeout"), std::string::npos) << server.output();
-    EXPECT_EQ(count_of(station_run.output(), kept), 1u) << station_run.output();
+    EXPECT_EQ(occurrences(server->output(), "station says: LOGIN#"), 1u) << server->output();
+    EXPECT_EQ(server->output().find("keepalive ping timeout"), std::string::npos) << server->output();
+    EXPECT_EQ(occurrences(station_run.output(), kept), 1u) << station_run.output();
     unsetenv("CUPS_SERVER");
 }

@@ -155,33 +155,23 @@ void SchannelChannel::handshake(Clock::time_point deadline, const std::atomic<bo
             throw link_failure(endpoint_, "TLS handshake failed: the server does not answer in TLS (it says \"" +
                                               printable_start(incoming_) +
                                               "\"; is it a ws:// server?)");
-        SecBuffer in[2] = {{static_cast<ULONG>(incoming_.size()), SECBUFFER_TOKEN, incoming_.data()},
-                           {0, SECBUFFER_EMPTY, nullptr}};
-        SecBufferDesc in_desc{SECBUFFER_VERSION, 2, in};
-        ContextBuffer out;
-        SecBufferDesc out_desc{SECBUFFER_VERSION, 1, &out.buffer};
-        ULONG attributes = 0;
-        const SECURITY_STATUS status =
-            InitializeSecurityContextW(credentials_.handle(), has_context_ ? &context_ : nullptr, target_name,
-                                       kContextRequest, 0, 0, has_context_ ? &in_desc : nullptr, 0, &context_,
-                                       &out_desc, &attributes, nullptr);
-        if (!has_context_ && (status == SEC_E_OK || status == SEC_I_CONTINUE_NEEDED)) has_context_ = true;
+        std::string token;
+        const SECURITY_STATUS status = step_context(target_name, token);
         if (status == SEC_E_INCOMPLETE_MESSAGE) {
             read_first = true;
             continue;
         }
         if (status != SEC_E_OK && status != SEC_I_CONTINUE_NEEDED) {
             // The alert the context made, for the server's log; the refusal is ours.
-            if (!out.bytes().empty()) {
+            if (!token.empty()) {
                 try {
-                    tcp_->send_all(out.bytes(), deadline, cancel);
+                    tcp_->send_all(token, deadline, cancel);
                 } catch (const std::runtime_error&) {
                 }
             }
             throw link_failure(endpoint_, "TLS handshake failed: " + handshake_failure(status));
         }
-        if (!out.bytes().empty()) tcp_->send_all(out.bytes(), deadline, cancel);
-        incoming_ = extra_of(in, 2, incoming_);
+        if (!token.empty()) tcp_->send_all(token, deadline, cancel);
         if (status == SEC_E_OK) break;
         read_first = incoming_.empty();
     }
@@ -263,22 +253,33 @@ void SchannelChannel::decrypt_pending() {
     }
 }
 
-void SchannelChannel::continue_handshake() {
+SECURITY_STATUS SchannelChannel::step_context(SEC_WCHAR* target_name, std::string& token) {
     SecBuffer in[2] = {{static_cast<ULONG>(incoming_.size()), SECBUFFER_TOKEN, incoming_.data()},
                        {0, SECBUFFER_EMPTY, nullptr}};
     SecBufferDesc in_desc{SECBUFFER_VERSION, 2, in};
     ContextBuffer out;
     SecBufferDesc out_desc{SECBUFFER_VERSION, 1, &out.buffer};
     ULONG attributes = 0;
-    const SECURITY_STATUS status = InitializeSecurityContextW(credentials_.handle(), &context_, nullptr,
-                                                              kContextRequest, 0, 0, &in_desc, 0, &context_,
-                                                              &out_desc, &attributes, nullptr);
+    const SECURITY_STATUS status =
+        InitializeSecurityContextW(credentials_.handle(), has_context_ ? &context_ : nullptr, target_name,
+                                   kContextRequest, 0, 0, has_context_ ? &in_desc : nullptr, 0, &context_,
+                                   &out_desc, &attributes, nullptr);
+    token.assign(out.bytes());
+    if (status == SEC_E_OK || status == SEC_I_CONTINUE_NEEDED) {
+        has_context_ = true;
+        incoming_ = extra_of(in, 2, incoming_);
+    }
+    return status;
+}
+
+void SchannelChannel::continue_handshake() {
+    std::string token;
+    const SECURITY_STATUS status = step_context(nullptr, token);
     if (status != SEC_E_OK && status != SEC_I_CONTINUE_NEEDED && status != SEC_E_INCOMPLETE_MESSAGE) {
         closed_ = true;
         throw std::runtime_error(handshake_failure(status));
     }
-    if (!out.bytes().empty()) tcp_->send(out.bytes());
-    if (status != SEC_E_INCOMPLETE_MESSAGE) incoming_ = extra_of(in, 2, incoming_);
+    if (!token.empty()) tcp_->send(token);
 }
 
 void SchannelChannel::send_all(std::string_view data, Clock::time_point deadline, const std::atomic<bool>& cancel) {

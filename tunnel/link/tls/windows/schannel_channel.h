@@ -69,6 +69,10 @@ private:
     // A handshake message after the handshake (a TLS 1.3 ticket or key
     // update) handed back to the context. Under the lock.
     void continue_handshake();
+    // One step of the context on what has come in: what goes back to the
+    // server is put in `token`, and what the step did not take stays in
+    // incoming_. Under the lock.
+    SECURITY_STATUS step_context(SEC_WCHAR* target_name, std::string& token);
     void check_protocol();
 
     const std::unique_ptr<TcpChannel> tcp_;

@@ -87,4 +87,13 @@ void set_message_box_text(HWND box, const std::wstring& text) {
     InvalidateRect(box, nullptr, TRUE);
 }
 
+void centre_on_monitor(HWND window, int width, int height) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& area = monitor.rcWork;
+    SetWindowPos(window, nullptr, area.left + (area.right - area.left - width) / 2,
+                 area.top + (area.bottom - area.top - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace nt::win32

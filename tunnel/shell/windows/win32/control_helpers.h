@@ -33,5 +33,8 @@ void show_information_box(HWND owner, const std::string& text);
 // its first text only, and would cut a longer one off.
 std::wstring message_box_text(HWND box);
 void set_message_box_text(HWND box, const std::wstring& text);
+// Gives `window` its outer size and sets it in the middle of the work area
+// of the monitor it is on.
+void centre_on_monitor(HWND window, int width, int height);
 
 }  // namespace nt::win32

@@ -395,14 +395,7 @@ HWND Win32MainWindow::control(int id) const {
 void Win32MainWindow::show() {
     RECT frame{0, 0, scaled(kDesignedWidth), scaled(kDesignedHeight)};
     AdjustWindowRectExForDpi(&frame, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_CONTROLPARENT, dpi_);
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor);
-    const RECT& area = monitor.rcWork;
-    SetWindowPos(window_, nullptr, area.left + (area.right - area.left - width) / 2,
-                 area.top + (area.bottom - area.top - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    centre_on_monitor(window_, frame.right - frame.left, frame.bottom - frame.top);
     ShowWindow(window_, SW_SHOWNORMAL);
     UpdateWindow(window_);
 }
