@@ -57,7 +57,7 @@ std::optional<JobReport> ask_job(http_t* http, int job_id, std::chrono::millisec
     ippAddStrings(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
     const IppMessage answer = exchange(http, request.get(), "/jobs/", {}, timeout);
     // A job the scheduler no longer knows (its history was cleared) is not followed further.
-    if (ippGetStatusCode(answer.get()) == IPP_STATUS_ERROR_NOT_FOUND) return JobReport{9, {}, {}};
+    if (ippGetStatusCode(answer.get()) == IPP_STATUS_ERROR_NOT_FOUND) return JobReport{kJobCompleted, {}, {}};
     if (!successful(answer.get())) return std::nullopt;
     JobReport report;
     if (ipp_attribute_t* a = ippFindAttribute(answer.get(), "job-state", IPP_TAG_ENUM)) report.state = ippGetInteger(a, 0);

@@ -94,14 +94,15 @@ void PolledSpoolerWatch::round(std::unique_lock<std::mutex>& lock) {
         // A printer switched off can leave its queue printing the same job,
         // trying again and saying why, with no reason given.
         Busy& busy = busy_[printer];
-        if (answer->state != 4 || answer->message != busy.message) busy = {answer->message, now};
-        answer->stalled = answer->state == 4 && now - busy.since >= stall_after_;
+        const bool processing = answer->state == kPrinterProcessing;
+        if (!processing || answer->message != busy.message) busy = {answer->message, now};
+        answer->stalled = processing && now - busy.since >= stall_after_;
         const std::string trouble = printer_trouble(printer, *answer);
         std::string& said = trouble_[printer];
         if (trouble != said) {
             const bool was_fault = !said.empty();
             said = trouble;
-            if (!trouble.empty() || was_fault) report(lock, {printer, "", trouble, answer->state == 5});
+            if (!trouble.empty() || was_fault) report(lock, {printer, "", trouble, answer->state == kPrinterStopped});
         }
     }
     // A printer at ease with nothing left to follow is asked no more.

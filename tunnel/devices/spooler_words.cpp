@@ -6,9 +6,6 @@
 namespace nt {
 namespace {
 
-constexpr int kPrinterStopped = 5;
-constexpr int kJobHeld = 4, kJobCanceled = 7, kJobCompleted = 9;
-
 // "media-empty-error" and "media-empty-warning" say the same as "media-empty";
 // a "-report" is for information only, except that a printer is offline.
 std::optional<std::string> reason_keyword(std::string_view reason) {

@@ -7,9 +7,14 @@
 
 namespace nt {
 
+// The states the reports speak in, IPP's numbers, whatever the spooler.
+inline constexpr int kPrinterIdle = 3, kPrinterProcessing = 4, kPrinterStopped = 5;
+inline constexpr int kJobPending = 3, kJobHeld = 4, kJobProcessing = 5, kJobStopped = 6, kJobCanceled = 7,
+                     kJobAborted = 8, kJobCompleted = 9;
+
 // A printer's state as the spooler reports it (IPP's printer attributes).
 struct PrinterReport {
-    int state = 3;  // 3 idle, 4 processing, 5 stopped
+    int state = kPrinterIdle;
     bool accepting_jobs = true;
     std::vector<std::string> reasons;  // printer-state-reasons
     std::string message;               // printer-state-message
@@ -21,7 +26,7 @@ std::string printer_trouble(const std::string& printer, const PrinterReport& rep
 
 // A job's state as the spooler reports it.
 struct JobReport {
-    int state = 3;  // 3 pending ... 7 canceled, 8 aborted, 9 completed
+    int state = kJobPending;  // finished from kJobCanceled on
     std::vector<std::string> reasons;  // job-state-reasons
     std::string printer_message;       // job-printer-state-message
 };

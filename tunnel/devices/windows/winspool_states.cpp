@@ -8,10 +8,6 @@
 namespace nt {
 namespace {
 
-constexpr int kIdle = 3, kProcessing = 4, kStopped = 5;
-constexpr int kJobPending = 3, kJobHeld = 4, kJobProcessing = 5, kJobStopped = 6, kJobCanceled = 7,
-              kJobCompleted = 9;
-
 // A printer shared by a print server that is offline; MinGW's headers lack it.
 constexpr DWORD kPrinterStatusServerOffline = 0x02000000;
 
@@ -92,12 +88,12 @@ PrinterReport winspool_printer_report(const WinspoolPrinter& printer, const std:
         if (report.message.empty()) report.message = job.status_text;
     }
     if (printer.status & PRINTER_STATUS_PAUSED) {
-        report.state = kStopped;
+        report.state = kPrinterStopped;
         add(report.reasons, "paused");
     } else if ((printer.status & kPrinterBusy) || waiting_jobs) {
-        report.state = kProcessing;
+        report.state = kPrinterProcessing;
     } else {
-        report.state = kIdle;
+        report.state = kPrinterIdle;
     }
     // A printer on its way out of the spooler takes no new jobs.
     report.accepting_jobs = !(printer.status & PRINTER_STATUS_PENDING_DELETION);

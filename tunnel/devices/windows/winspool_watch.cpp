@@ -54,8 +54,8 @@ public:
 
     std::optional<JobReport> job(const std::string& printer, int job_id) override {
         HANDLE handle = open(printer);
-        // A printer removed from the spooler took its jobs with it.
-        if (!handle) return gone_.contains(printer) ? std::optional<JobReport>(JobReport{9, {}, {}}) : std::nullopt;
+        // The spooler removes a printer only once its jobs are done.
+        if (!handle) return gone_.contains(printer) ? std::optional<JobReport>(JobReport{kJobCompleted, {}, {}}) : std::nullopt;
         std::vector<BYTE> buffer;
         if (!ask_sized(buffer, [&](BYTE* data, DWORD size, DWORD* needed) {
                 return GetJobW(handle, static_cast<DWORD>(job_id), 1, data, size, needed);
@@ -64,7 +64,7 @@ public:
             // says "invalid parameter"; Wine asks for a larger buffer of no size.
             const DWORD error = GetLastError();
             if (error == ERROR_INVALID_PARAMETER || (error == ERROR_INSUFFICIENT_BUFFER && buffer.empty()))
-                return JobReport{9, {}, {}};
+                return JobReport{kJobCompleted, {}, {}};
             return std::nullopt;
         }
         const auto* info = reinterpret_cast<const JOB_INFO_1W*>(buffer.data());

@@ -50,6 +50,10 @@ void show_error_box(HWND owner, const std::string& text) {
     MessageBoxW(owner, to_wide(text).c_str(), kMainWindowTitle, MB_OK | MB_ICONERROR);
 }
 
+bool ask_in_error_box(HWND owner, const std::string& text) {
+    return MessageBoxW(owner, to_wide(text).c_str(), kMainWindowTitle, MB_YESNO | MB_ICONERROR) == IDYES;
+}
+
 void show_information_box(HWND owner, const std::string& text) {
     MessageBoxW(owner, to_wide(text).c_str(), kMainWindowTitle, MB_OK | MB_ICONINFORMATION);
 }

@@ -27,6 +27,8 @@ void add_items(HWND combo, const Texts& texts) {
 // Message boxes owned by `owner`, so they stay in front of it and keep it
 // disabled while shown. The text is shown as it is; returns once closed.
 void show_error_box(HWND owner, const std::string& text);
+// The same with a question in `text`, answered Yes (true) or No.
+bool ask_in_error_box(HWND owner, const std::string& text);
 void show_information_box(HWND owner, const std::string& text);
 // The text of a message box that is open (`show_error_box`), or "" when
 // `box` is none. Setting it grows the box to fit: a box sizes itself to

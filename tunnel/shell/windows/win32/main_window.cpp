@@ -629,10 +629,11 @@ bool Win32MainWindow::show_counted_error(const std::string& message, const std::
         }
         return false;
     }
-    const int answer = MessageBoxW(window_, to_wide(message + asked).c_str(), kMainWindowTitle,
-                                   (question.empty() ? MB_OK : MB_YESNO) | MB_ICONERROR);
+    bool yes = false;
+    if (question.empty()) show_error_box(window_, message);
+    else yes = ask_in_error_box(window_, message + asked);
     repeated_.closed(message);
-    return answer == IDYES;
+    return yes;
 }
 
 void Win32MainWindow::end_program() { PostQuitMessage(0); }
