@@ -7,15 +7,14 @@
 #include "tunnel/shell/qt/main_window.h"
 #include "tunnel/shell/qt/rollback_dialog.h"
 #include "tunnel/shell/qt/user_messages.h"
-#include "tunnel/shell/logged_view.h"
-#include "tunnel/shell/station.h"
+#include "tunnel/shell/station_run.h"
 #include "tunnel/shell/window_hooks.h"
 
 namespace nt {
 
 namespace {
 
-int run_station(const ProgramOptions& options, MessageBoxes& messages, QApplication& app) {
+int run_window_station(const ProgramOptions& options, MessageBoxes& messages, QApplication& app) {
     QtEventLoop loop;
     Station station(options);
     ShellContext context;
@@ -36,16 +35,12 @@ int run_station(const ProgramOptions& options, MessageBoxes& messages, QApplicat
     window.set_rollback_dialog(&rollback);
 
     const std::unique_ptr<StationLog> log = open_tray_log(station.app_dir());
-    for (const std::string& note : station.notes()) log->write(note);
-    log->write(station_start_line(station));
-    LoggedView view(window, *log);
-    RunningStation running(station, loop, view);
-    connect_window_hooks(window.hooks(), running);
-    running.set_notification_sound(window.sound_enabled());
-
-    window.show();
-    running.start();
-    return app.exec();
+    return run_station(station, {loop, window, *log, [&app] { return app.exec(); },
+                                 [&window](RunningStation& running) {
+                                     connect_window_hooks(window.hooks(), running);
+                                     running.set_notification_sound(window.sound_enabled());
+                                     window.show();
+                                 }});
 }
 
 }  // namespace
@@ -59,7 +54,7 @@ int run_tray_program(const ProgramOptions& options, int& argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     MessageBoxes messages;
     try {
-        return run_station(options, messages, app);
+        return run_window_station(options, messages, app);
     } catch (const std::exception& e) {
         // A setting the station cannot start with: say so where the user looks.
         messages.error(nullptr, QString::fromStdString(e.what()));

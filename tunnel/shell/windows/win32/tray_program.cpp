@@ -1,11 +1,8 @@
 #include "tunnel/shell/windows/win32/tray_program.h"
 
-#include <chrono>
-
 #include "tunnel/link/windows/win32/win32_event_loop.h"
 #include "tunnel/shell/main_window_actions.h"
-#include "tunnel/shell/logged_view.h"
-#include "tunnel/shell/station.h"
+#include "tunnel/shell/station_run.h"
 #include "tunnel/shell/window_hooks.h"
 #include "tunnel/shell/windows/win32/main_window.h"
 
@@ -22,21 +19,17 @@ int run_win32_tray_program(const ProgramOptions& options) {
     window.load_logo_preview();
 
     const std::unique_ptr<StationLog> log = open_tray_log(station.app_dir());
-    for (const std::string& note : station.notes()) log->write(note);
-    log->write(station_start_line(station));
-    LoggedView view(window, *log);
-    RunningStation running(station, loop, view);
-    connect_window_hooks(window.hooks(), running);
     MainWindowActions actions(services);
-    window.hooks().test_print = [&actions, &window] { actions.test_print(window.current_printer()); };
-    running.set_notification_sound(window.sound_enabled());
-
-    window.show();
-    running.start();
-    const int status = loop.run(&Win32MainWindow::pre_translate, &window);
-    // Receipts already acknowledged get a moment to reach a spooler that is up.
-    running.finish_printing(kPrintQueueDrainTime);
-    return status;
+    return run_station(station, {loop, window, *log,
+                                 [&loop, &window] { return loop.run(&Win32MainWindow::pre_translate, &window); },
+                                 [&window, &actions](RunningStation& running) {
+                                     connect_window_hooks(window.hooks(), running);
+                                     window.hooks().test_print = [&actions, &window] {
+                                         actions.test_print(window.current_printer());
+                                     };
+                                     running.set_notification_sound(window.sound_enabled());
+                                     window.show();
+                                 }});
 }
 
 }  // namespace nt
