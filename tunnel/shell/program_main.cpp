@@ -6,6 +6,7 @@
 
 #include "tunnel/shell/app_dir.h"
 #include "tunnel/shell/settings_dir.h"
+#include "tunnel/shell/station_lock.h"
 
 namespace nt {
 
@@ -45,6 +46,9 @@ int run_program(const std::vector<std::string>& args, std::set<std::string> flag
     } catch (const std::invalid_argument& e) {  // a setting's value that cannot be used
         std::cerr << "norvane_tunnel: " << e.what() << "\n";
         return 2;
+    } catch (const StationAlreadyRunning& e) {
+        std::cerr << "norvane_tunnel: " << e.what() << "\n";
+        return kAlreadyRunningStatus;
     } catch (const std::exception& e) {
         std::cerr << "norvane_tunnel: " << e.what() << "\n";
         return 1;

@@ -18,7 +18,8 @@ using ProgramBody = std::function<int(const ProgramOptions& options, const std::
 // (bare flags allowed: `flags`, and --help, which prints the usage and the
 // settings folder) and runs `body`. An error ends the program with one line
 // on standard error: status 2 for a command line or setting that cannot be
-// used (with the usage for the command line), 1 for any other.
+// used (with the usage for the command line), kAlreadyRunningStatus (3)
+// when the station already runs on these folders, 1 for any other.
 int run_program(const std::vector<std::string>& args, std::set<std::string> flags, const ProgramBody& body);
 
 }  // namespace nt

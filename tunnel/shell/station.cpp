@@ -50,6 +50,10 @@ Station::Station(const ProgramOptions& options)
       devices_(std::make_unique<SpoolerDevices>(*spooler_, folders_)) {
     // A wrong code page, server address or ca-file is a usage error: better now than at the first receipt.
     code_page_from_options(options);
+    client_ = std::make_unique<WsClient>(parse_ws_url(server_), kConnectTimeout, options.get("ca-file"));
+    // Only with usable settings, and before the spool is read: a second
+    // station would print the first one's receipts.
+    take_folder_locks(options.flags.count("headless") > 0);
     // The receipt output is new, so its print cycle starts at 81 with both counters at 0.
     identity_ = read_station_id(folders_.program);
     // Receipts wait on disk until the spooler has them; those an earlier run
@@ -60,7 +64,6 @@ Station::Station(const ProgramOptions& options)
         notes_.push_back(std::string("receipts are kept in memory only: ") + e.what());
         queue_ = std::make_unique<SpoolQueue>(make_system_spooler(watch_.get()));
     }
-    client_ = std::make_unique<WsClient>(parse_ws_url(server_), kConnectTimeout, options.get("ca-file"));
     std::optional<std::vector<std::string>> listed;
     try {
         printers_ = spooler_->printers();
@@ -87,6 +90,20 @@ Station::Station(const ProgramOptions& options)
         notes_.push_back(e.what());
     }
     load_settings_files(folders_.settings, settings_, regional_, notes_);
+}
+
+void Station::take_folder_locks(bool headless) {
+    std::vector<std::string> folders = {state_dir(folders_.program)};
+    if (folders_.settings != folders.front()) folders.push_back(folders_.settings);
+    for (const std::string& folder : folders) {
+        try {
+            locks_.push_back(std::make_unique<StationLock>(folder, headless));
+        } catch (const StationAlreadyRunning&) {
+            throw;
+        } catch (const std::exception& e) {
+            notes_.push_back("a second station on these folders would not be noticed: " + std::string(e.what()));
+        }
+    }
 }
 
 LinkIdentity Station::identity() const {
