@@ -1,14 +1,54 @@
 #include "tunnel/shell/windows/win32/tray_program.h"
 
+#include <windows.h>
+
+#include <cwchar>
+
 #include "tunnel/link/windows/win32/win32_event_loop.h"
 #include "tunnel/shell/main_window_actions.h"
 #include "tunnel/shell/station_run.h"
 #include "tunnel/shell/window_hooks.h"
+#include "tunnel/shell/windows/win32/control_helpers.h"
+#include "tunnel/shell/windows/win32/control_ids.h"
 #include "tunnel/shell/windows/win32/main_window.h"
 
 namespace nt {
+namespace {
 
-int run_win32_tray_program(const ProgramOptions& options) {
+// The main window of the tray program `pid`: its class, in that process.
+HWND running_main_window(long pid) {
+    struct Search {
+        DWORD pid;
+        HWND found = nullptr;
+    } search{static_cast<DWORD>(pid)};
+    EnumWindows(
+        [](HWND hwnd, LPARAM context) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(context);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(hwnd, &owner);
+            wchar_t name[64] = {};
+            if (owner != s.pid || !GetClassNameW(hwnd, name, 64) || wcscmp(name, win32::kMainWindowClass) != 0)
+                return TRUE;
+            s.found = hwnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Shown, restored and in front, as the tray's "Show Form" does; false when
+// the running station has no window (yet).
+bool bring_to_front(long pid) {
+    HWND window = running_main_window(pid);
+    if (!window) return false;
+    // This process was just started by the user, so it may hand the front on.
+    AllowSetForegroundWindow(static_cast<DWORD>(pid));
+    ShowWindow(window, SW_SHOWNORMAL);
+    SetForegroundWindow(window);
+    return true;
+}
+
+int run_station_window(const ProgramOptions& options) {
     Win32EventLoop loop;
     Station station(options);
     const WindowServices services{station.settings_dir(), &station.settings(), station.regional(), &station.devices()};
@@ -30,6 +70,20 @@ int run_win32_tray_program(const ProgramOptions& options) {
                                      running.set_notification_sound(window.sound_enabled());
                                      window.show();
                                  }});
+}
+
+}  // namespace
+
+int run_win32_tray_program(const ProgramOptions& options) {
+    try {
+        return run_station_window(options);
+    } catch (const StationAlreadyRunning& e) {
+        // The running station's window, not a second station.
+        if (!e.holder().headless && bring_to_front(e.holder().pid)) return 0;
+        win32::show_information_box(
+            nullptr, e.holder().headless ? running_without_window_text(e.holder()) : std::string(e.what()));
+        return kAlreadyRunningStatus;
+    }
 }
 
 }  // namespace nt
