@@ -5,6 +5,7 @@
 #include "tunnel/link/messages.h"
 #include "tunnel/receipt/template_names.h"
 #include "tunnel/shell/app_dir.h"
+#include "tunnel/shell/program_main.h"
 #include "tunnel/shell/sample_request.h"
 #include "tunnel/shell/settings_dir.h"
 
@@ -38,6 +39,18 @@ private:
     ProgramFolders folders_;
 };
 
+// A value that cannot be used, told with where it was set.
+template <class Make>
+auto with_origin(const ProgramOptions& options, const std::string& key, Make&& make) {
+    try {
+        return make();
+    } catch (const std::invalid_argument& e) {
+        const auto origin = options.origins.find(key);
+        if (origin == options.origins.end()) throw;
+        throw std::invalid_argument(origin->second + ": " + e.what());
+    }
+}
+
 }  // namespace
 
 Station::Station(const ProgramOptions& options)
@@ -50,7 +63,10 @@ Station::Station(const ProgramOptions& options)
       devices_(std::make_unique<SpoolerDevices>(*spooler_, folders_)) {
     // A wrong code page, server address or ca-file is a usage error: better now than at the first receipt.
     code_page_from_options(options);
-    client_ = std::make_unique<WsClient>(parse_ws_url(server_), kConnectTimeout, options.get("ca-file"));
+    const WsEndpoint endpoint = with_origin(options, "server", [&] { return parse_ws_url(server_); });
+    client_ = with_origin(options, "ca-file", [&] {
+        return std::make_unique<WsClient>(endpoint, kConnectTimeout, options.get("ca-file"));
+    });
     // Only with usable settings, and before the spool is read: a second
     // station would print the first one's receipts.
     take_folder_locks(options.flags.count("headless") > 0);
@@ -90,6 +106,9 @@ Station::Station(const ProgramOptions& options)
         notes_.push_back(e.what());
     }
     load_settings_files(folders_.settings, settings_, regional_, notes_);
+    if (!options.has("server"))
+        notes_.push_back("no tunnel server is set, so the station tries " + std::string(kDefaultServerUrl) +
+                         ": set it with a line server=wss://HOST/ in " + program_settings_file(folders_.settings));
 }
 
 void Station::take_folder_locks(bool headless) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "tunnel/link/qt/qt_event_loop.h"
+#include "tunnel/shell/program_main.h"
 #include "tunnel/shell/program_options.h"
 #include "tunnel/shell/qt/main_window.h"
 #include "tunnel/shell/qt/raise_requests.h"
@@ -51,16 +52,40 @@ int run_window_station(const ProgramOptions& options, MessageBoxes& messages, QA
 
 }  // namespace
 
-int run_tray_program(const ProgramOptions& options, int& argc, char** argv) {
-    // Qt would abort without a display; a counter without one runs headless.
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        throw UsageError("no display to show the window on; start with --headless");
-    QApplication app(argc, argv);
+TrayProgram::TrayProgram(int& argc, char** argv) : argc_(argc), argv_(argv) {}
+
+TrayProgram::~TrayProgram() = default;
+
+QApplication* TrayProgram::application() {
+    if (app_ || !display_problem_.empty()) return display_problem_.empty() ? app_.get() : nullptr;
+    const QByteArray display = qgetenv("WAYLAND_DISPLAY").isEmpty() ? qgetenv("DISPLAY") : qgetenv("WAYLAND_DISPLAY");
+    const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
+    if (display.isEmpty() && chosen.isEmpty()) {
+        display_problem_ = "no display to show the window on; start with --headless";
+        return nullptr;
+    }
+    // Qt ends the program when no platform of its list opens: the list it
+    // would try, then one that always opens, so a display that cannot be
+    // opened is told instead.
+    if (chosen.isEmpty()) {
+        const bool wayland = qgetenv("XDG_SESSION_TYPE") == "wayland";
+        qputenv("QT_QPA_PLATFORM", wayland ? "wayland;xcb;offscreen" : "xcb;offscreen");
+    }
+    app_ = std::make_unique<QApplication>(argc_, argv_);
+    if (chosen.isEmpty()) qunsetenv("QT_QPA_PLATFORM");  // not for the programs the station starts
     QApplication::setQuitOnLastWindowClosed(false);
+    if (chosen.isEmpty() && QGuiApplication::platformName() == QLatin1String("offscreen"))
+        display_problem_ = "cannot open the display \"" + display.toStdString() +
+                           "\" to show the window on: start the program from the desktop session, or with --headless";
+    return display_problem_.empty() ? app_.get() : nullptr;
+}
+
+int TrayProgram::run(const ProgramOptions& options) {
+    QApplication* app = application();
+    if (!app) throw UsageError(display_problem_);
     MessageBoxes messages;
     try {
-        return run_window_station(options, messages, app);
+        return run_window_station(options, messages, *app);
     } catch (const StationAlreadyRunning& e) {
         // The running station's window, not a second station.
         if (!e.holder().headless && ask_to_raise_window(e.holder().pid)) return 0;
@@ -68,11 +93,16 @@ int run_tray_program(const ProgramOptions& options, int& argc, char** argv) {
                                                                  ? running_without_window_text(e.holder())
                                                                  : std::string(e.what())));
         return kAlreadyRunningStatus;
-    } catch (const std::exception& e) {
-        // A setting the station cannot start with: say so where the user looks.
-        messages.error(nullptr, QString::fromStdString(e.what()));
-        throw;
     }
+}
+
+void TrayProgram::report_start_failure(const std::string& message) {
+    log_tray_start_failure(message);
+    // Nobody sees a box on the offscreen platform.
+    if (!application() || QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+    plain_message_box(nullptr, QMessageBox::Critical,
+                      QString::fromStdString(start_failure_text(message)))
+        ->exec();
 }
 
 }  // namespace nt
