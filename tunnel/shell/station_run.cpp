@@ -6,22 +6,25 @@
 
 namespace nt {
 
+void StationRun::end(int status) {
+    if (ended_) return;
+    ended_ = true;
+    // Receipts already acknowledged get a moment to reach a spooler that is up.
+    if (!station_.finish_printing(kPrintQueueDrainTime))
+        log_.write("receipts still waiting for the print spooler were not printed");
+    log_.write("the station ended (status " + std::to_string(status) + ")");
+}
+
 int run_station(Station& station, const StationFrontEnd& front) {
     for (const std::string& note : station.notes()) front.log.write(note);
     front.log.write(station_start_line(station));
     LoggedView view(front.view, front.log);
-    int status = 0;
-    bool printed = true;
-    {
-        RunningStation running(station, front.loop, view);
-        if (front.wire) front.wire(running);
-        running.start();
-        status = front.run_loop();
-        // Receipts already acknowledged get a moment to reach a spooler that is up.
-        printed = running.finish_printing(kPrintQueueDrainTime);
-    }
-    if (!printed) front.log.write("receipts still waiting for the print spooler were not printed");
-    front.log.write("the station ended (status " + std::to_string(status) + ")");
+    RunningStation running(station, front.loop, view);
+    StationRun run(running, front.log);
+    if (front.wire) front.wire(run);
+    running.start();
+    const int status = front.run_loop();
+    run.end(status);
     return status;
 }
 

@@ -8,6 +8,23 @@
 
 namespace nt {
 
+// A station's run as its front end's controls reach it.
+class StationRun {
+public:
+    StationRun(RunningStation& station, StationLog& log) : station_(station), log_(log) {}
+    RunningStation& station() { return station_; }
+    // Ends the run as the loop's end does (the receipts already acknowledged
+    // get kPrintQueueDrainTime, the outcome is logged), once: for a session
+    // that ends before the loop can, whose process may be ended as soon as
+    // this returns. The loop's own end then adds nothing.
+    void end(int status);
+
+private:
+    RunningStation& station_;
+    StationLog& log_;
+    bool ended_ = false;
+};
+
 // What a front end lends a station for its run: its loop, what it shows,
 // where the log goes, and how its own controls reach the running station.
 struct StationFrontEnd {
@@ -17,7 +34,7 @@ struct StationFrontEnd {
     // Runs the loop until the program is told to end; the exit status.
     std::function<int()> run_loop;
     // The window's controls onto the station, before the loop runs; may be empty.
-    std::function<void(RunningStation&)> wire = {};
+    std::function<void(StationRun&)> wire = {};
 };
 
 // Runs `station` on a front end, the same for the console and for every

@@ -43,9 +43,9 @@ int run_window_station(const ProgramOptions& options, MessageBoxes& messages, QA
         log->write("the window was brought to the front for a second start");
     });
     return run_station(station, {loop, window, *log, [&app] { return app.exec(); },
-                                 [&window](RunningStation& running) {
-                                     connect_window_hooks(window.hooks(), running);
-                                     running.set_notification_sound(window.sound_enabled());
+                                 [&window](StationRun& run) {
+                                     connect_window_hooks(window.hooks(), run.station());
+                                     run.station().set_notification_sound(window.sound_enabled());
                                      window.show();
                                  }});
 }

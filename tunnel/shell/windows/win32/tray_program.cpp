@@ -1,8 +1,11 @@
 #include "tunnel/shell/windows/win32/tray_program.h"
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cwchar>
+#include <optional>
+#include <string>
 
 #include "tunnel/link/windows/win32/win32_event_loop.h"
 #include "tunnel/shell/main_window_actions.h"
@@ -48,6 +51,50 @@ bool bring_to_front(long pid) {
     return true;
 }
 
+// The session ends (log-off, shutdown, an installer closing the program):
+// the process may be ended as soon as WM_ENDSESSION is answered, so the
+// station ends inside it, as it would at the loop's end. A subclass of the
+// main window, which the system tells (its loop's window is message-only).
+class SessionEnd {
+public:
+    SessionEnd(HWND window, StationRun& run, Win32EventLoop& loop) : window_(window), run_(run), loop_(loop) {
+        SetWindowSubclass(window_, &SessionEnd::proc, kId, reinterpret_cast<DWORD_PTR>(this));
+    }
+    ~SessionEnd() { RemoveWindowSubclass(window_, &SessionEnd::proc, kId); }
+    SessionEnd(const SessionEnd&) = delete;
+    SessionEnd& operator=(const SessionEnd&) = delete;
+
+private:
+    static constexpr UINT_PTR kId = 1;
+    static LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR self) {
+        if (message == WM_ENDSESSION && wparam) {
+            auto& end = *reinterpret_cast<SessionEnd*>(self);
+            end.run_.end(0);
+            end.loop_.quit(0);
+            return 0;
+        }
+        return DefSubclassProc(hwnd, message, wparam, lparam);
+    }
+
+    HWND window_;
+    StationRun& run_;
+    Win32EventLoop& loop_;
+};
+
+// The arguments of this process's command line, after the program's name.
+std::wstring own_arguments() {
+    const wchar_t* line = GetCommandLineW();
+    if (*line == L'"') {
+        ++line;
+        while (*line && *line != L'"') ++line;
+        if (*line) ++line;
+    } else {
+        while (*line && *line != L' ' && *line != L'\t') ++line;
+    }
+    while (*line == L' ' || *line == L'\t') ++line;
+    return line;
+}
+
 int run_station_window(const ProgramOptions& options) {
     Win32EventLoop loop;
     Station station(options);
@@ -60,14 +107,19 @@ int run_station_window(const ProgramOptions& options) {
 
     const std::unique_ptr<StationLog> log = open_tray_log(station.app_dir());
     MainWindowActions actions(services);
+    // An installer that closes the program for an upgrade starts it again
+    // with the same arguments (not after a crash or a hang: that is for a person to see).
+    RegisterApplicationRestart(own_arguments().c_str(), RESTART_NO_CRASH | RESTART_NO_HANG);
+    std::optional<SessionEnd> session_end;
     return run_station(station, {loop, window, *log,
                                  [&loop, &window] { return loop.run(&Win32MainWindow::pre_translate, &window); },
-                                 [&window, &actions](RunningStation& running) {
-                                     connect_window_hooks(window.hooks(), running);
+                                 [&window, &actions, &session_end, &loop](StationRun& run) {
+                                     session_end.emplace(window.handle(), run, loop);
+                                     connect_window_hooks(window.hooks(), run.station());
                                      window.hooks().test_print = [&actions, &window] {
                                          actions.test_print(window.current_printer());
                                      };
-                                     running.set_notification_sound(window.sound_enabled());
+                                     run.station().set_notification_sound(window.sound_enabled());
                                      window.show();
                                  }});
 }
