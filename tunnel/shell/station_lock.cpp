@@ -1,6 +1,8 @@
 #include "tunnel/shell/station_lock.h"
 
 #include <charconv>
+#include <chrono>
+#include <thread>
 
 namespace nt {
 
@@ -28,6 +30,15 @@ std::optional<StationHolder> parse_station_holder(std::string_view text) {
     if (rest == " headless\n") holder.headless = true;
     else if (rest != " tray\n") return std::nullopt;
     return holder;
+}
+
+StationHolder wait_for_station_holder(const std::function<std::string()>& read) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (true) {
+        if (const auto holder = parse_station_holder(read())) return *holder;
+        if (std::chrono::steady_clock::now() >= until) return {};
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 }  // namespace nt

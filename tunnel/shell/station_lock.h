@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -55,5 +56,10 @@ std::string running_without_window_text(const StationHolder& holder);
 // and back; nothing for a text a holder has not finished writing.
 std::string station_holder_text(const StationHolder& holder);
 std::optional<StationHolder> parse_station_holder(std::string_view text);
+
+// The holder writes itself in just after it took the lock: a start in that
+// moment reads the file (`read`) again for a little while. No pid (0) when
+// the text never comes whole.
+StationHolder wait_for_station_holder(const std::function<std::string()>& read);
 
 }  // namespace nt

@@ -3,10 +3,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <thread>
 
 #include "tunnel/shell/station_lock.h"
 
@@ -23,17 +21,6 @@ std::string read_all(int fd) {
         at += n;
     }
     return text;
-}
-
-// The holder writes itself in just after it took the lock: a start in
-// that moment waits for the text a little.
-StationHolder wait_for_holder(int fd) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (true) {
-        if (const auto holder = parse_station_holder(read_all(fd))) return *holder;
-        if (std::chrono::steady_clock::now() >= until) return {};
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
 }
 
 }  // namespace
@@ -53,7 +40,7 @@ StationLock::StationLock(const std::string& folder, bool headless) : handle_(std
         const int error = errno;
         const int fd = handle_->fd;
         if (error == EWOULDBLOCK) {
-            const StationHolder holder = wait_for_holder(fd);
+            const StationHolder holder = wait_for_station_holder([fd] { return read_all(fd); });
             ::close(fd);
             throw StationAlreadyRunning(holder);
         }

@@ -1,8 +1,9 @@
 #pragma once
 #include <QObject>
+#include <QSocketNotifier>
 #include <functional>
 
-class QSocketNotifier;
+#include "tunnel/shell/signal_socket.h"
 
 namespace nt {
 
@@ -14,13 +15,12 @@ namespace nt {
 class RaiseRequests : public QObject {
 public:
     RaiseRequests();  // throws std::runtime_error when it cannot watch
-    ~RaiseRequests() override;
     // What a request does once the window is there.
     void on_request(std::function<void()> action) { action_ = std::move(action); }
 
 private:
-    int fds_[2] = {-1, -1};
-    QSocketNotifier* notifier_ = nullptr;
+    SignalSocket signals_;
+    QSocketNotifier notifier_;  // after the socket it watches, so gone before it
     std::function<void()> action_;
 };
 

@@ -2,10 +2,8 @@
 
 #include <windows.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <thread>
 
 #include "tunnel/devices/windows/wide_text.h"
 
@@ -49,17 +47,6 @@ std::string read_all(HANDLE file) {
     return text;
 }
 
-// The holder writes itself in just after it took the lock: a start in
-// that moment waits for the text a little.
-StationHolder wait_for_holder(HANDLE file) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (true) {
-        if (const auto holder = parse_station_holder(read_all(file))) return *holder;
-        if (std::chrono::steady_clock::now() >= until) return {};
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
-
 std::string last_error_text() { return "Windows error " + std::to_string(GetLastError()); }
 
 // The byte locked lies far beyond the text, so a second start can read who holds it.
@@ -93,12 +80,13 @@ StationLock::StationLock(const std::string& folder, bool headless) : handle_(std
     OVERLAPPED at = locked_byte();
     if (!LockFileEx(handle_->file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
         if (GetLastError() == ERROR_LOCK_VIOLATION || GetLastError() == ERROR_IO_PENDING)
-            throw StationAlreadyRunning(wait_for_holder(handle_->file));
+            throw StationAlreadyRunning(wait_for_station_holder([this] { return read_all(handle_->file); }));
         throw std::runtime_error("cannot lock " + file + ": " + last_error_text());
     }
     // The session's own mark beside the file's: found by name alone.
     handle_->mutex = CreateMutexW(nullptr, FALSE, mutex_name(wide_folder).c_str());
-    if (handle_->mutex && GetLastError() == ERROR_ALREADY_EXISTS) throw StationAlreadyRunning(wait_for_holder(handle_->file));
+    if (handle_->mutex && GetLastError() == ERROR_ALREADY_EXISTS)
+        throw StationAlreadyRunning(wait_for_station_holder([this] { return read_all(handle_->file); }));
     const std::string text = station_holder_text({static_cast<long>(GetCurrentProcessId()), headless});
     DWORD written = 0;
     if (SetFilePointer(handle_->file, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER ||
