@@ -1,5 +1,7 @@
 #include "tunnel/shell/station.h"
 
+#include <functional>
+
 #include "tunnel/devices/cash_drawer.h"
 #include "tunnel/devices/drawer_program.h"
 #include "tunnel/link/messages.h"
@@ -112,17 +114,21 @@ Station::Station(const ProgramOptions& options)
 }
 
 void Station::take_folder_locks(bool headless) {
-    std::vector<std::string> folders = {state_dir(folders_.program)};
-    if (folders_.settings != folders.front()) folders.push_back(folders_.settings);
-    for (const std::string& folder : folders) {
+    std::string state;
+    const auto take = [&](const std::function<std::string()>& folder) {
         try {
-            locks_.push_back(std::make_unique<StationLock>(folder, headless));
+            const std::string dir = folder();
+            if (dir == state) return;  // one folder for both
+            if (state.empty()) state = dir;
+            locks_.push_back(std::make_unique<StationLock>(dir, headless));
         } catch (const StationAlreadyRunning&) {
             throw;
         } catch (const std::exception& e) {
             notes_.push_back("a second station on these folders would not be noticed: " + std::string(e.what()));
         }
-    }
+    };
+    take([this] { return state_dir(folders_.program); });
+    take([this] { return folders_.settings; });
 }
 
 LinkIdentity Station::identity() const {
