@@ -1,5 +1,7 @@
 // The command-line program: render, the headless station and --help run
 // here without any GUI library; the window is the tray program beside it.
+#include <algorithm>
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -17,8 +19,18 @@ int main(int argc, char** argv) {
         nt::use_binary_standard_streams();
         return nt::run_render_command(args, std::cout, std::cerr);
     }
-    return nt::run_program(args, {"headless"}, [argv](const nt::ProgramOptions& options, const std::string&) {
-        if (options.flags.count("headless")) return nt::run_headless_program(options);
-        nt::start_tray_program(argv);
+    // The window's start goes to the tray program at once: it reads the
+    // settings itself and tells a setting it cannot start with where a
+    // user started from the desktop looks (a message box, its log).
+    if (std::none_of(args.begin(), args.end(), [](const std::string& a) { return a == "--headless" || a == "--help"; })) {
+        try {
+            nt::start_tray_program(argv);
+        } catch (const std::exception& e) {
+            std::cerr << "norvane_tunnel: " << e.what() << "\n";
+            return 1;
+        }
+    }
+    return nt::run_program(args, {"headless"}, [](const nt::ProgramOptions& options, const std::string&) {
+        return nt::run_headless_program(options);
     });
 }

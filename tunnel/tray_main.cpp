@@ -8,7 +8,8 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return nt::run_program(args, {}, [&argc, argv](const nt::ProgramOptions& options, const std::string&) {
-        return nt::run_tray_program(options, argc, argv);
-    });
+    nt::TrayProgram tray(argc, argv);
+    return nt::run_program(
+        args, {}, [&tray](const nt::ProgramOptions& options, const std::string&) { return tray.run(options); },
+        [&tray](const std::string& message) { tray.report_start_failure(message); });
 }

@@ -1,13 +1,11 @@
 #include "tunnel/shell/headless_program.h"
 
-#include <chrono>
 #include <iostream>
 #include <stdexcept>
 
 #include "tunnel/link/poll_event_loop.h"
 #include "tunnel/shell/program_options.h"
-#include "tunnel/shell/station.h"
-#include "tunnel/shell/logged_view.h"
+#include "tunnel/shell/station_run.h"
 #include "tunnel/shell/stop_requests.h"
 
 namespace nt {
@@ -48,17 +46,8 @@ int run_headless_program(const ProgramOptions& options) {
 
     ConsoleView console(loop);
     StationLog log(std::cerr);
-    LoggedView view(console, log);
     Station station(options);
-    for (const std::string& note : station.notes()) log.write(note);
-    log.write(station_start_line(station));
-
-    RunningStation running(station, loop, view);
-    running.start();
-    const int status = loop.run();
-    // Receipts already acknowledged get a moment to reach a spooler that is up.
-    if (!running.finish_printing(kPrintQueueDrainTime))
-        log.write("receipts still waiting for the print spooler were not printed");
+    const int status = run_station(station, {loop, console, log, [&loop] { return loop.run(); }});
     stop_requests.reset();
     return status;
 }

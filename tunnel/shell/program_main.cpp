@@ -1,11 +1,17 @@
 #include "tunnel/shell/program_main.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
 #include <iostream>
 #include <stdexcept>
 
 #include "tunnel/shell/app_dir.h"
 #include "tunnel/shell/settings_dir.h"
+#include "tunnel/shell/station_log.h"
+#include "tunnel/shell/station_lock.h"
 
 namespace nt {
 
@@ -27,12 +33,37 @@ std::string program_usage() {
     return text;
 }
 
-int run_program(const std::vector<std::string>& args, std::set<std::string> flags, const ProgramBody& body) {
+std::string program_settings_file(const std::string& settings_dir) {
+    return settings_dir + static_cast<char>(std::filesystem::path::preferred_separator) + "norvane_tunnel.ini";
+}
+
+namespace {
+
+// None is no error (every setting has its default); one this user cannot read is.
+void check_readable(const std::string& file) {
+    const std::filesystem::path path(std::u8string(file.begin(), file.end()));
+    std::error_code error;
+    const bool there = std::filesystem::exists(path, error);
+    if (!error && !there) return;
+    if (!error && std::ifstream(path)) return;
+    const std::string reason = error ? error.message() : std::generic_category().message(EACCES);
+    throw UsageError(file + " cannot be read (" + reason +
+                     "): let this user read the settings folder and that file, or remove the file");
+}
+
+}  // namespace
+
+int run_program(const std::vector<std::string>& args, std::set<std::string> flags, const ProgramBody& body,
+                const ProgramErrorReport& report) {
+    const auto told = [&report](const std::string& message) {
+        if (report) report(message);
+    };
     try {
         const std::string settings_dir = nt::settings_dir(nt::app_dir());
         flags.insert("help");
-        const ProgramOptions options =
-            load_program_options(settings_dir + "/norvane_tunnel.ini", args, program_setting_keys(), flags);
+        const std::string settings_file = program_settings_file(settings_dir);
+        check_readable(settings_file);
+        const ProgramOptions options = load_program_options(settings_file, args, program_setting_keys(), flags);
         if (options.flags.count("help")) {
             std::cout << program_usage() << "\nSettings folder: " << settings_dir << "\n";
             return 0;
@@ -41,13 +72,33 @@ int run_program(const std::vector<std::string>& args, std::set<std::string> flag
         return body(options, settings_dir);
     } catch (const UsageError& e) {
         std::cerr << "norvane_tunnel: " << e.what() << "\n" << program_usage();
+        told(e.what());
         return 2;
     } catch (const std::invalid_argument& e) {  // a setting's value that cannot be used
         std::cerr << "norvane_tunnel: " << e.what() << "\n";
+        told(e.what());
         return 2;
+    } catch (const StationAlreadyRunning& e) {
+        std::cerr << "norvane_tunnel: " << e.what() << "\n";
+        return kAlreadyRunningStatus;
     } catch (const std::exception& e) {
         std::cerr << "norvane_tunnel: " << e.what() << "\n";
+        told(e.what());
         return 1;
+    }
+}
+
+std::string start_failure_text(const std::string& message) {
+    return message +
+           "\n\nThe station did not start. Mend this and start the program again (norvane_tunnel --help lists "
+           "the settings).";
+}
+
+void log_tray_start_failure(const std::string& message) {
+    try {
+        open_tray_log(app_dir())->write("cannot start: " + message);
+    } catch (const std::exception&) {
+        // Standard error has it already.
     }
 }
 

@@ -26,6 +26,11 @@ std::string ProgramOptions::get(const std::string& key, const std::string& fallb
     return it == values.end() ? fallback : it->second;
 }
 
+std::string ProgramOptions::named(const std::string& key) const {
+    const auto origin = origins.find(key);
+    return "setting \"" + key + "\"" + (origin == origins.end() ? std::string() : " (" + origin->second + ")");
+}
+
 ProgramOptions load_program_options(const std::string& ini_path, const std::vector<std::string>& args,
                                     const std::set<std::string>& known, const std::set<std::string>& known_flags) {
     ProgramOptions o;
@@ -48,6 +53,7 @@ ProgramOptions load_program_options(const std::string& ini_path, const std::vect
         if (!known.count(key))
             throw UsageError(ini_path + " line " + std::to_string(number) + ": unknown setting \"" + key + "\"");
         o.values[key] = trim(line.substr(eq + 1));
+        o.origins[key] = ini_path + " line " + std::to_string(number);
     }
     for (const std::string& arg : args) {
         if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
@@ -60,6 +66,7 @@ ProgramOptions load_program_options(const std::string& ini_path, const std::vect
             }
             if (!known.count(key)) throw UsageError("unknown option \"--" + key + "\"");
             o.values[key] = arg.substr(eq + 1);
+            o.origins[key] = "the command line";
         } else if (arg.size() > 1 && arg[0] == '-') {
             throw UsageError("unknown option \"" + arg + "\"");
         } else {
@@ -123,7 +130,7 @@ CodePage code_page_from_options(const ProgramOptions& options) {
     try {
         return CodePage(options.get("code-page", "CP1252"));
     } catch (const std::runtime_error& e) {
-        throw std::invalid_argument(std::string("setting \"code-page\": ") + e.what());
+        throw std::invalid_argument(options.named("code-page") + ": " + e.what());
     }
 }
 

@@ -23,8 +23,13 @@ struct ProgramOptions {
     std::vector<std::string> positional;  // arguments that are not options, in order
     std::set<std::string> flags;          // --name options without a value
 
+    // Where each value was set: "FILE line N" or "the command line".
+    std::map<std::string, std::string> origins;
+
     bool has(const std::string& key) const { return values.count(key) != 0; }
     std::string get(const std::string& key, const std::string& fallback = "") const;
+    // "setting \"KEY\" (FILE line N)", for a message about that setting's value.
+    std::string named(const std::string& key) const;
 };
 
 // Reads ini_path (a missing file is no error) and then args. Keys outside

@@ -1,10 +1,13 @@
 #include "tunnel/shell/station.h"
 
+#include <functional>
+
 #include "tunnel/devices/cash_drawer.h"
 #include "tunnel/devices/drawer_program.h"
 #include "tunnel/link/messages.h"
 #include "tunnel/receipt/template_names.h"
 #include "tunnel/shell/app_dir.h"
+#include "tunnel/shell/program_main.h"
 #include "tunnel/shell/sample_request.h"
 #include "tunnel/shell/settings_dir.h"
 
@@ -38,6 +41,18 @@ private:
     ProgramFolders folders_;
 };
 
+// A value that cannot be used, told with where it was set.
+template <class Make>
+auto with_origin(const ProgramOptions& options, const std::string& key, Make&& make) {
+    try {
+        return make();
+    } catch (const std::invalid_argument& e) {
+        const auto origin = options.origins.find(key);
+        if (origin == options.origins.end()) throw;
+        throw std::invalid_argument(origin->second + ": " + e.what());
+    }
+}
+
 }  // namespace
 
 Station::Station(const ProgramOptions& options)
@@ -50,6 +65,13 @@ Station::Station(const ProgramOptions& options)
       devices_(std::make_unique<SpoolerDevices>(*spooler_, folders_)) {
     // A wrong code page, server address or ca-file is a usage error: better now than at the first receipt.
     code_page_from_options(options);
+    const WsEndpoint endpoint = with_origin(options, "server", [&] { return parse_ws_url(server_); });
+    client_ = with_origin(options, "ca-file", [&] {
+        return std::make_unique<WsClient>(endpoint, kConnectTimeout, options.get("ca-file"));
+    });
+    // Only with usable settings, and before the spool is read: a second
+    // station would print the first one's receipts.
+    take_folder_locks(options.flags.count("headless") > 0);
     // The receipt output is new, so its print cycle starts at 81 with both counters at 0.
     identity_ = read_station_id(folders_.program);
     // Receipts wait on disk until the spooler has them; those an earlier run
@@ -60,7 +82,6 @@ Station::Station(const ProgramOptions& options)
         notes_.push_back(std::string("receipts are kept in memory only: ") + e.what());
         queue_ = std::make_unique<SpoolQueue>(make_system_spooler(watch_.get()));
     }
-    client_ = std::make_unique<WsClient>(parse_ws_url(server_), kConnectTimeout, options.get("ca-file"));
     std::optional<std::vector<std::string>> listed;
     try {
         printers_ = spooler_->printers();
@@ -87,6 +108,27 @@ Station::Station(const ProgramOptions& options)
         notes_.push_back(e.what());
     }
     load_settings_files(folders_.settings, settings_, regional_, notes_);
+    if (!options.has("server"))
+        notes_.push_back("no tunnel server is set, so the station tries " + std::string(kDefaultServerUrl) +
+                         ": set it with a line server=wss://HOST/ in " + program_settings_file(folders_.settings));
+}
+
+void Station::take_folder_locks(bool headless) {
+    std::string state;
+    const auto take = [&](const std::function<std::string()>& folder) {
+        try {
+            const std::string dir = folder();
+            if (dir == state) return;  // one folder for both
+            if (state.empty()) state = dir;
+            locks_.push_back(std::make_unique<StationLock>(dir, headless));
+        } catch (const StationAlreadyRunning&) {
+            throw;
+        } catch (const std::exception& e) {
+            notes_.push_back("a second station on these folders would not be noticed: " + std::string(e.what()));
+        }
+    };
+    take([this] { return state_dir(folders_.program); });
+    take([this] { return folders_.settings; });
 }
 
 LinkIdentity Station::identity() const {

@@ -17,6 +17,7 @@
 #include "tunnel/shell/program_options.h"
 #include "tunnel/shell/startup.h"
 #include "tunnel/shell/station_devices.h"
+#include "tunnel/shell/station_lock.h"
 #include "tunnel/shell/station_printer.h"
 #include "tunnel/shell/station_view.h"
 
@@ -29,6 +30,9 @@ namespace nt {
 // on these two and wire nothing themselves.
 class Station {
 public:
+    // Throws std::invalid_argument for a setting it cannot start with, and
+    // then StationAlreadyRunning when another station has its folders (the
+    // flag "headless" in `options` says which kind this one is).
     explicit Station(const ProgramOptions& options);
     Station(const Station&) = delete;
     Station& operator=(const Station&) = delete;
@@ -60,6 +64,9 @@ public:
     LinkIdentity identity() const;
 
 private:
+    void take_folder_locks(bool headless);
+
+    std::vector<std::unique_ptr<StationLock>> locks_;  // first made, last gone: held until the queue is closed
     ProgramFolders folders_;
     std::string server_;
     Regional regional_;

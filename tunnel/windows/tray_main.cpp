@@ -27,12 +27,12 @@ int main() {
     std::ostringstream err;
     std::streambuf* old_out = std::cout.rdbuf(out.rdbuf());
     std::streambuf* old_err = std::cerr.rdbuf(err.rdbuf());
-    const int status = nt::run_program(args, {}, [](const nt::ProgramOptions& options, const std::string&) {
-        return nt::run_win32_tray_program(options);
-    });
+    const int status = nt::run_program(
+        args, {}, [](const nt::ProgramOptions& options, const std::string&) { return nt::run_win32_tray_program(options); },
+        nt::log_tray_start_failure);
     std::cout.rdbuf(old_out);
     std::cerr.rdbuf(old_err);
-    const std::string text = status != 0 ? err.str() : out.str();
+    const std::string text = status != 0 ? (err.str().empty() ? "" : nt::start_failure_text(err.str())) : out.str();
     if (!text.empty())
         MessageBoxW(nullptr, nt::to_wide(text).c_str(), nt::win32::kMainWindowTitle,
                     MB_OK | (status != 0 ? MB_ICONERROR : MB_ICONINFORMATION));
