@@ -1,8 +1,5 @@
 #include "tunnel/receipt/templates/invoice_terms.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "tunnel/receipt/job_error.h"
 #include "tunnel/receipt/number_format.h"
 #include "tunnel/receipt/template_terms.h"
@@ -17,13 +14,8 @@ int64_t whole_grand_total(const PrintJob& job, const Regional& rg) {
     return amount_of(job.grandtotal, rg, key_name("grandtotal")).round_to_whole();
 }
 
-int32_t words_input(int64_t n) {
-    using limits = std::numeric_limits<int32_t>;
-    return static_cast<int32_t>(std::clamp<int64_t>(n, limits::min(), limits::max()));
-}
-
 std::string amount_in_words(const PrintJob& job, const Regional& rg) {
-    return terbilang_2(words_input(whole_grand_total(job, rg)));
+    return terbilang_2(whole_grand_total(job, rg));
 }
 
 int64_t jt_days(const PrintJob& job, const Regional& rg, bool normalise) {
