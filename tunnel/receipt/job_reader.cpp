@@ -43,9 +43,19 @@ std::optional<Amount> whole_amount(const json& v) {
     return Amount::from_raw(i * Amount::kScale);
 }
 
-void replace_all(std::string& s, std::string_view from, std::string_view to) {
-    for (size_t pos = 0; (pos = s.find(from, pos)) != std::string::npos; pos += to.size())
-        s.replace(pos, from.size(), to);
+// s with every `from` replaced by `to`, in one pass: replacing in place
+// moves the rest of the text each time, which a long text full of escapes
+// turns into time that grows with the square of its length.
+std::string replaced(std::string_view s, std::string_view from, std::string_view to) {
+    std::string out;
+    out.reserve(s.size());
+    size_t pos = 0;
+    for (size_t hit; (hit = s.find(from, pos)) != std::string_view::npos; pos = hit + from.size()) {
+        out.append(s.substr(pos, hit - pos));
+        out.append(to);
+    }
+    out.append(s.substr(pos));
+    return out;
 }
 
 // The shortest text of an Amount: no grouping, no trailing zeros.
@@ -105,7 +115,8 @@ std::optional<std::string> JobReader::to_text(const json& v) const {
 }
 
 std::string JobReader::display(const json& v) const {
-    return v.dump(-1, ' ', false, json::error_handler_t::replace);
+    if (v.is_string()) return "\"" + short_part(v.get_ref<const std::string&>()) + "\"";
+    return short_part(v.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
 std::optional<std::string> JobReader::text(std::string_view key) const {
@@ -237,15 +248,12 @@ PrintJobItem JobReader::read_row(const json& row, int number) const {
 }
 
 std::string process_store_address(std::string a) {
-    replace_all(a, "\\r\\n", "\r\n");
-    replace_all(a, "\\n", "\n");
-    replace_all(a, "\\r", "\r");
+    a = replaced(a, "\\r\\n", "\r\n");
+    a = replaced(a, "\\n", "\n");
+    a = replaced(a, "\\r", "\r");
     if (a.find("\r\n") != std::string::npos) return a;
-    if (a.find('\n') != std::string::npos) {
-        replace_all(a, "\n", "\r\n");
-        return a;
-    }
-    if (a.find('\r') != std::string::npos) replace_all(a, "\r", "\r\n");
+    if (a.find('\n') != std::string::npos) return replaced(a, "\n", "\r\n");
+    if (a.find('\r') != std::string::npos) return replaced(a, "\r", "\r\n");
     return a;
 }
 

@@ -8,7 +8,7 @@ namespace nt {
 
 Amount amount_of(std::string_view text, const Regional& rg, std::string_view what) {
     auto value = Amount::parse(bersihkan_angka(text, rg), rg);
-    if (!value) throw JobError(std::string(what) + ": \"" + std::string(text) + "\" is not a number");
+    if (!value) throw JobError(std::string(what) + ": \"" + short_part(text) + "\" is not a number");
     return *value;
 }
 

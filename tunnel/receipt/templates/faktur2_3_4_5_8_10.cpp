@@ -136,7 +136,7 @@ std::string raw_words_of_total(const PrintJob& job, const Regional& rg) {
     try {
         return Terbilang(whole_grand_total(job, rg));
     } catch (const JobError&) {
-        throw JobError(key_name("grandtotal") + ": \"" + job.grandtotal +
+        throw JobError(key_name("grandtotal") + ": \"" + short_part(job.grandtotal) +
                        "\": a negative total cannot be spelt in words on this invoice");
     }
 }
