@@ -72,6 +72,7 @@ void StationPrinter::print(const std::string& document, Acknowledge acknowledge)
     if (!job) return;
     view_.show_job_selection(job->template_name, job->printer);
     view_.show_receipt(job->lines, code_page_);
+    view_.show_sale_notices(job->notices);
     AcknowledgeBeforeRollback output_view(view_, pending);
     try {
         output_.output_receipt(*job, output_view);
