@@ -119,6 +119,15 @@ TEST_F(StationPrinterTest, SaysOnceWhenASaleHoldsAMoneyTextThatProbablyReadsWron
         << view.sale_notices[0][0];
     EXPECT_TRUE(view.sale_notices[1].empty());
     EXPECT_EQ(spooler.jobs().size(), 2u);  // the sale prints as read
+
+    // A sale that fails clears it as well: its failure is what is said.
+    printer().print(doubtful, [] {});
+    std::string broken = sale("KASIR");
+    broken.replace(broken.find("\"member\""), 8, "\"bukan_member\"");
+    EXPECT_THROW(printer().print(broken, [] {}), JobError);
+    ASSERT_EQ(view.sale_notices.size(), 4u);
+    EXPECT_EQ(view.sale_notices[2].size(), 1u);
+    EXPECT_TRUE(view.sale_notices[3].empty());
 }
 
 TEST_F(StationPrinterTest, OtherTransactionsPrintNothing) {
