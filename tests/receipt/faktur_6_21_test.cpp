@@ -178,8 +178,9 @@ TEST(Faktur, LongTextsAreCut) {
     const Lines lines = render_lines(job);
     // L(40) of "Kasir : " + 30 letters + ", SALES :"; R(39) of "/" + 45 letters keeps "/" + 38.
     EXPECT_EQ(lines[5], "Kasir : " + std::string(30, 'K') + ", " + "/" + std::string(38, 'P'));
-    // L(10) of " 1,234,567 LUSIN"; R(10) of "1,851,850,500" keeps its first ten characters.
-    EXPECT_EQ(lines[10], "1  : " + std::string(40, 'S') + ": 1,234,567" + ":" + sp(6) + "1,500" + ":" + "1,851,850,");
+    // L(10) of " 1,234,567 LUSIN" is a text and is cut; the amount "1,851,850,500"
+    // fits its 10 columns without its grouping.
+    EXPECT_EQ(lines[10], "1  : " + std::string(40, 'S') + ": 1,234,567" + ":" + sp(6) + "1,500" + ":" + "1851850500");
     const Lines totals = {
         "Tujuh Ratus Tujuh Puluh Tujuh Juta Tujuh Ratus Tujuh Pulu" "Jumlah Rp." " 777,777,777",
         std::string(55, 'F') + sp(2) + "Tunai  Rp." + " 777,777,777",
@@ -190,13 +191,14 @@ TEST(Faktur, LongTextsAreCut) {
     EXPECT_EQ(Lines(from_words.begin(), from_words.begin() + 3), totals);
 }
 
-// Two milliard and more do not fit the words; the invoice still prints.
-TEST(Faktur, HugeGrandTotalPrintsWithoutWords) {
+// Two milliard and more are spelt with "Miliar", the words cut at 57 columns;
+// "2,147,483,648" fits the 12 columns of the total without its grouping.
+TEST(Faktur, HugeGrandTotalKeepsItsDigits) {
     auto job = base_job("FAKTUR");
     job["grandtotal"] = "2147483648";
     const Lines lines = render_lines(job);
-    // R(12) of "2,147,483,648" keeps its first twelve characters.
-    EXPECT_NE(std::find(lines.begin(), lines.end(), " Rupiah" + sp(50) + "Jumlah Rp." + "2,147,483,64"), lines.end());
+    const std::string words = "Dua Miliar Seratus Empat Puluh Tujuh Juta Empat Ratus Del";  // 57 of the words
+    EXPECT_NE(std::find(lines.begin(), lines.end(), words + "Jumlah Rp." + sp(2) + "2147483648"), lines.end());
 }
 
 // "FAKTUR6" has a DISKON column and prints both footer texts beside the

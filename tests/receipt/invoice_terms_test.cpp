@@ -22,9 +22,9 @@ TEST(InvoiceTerms, GrandTotalInWordsRoundsToWholeRupiah) {
     const Regional rg;
     EXPECT_EQ(amount_in_words(job_with("16,829.50", "0"), rg), "Enam Belas Ribu Delapan Ratus Tiga Puluh  Rupiah");
     EXPECT_EQ(amount_in_words(job_with("0.49", "0"), rg), " Rupiah");
-    // Beyond the 32-bit range the invoice still prints, without words.
+    // Beyond the 32-bit range: " tiga miliar" and a blank for the zero rest.
     EXPECT_EQ(whole_grand_total(job_with("3,000,000,000.00", "0"), rg), 3'000'000'000);
-    EXPECT_EQ(amount_in_words(job_with("3,000,000,000.00", "0"), rg), " Rupiah");
+    EXPECT_EQ(amount_in_words(job_with("3,000,000,000.00", "0"), rg), "Tiga Miliar  Rupiah");
     EXPECT_THROW(amount_in_words(job_with("12a", "0"), rg), JobError);
 }
 

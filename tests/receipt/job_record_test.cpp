@@ -74,6 +74,16 @@ TEST(JobRecord, OutsideTextIsConvertedAndDefused) {
     auto doc = base_job();
     doc["nama_pelanggan"] = "Jos\xC3\xA9\x1B@";
     EXPECT_EQ(head_of(doc).nama_pelanggan, "Jos\xE9?@");
+
+    // On an ISO 8859 printer the C1 controls go too (U+009B is its CSI).
+    doc["alamat_pelanggan"] = "Jl.\xC2\x9B" "1m Mawar";
+    const CodePage latin1("ISO-8859-1");
+    const Regional rg;
+    JobReader reader(doc, rg, latin1);
+    PrintJob job;
+    ASSERT_TRUE(read_job_head(reader, job, {"Kasir-1"}));
+    EXPECT_EQ(job.alamat_pelanggan, "Jl.?1m Mawar");
+    EXPECT_EQ(job.nama_pelanggan, "Jos\xE9?@");
 }
 
 TEST(JobRecord, StoreAddressLineBreaks) {
@@ -83,6 +93,24 @@ TEST(JobRecord, StoreAddressLineBreaks) {
         {"A\rB", "A\r\nB"},     {"A\r\nB\nC", "A\r\nB\nC"}, {"AB", "AB"},
     };
     for (const auto& c : cases) EXPECT_EQ(process_store_address(c.in), c.out) << c.in;
+
+    // Half a million written-out breaks of each kind: each becomes one CR LF.
+    for (const char* escape : {"\\n", "\\r", "\\r\\n"}) {
+        std::string address, expected;
+        for (int i = 0; i < 500'000; ++i) {
+            address += std::string("ab") + escape;
+            expected += "ab\r\n";
+        }
+        EXPECT_EQ(process_store_address(address), expected) << escape;
+    }
+    // A request with a megabyte of them fails at the seventeenth line.
+    {
+        auto doc = base_job();
+        std::string address;
+        for (int i = 0; i < 350'000; ++i) address += "ab\\n";
+        doc["alamat_toko"] = address;
+        EXPECT_EQ(failure_of(doc), "store address has more than 16 lines");
+    }
 
     // Written-out and real line breaks give the same two header lines.
     for (const char* address : {"Jl. Merdeka 1\\nBlok B", "Jl. Merdeka 1\nBlok B", "Jl. Merdeka 1\r\n  Blok B"}) {
@@ -124,6 +152,10 @@ TEST(JobRecord, FailuresNameTheCause) {
         {"missing required", with("npwp", gone), "job key \"npwp\" is missing"},
         {"null required", with("member", nullptr), "job key \"member\" is missing"},
         {"money not a number", with("grandtotal", "12a"), "job key \"grandtotal\": \"12a\" is not a number"},
+        {"a long value is quoted in part", with("grandtotal", std::string(100'000, '9') + "x"),
+         "job key \"grandtotal\": \"" + std::string(40, '9') + "...\" is not a number"},
+        {"a long cell likewise", row({"1", "A", "PCS", std::string(50, '1') + "x", 1, "0", 0, 1, "", 0, 1, "", ""}),
+         "item row 1, column 3 (\"qty\"): \"" + std::string(40, '1') + "...\" is not a number"},
         {"item not a list", with("item", "x"), "job key \"item\" is not a list of rows"},
         {"short row", row({"1", "A", "PCS", 1, 1, "0", 0, 1, "", 0, 1, ""}), "item row 1 has 12 values, needs 13"},
         {"row not a list", row("x"), "item row 1 is not a list of 13 values"},

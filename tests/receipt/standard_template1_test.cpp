@@ -125,11 +125,13 @@ TEST(Template9, FortyColumnsAndNoSavingsLines) {
 TEST(Template1, ItemEdgeCases) {
     auto job = base_job();
     // No discount amount: no DISC. line and no saving, even below qty x harga.
-    // A long price loses its last characters; a name is cut at 32.
+    // A long price keeps its digits: "1,234,567,890.5" overflows its 10
+    // columns whole, "2,469,135,781" (2 x 1234567890.5) fits them without its
+    // grouping; a name is cut at 32.
     job["item"] = {{"1", std::string(40, 'N'), "PCS", 2, 1234567890.5, "0", "0", "100", "", "0", "1", "", ""}};
     const Lines lines = render_lines(job);
     EXPECT_EQ(lines[10], std::string(32, 'N'));
-    EXPECT_EQ(lines[11], "  2PCS  " + sp(1) + "1,234,567," + sp(3) + "2,469,135,");
+    EXPECT_EQ(lines[11], "  2PCS  " + sp(1) + "1,234,567,890.5" + sp(3) + "2469135781");
     EXPECT_EQ(lines[12], std::string(32, '-'));
 }
 

@@ -121,8 +121,8 @@ TEST(SuratJalan4, RendersTheSale) {
             rule_of(40, '='),
             "1  : SABUN MANDI" + sp(12) + ":" + "2" + sp(3) + ":" + sp(3) + "PCS",
             "2  : BERAS 5KG" + sp(14) + ":" + "1" + sp(3) + ":" + sp(3) + "KRG",
-            // The name's first 23 characters; the quantity, left-aligned, loses its last digit.
-            "3  : MINYAK GORENG KEMASAN P" ":" "1,50" ":" + sp(3) + "DUS",
+            // The name's first 23 characters; the quantity "1,500" fits its 4 columns without its grouping.
+            "3  : MINYAK GORENG KEMASAN P" ":" "1500" ":" + sp(3) + "DUS",
         },
         repeat(7, kFillerSJ4),  // 10 page rows, 3 used
         {
@@ -270,8 +270,8 @@ TEST(DeliveryNote, FillerRowsPadTheItemArea) {
 
 // Indonesian separators reach the quantities, the totals and the due date.
 // The rows hold 2.5 and 1500, so the total is 1502.5: "1.502,5" with the
-// mask, "1502,5" in general format, and in the 4 columns of "SURAT JALAN5"
-// its first four characters.
+// mask, "1502,5" in general format, also in the 4 columns of "SURAT JALAN5",
+// which it overflows by two.
 TEST(DeliveryNote, IndonesianSeparators) {
     auto job_for = [](const std::string& name) {
         auto job = base_job(name);
@@ -296,7 +296,7 @@ TEST(DeliveryNote, IndonesianSeparators) {
         {"SURAT JALAN4", 9, "1  : SABUN MANDI" + sp(12) + ":" + "2,5" + sp(1) + ":" + sp(3) + "PCS", 20,
          sp(16) + "total QTY" + sp(3) + sp(5) + "1.502,5"},
         {"SURAT JALAN5", 10, "1" + sp(4) + "SABUN MANDI" + sp(40) + "2,5" + sp(4) + sp(6) + "PCS", 27,
-         kSj5Signatures + "1502"},
+         kSj5Signatures + "1502,5"},
     };
     for (const Case& c : cases) {
         const Lines lines = render_lines_in(job_for(c.name), indonesian_regional());

@@ -56,7 +56,9 @@ public:
     void paper_rollback() override {}
     void show_job_selection(const std::string&, const std::string&) override {}
     void show_receipt(const std::vector<std::string>&, const CodePage&) override {}
+    void show_sale_notices(const std::vector<std::string>& notices) override { sale_notices.push_back(notices); }
     std::string shown_code;
+    std::vector<std::vector<std::string>> sale_notices;
     std::vector<std::string> errors;
 };
 
@@ -87,6 +89,18 @@ TEST(LoggedViewTest, KeepsALineForEachEventAndTheViewStillShowsIt) {
     EXPECT_EQ(console.str().find("482913"), std::string::npos);  // whoever reads the log cannot pair with it
     EXPECT_EQ(silent.shown_code, "482913");
     EXPECT_EQ(silent.errors, std::vector<std::string>{"Printer \"KASIR 9\" is not installed"});
+}
+
+TEST(LoggedViewTest, KeepsASaleNoticeAndTheViewStillShowsIt) {
+    std::ostringstream console;
+    StationLog log(console);
+    SilentView silent;
+    LoggedView view(silent, log);
+    view.show_sale_notices({"sale \"PJ-0001\": check the amounts"});
+    view.show_sale_notices({});
+    EXPECT_EQ(console.str(), "norvane_tunnel: sale \"PJ-0001\": check the amounts\n");
+    EXPECT_EQ(silent.sale_notices,
+              (std::vector<std::vector<std::string>>{{"sale \"PJ-0001\": check the amounts"}, {}}));
 }
 
 }  // namespace

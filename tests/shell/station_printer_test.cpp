@@ -28,6 +28,8 @@ struct RecordingView : ReceiptView {
         selections.emplace_back(template_name, printer);
     }
     void show_receipt(const std::vector<std::string>& lines, const CodePage&) override { receipts.push_back(lines); }
+    void show_sale_notices(const std::vector<std::string>& notices) override { sale_notices.push_back(notices); }
+    std::vector<std::vector<std::string>> sale_notices;
 };
 
 std::string sale(const std::string& printer) {
@@ -100,6 +102,32 @@ TEST_F(StationPrinterTest, BrokenJobKeepsWhatWasWrittenOnScreenAndNamesTheKey) {
     }
     EXPECT_EQ(view.receipts.size(), 1u);
     EXPECT_TRUE(spooler.jobs().empty());
+}
+
+// A money text that probably reads wrong is said with its sale, once; the
+// next sale, read clean, says nothing and so clears it.
+TEST_F(StationPrinterTest, SaysOnceWhenASaleHoldsAMoneyTextThatProbablyReadsWrong) {
+    std::string doubtful = sale("KASIR");
+    const std::string total = "\"grandtotal\": \"61500\"";
+    doubtful.replace(doubtful.find(total), total.size(), "\"grandtotal\": \"61500,00\"");  // "," groups here
+    printer().print(doubtful, [] {});
+    printer().print(sale("KASIR"), [] {});
+    ASSERT_EQ(view.sale_notices.size(), 2u);
+    ASSERT_EQ(view.sale_notices[0].size(), 1u);
+    EXPECT_EQ(view.sale_notices[0][0].rfind("sale \"PJ-0001\": job key \"grandtotal\" \"61500,00\" is read as 6,150,000", 0),
+              0u)
+        << view.sale_notices[0][0];
+    EXPECT_TRUE(view.sale_notices[1].empty());
+    EXPECT_EQ(spooler.jobs().size(), 2u);  // the sale prints as read
+
+    // A sale that fails clears it as well: its failure is what is said.
+    printer().print(doubtful, [] {});
+    std::string broken = sale("KASIR");
+    broken.replace(broken.find("\"member\""), 8, "\"bukan_member\"");
+    EXPECT_THROW(printer().print(broken, [] {}), JobError);
+    ASSERT_EQ(view.sale_notices.size(), 4u);
+    EXPECT_EQ(view.sale_notices[2].size(), 1u);
+    EXPECT_TRUE(view.sale_notices[3].empty());
 }
 
 TEST_F(StationPrinterTest, OtherTransactionsPrintNothing) {

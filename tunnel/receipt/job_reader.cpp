@@ -43,9 +43,19 @@ std::optional<Amount> whole_amount(const json& v) {
     return Amount::from_raw(i * Amount::kScale);
 }
 
-void replace_all(std::string& s, std::string_view from, std::string_view to) {
-    for (size_t pos = 0; (pos = s.find(from, pos)) != std::string::npos; pos += to.size())
-        s.replace(pos, from.size(), to);
+// s with every `from` replaced by `to`, in one pass: replacing in place
+// moves the rest of the text each time, which a long text full of escapes
+// turns into time that grows with the square of its length.
+std::string replaced(std::string_view s, std::string_view from, std::string_view to) {
+    std::string out;
+    out.reserve(s.size());
+    size_t pos = 0;
+    for (size_t hit; (hit = s.find(from, pos)) != std::string_view::npos; pos = hit + from.size()) {
+        out.append(s.substr(pos, hit - pos));
+        out.append(to);
+    }
+    out.append(s.substr(pos));
+    return out;
 }
 
 // The shortest text of an Amount: no grouping, no trailing zeros.
@@ -105,7 +115,20 @@ std::optional<std::string> JobReader::to_text(const json& v) const {
 }
 
 std::string JobReader::display(const json& v) const {
-    return v.dump(-1, ' ', false, json::error_handler_t::replace);
+    if (v.is_string()) return "\"" + short_part(v.get_ref<const std::string&>()) + "\"";
+    return short_part(v.dump(-1, ' ', false, json::error_handler_t::replace));
+}
+
+void JobReader::note_if_doubtful(std::string field, const json& value, std::string_view text, Amount reading) const {
+    if (!value.is_string() || !grouping_out_of_place(text, rg_)) return;
+    doubtful_.push_back({std::move(field), short_part(value.get_ref<const std::string&>()), reading});
+}
+
+void JobReader::look_at_amount_text(std::string_view key) const {
+    const json* v = find(key);
+    if (!v || !v->is_string()) return;
+    const std::string t = *to_text(*v);
+    if (auto value = Amount::parse(bersihkan_angka(t, rg_), rg_)) note_if_doubtful(key_name(key), *v, t, *value);
 }
 
 std::optional<std::string> JobReader::text(std::string_view key) const {
@@ -150,6 +173,7 @@ std::string JobReader::required_money(std::string_view key) const {
     const std::string t = required_text(key);
     auto value = Amount::parse(bersihkan_angka(t, rg_), rg_);
     if (!value) throw JobError(key_name(key) + ": " + display(*find(key)) + " is not a number");
+    note_if_doubtful(key_name(key), *find(key), t, *value);
     return money_text(*value);
 }
 
@@ -166,7 +190,10 @@ Amount JobReader::optional_normalised_amount(std::string_view key) const {
     if (!v) return Amount();
     if (v->is_number()) return Amount::parse(number_text(*v), '.').value_or(Amount());
     auto t = to_text(*v);
-    return t ? Amount::parse(bersihkan_angka(*t, rg_), rg_).value_or(Amount()) : Amount();
+    if (!t) return Amount();
+    auto value = Amount::parse(bersihkan_angka(*t, rg_), rg_);
+    if (value) note_if_doubtful(key_name(key), *v, *t, *value);
+    return value.value_or(Amount());
 }
 
 std::string JobReader::money_text(Amount value) const { return format_mask(value, "#,###.##", rg_); }
@@ -224,6 +251,7 @@ PrintJobItem JobReader::read_row(const json& row, int number) const {
         const std::string persen = text_cell(5);
         auto value = Amount::parse(bersihkan_angka(persen, rg_), rg_);
         if (!value) throw JobError(cell_name(5) + ": " + display(row[5]) + " is not a number");
+        note_if_doubtful(cell_name(5), row[5], persen, *value);
         item.diskon_persen = money_text(*value);
     }
     item.diskon_rupiah = money_text(number_cell(6));
@@ -237,15 +265,12 @@ PrintJobItem JobReader::read_row(const json& row, int number) const {
 }
 
 std::string process_store_address(std::string a) {
-    replace_all(a, "\\r\\n", "\r\n");
-    replace_all(a, "\\n", "\n");
-    replace_all(a, "\\r", "\r");
+    a = replaced(a, "\\r\\n", "\r\n");
+    a = replaced(a, "\\n", "\n");
+    a = replaced(a, "\\r", "\r");
     if (a.find("\r\n") != std::string::npos) return a;
-    if (a.find('\n') != std::string::npos) {
-        replace_all(a, "\n", "\r\n");
-        return a;
-    }
-    if (a.find('\r') != std::string::npos) replace_all(a, "\r", "\r\n");
+    if (a.find('\n') != std::string::npos) return replaced(a, "\n", "\r\n");
+    if (a.find('\r') != std::string::npos) return replaced(a, "\r", "\r\n");
     return a;
 }
 
@@ -301,18 +326,24 @@ void read_job_tail(const JobReader& r, PrintJob& job) {
     job.grandtotal = r.required_money("grandtotal");
     job.bayar = r.required_money("bayar");
     job.bayar_amount = r.optional_amount("bayar");
-    job.totaldpp = r.required_text("totaldpp");
-    job.totalsetelahongkir = r.required_text("totalsetelahongkir");
-    job.mp_via1 = r.required_text("mp_via1");
-    job.mp_via2 = r.required_text("mp_via2");
-    job.dp = r.required_text("dp");
-    job.totalpiutang = r.required_text("totalpiutang");
-    job.totalsemua = r.required_text("totalsemua");
-    job.ongkoskirim = r.required_text("ongkoskirim");
+    // Texts the footers read as amounts, through the same normaliser.
+    auto amount_text = [&r](const char* key) {
+        std::string t = r.required_text(key);
+        r.look_at_amount_text(key);
+        return t;
+    };
+    job.totaldpp = amount_text("totaldpp");
+    job.totalsetelahongkir = amount_text("totalsetelahongkir");
+    job.mp_via1 = amount_text("mp_via1");
+    job.mp_via2 = amount_text("mp_via2");
+    job.dp = amount_text("dp");
+    job.totalpiutang = amount_text("totalpiutang");
+    job.totalsemua = amount_text("totalsemua");
+    job.ongkoskirim = amount_text("ongkoskirim");
     job.jasakirim = r.optional_text("jasakirim");
-    job.card_rupiah = r.required_text("card_rupiah");
+    job.card_rupiah = amount_text("card_rupiah");
     job.nama_pelanggan = r.required_text("nama_pelanggan");
-    job.jumlah_bayar_kontribusi = r.required_text("jumlah_bayar_kontribusi");
+    job.jumlah_bayar_kontribusi = amount_text("jumlah_bayar_kontribusi");
     job.kembali = r.optional_amount("kembali");
     job.pembulatan = r.optional_amount("pembulatan");
     job.jum_tambah_tab_pelanggan = r.optional_amount("jum_tambah_tab_pelanggan");

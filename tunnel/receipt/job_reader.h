@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tunnel/receipt/codepage.h"
+#include "tunnel/receipt/money_text_notice.h"
 #include "tunnel/receipt/print_job.h"
 #include "tunnel/receipt/regional.h"
 
@@ -41,6 +42,13 @@ public:
 
     const Regional& regional() const { return rg_; }
 
+    // An amount text that the footers read through bersihkan_angka is kept
+    // among the doubtful ones when its grouping character is out of place.
+    void look_at_amount_text(std::string_view key) const;
+    // The Money texts (and such amount texts) read so far whose grouping
+    // character stands where no group of three digits ends, in reading order.
+    const std::vector<DoubtfulMoneyText>& doubtful_money_texts() const { return doubtful_; }
+
     // Writes an Amount the way the sender's numbers become Money texts.
     std::string money_text(Amount value) const;
 
@@ -48,10 +56,13 @@ private:
     const nlohmann::json* find(std::string_view key) const;
     std::optional<std::string> to_text(const nlohmann::json& value) const;
     std::string display(const nlohmann::json& value) const;
+    void note_if_doubtful(std::string field, const nlohmann::json& value, std::string_view text, Amount reading) const;
 
     const nlohmann::json& doc_;
     const Regional& rg_;
     const CodePage& cp_;
+    // Reading is what finds them: a record of it, not a change of the reader.
+    mutable std::vector<DoubtfulMoneyText> doubtful_;
 };
 
 // Reads "transaksi" to "nonppkp" and derives the payment terms. Returns false when "transaksi" is not "cetaknota".

@@ -22,6 +22,17 @@ std::string rata_kanan(std::string_view s) {
     return std::string(s.size() - end - 1, ' ') + std::string(s.substr(0, end + 1));
 }
 
+std::string number_field(int n, std::string_view number, const Regional& rg, bool right_aligned) {
+    auto aligned = [&](std::string_view text) { return right_aligned ? R(n, text) : L(n, text); };
+    const size_t width = n > 0 ? static_cast<size_t>(n) : 0;
+    if (number.size() <= width) return aligned(number);
+    std::string plain;
+    for (char c : number)
+        if (c != rg.thousands_separator) plain.push_back(c);
+    if (plain.size() <= width) return aligned(plain);
+    return std::string(number);
+}
+
 std::string rata_tengah(std::string_view s, int n, std::string_view fill) {
     if (n <= 0) return {};
     const size_t width = static_cast<size_t>(n);

@@ -22,6 +22,15 @@ inline std::string L(int n, std::string_view x) { return rata_kiri(n, x); }
 inline std::string R(int n, std::string_view x) { return rata_kanan(rata_kiri(n, x)); }
 inline std::string B(int n) { return n > 0 ? std::string(static_cast<size_t>(n), ' ') : std::string(); }
 
+// Fields whose whole content is one number (an amount, a quantity, a row
+// number), so that no amount loses a digit: a number wider than its field
+// drops its thousands separators when that makes it fit, else it stands
+// whole and the line grows by what overflows. A field that joins a number
+// with a label or a unit is a text: L and R cut it.
+std::string number_field(int n, std::string_view number, const Regional& rg, bool right_aligned);
+inline std::string RN(int n, std::string_view number, const Regional& rg) { return number_field(n, number, rg, true); }
+inline std::string LN(int n, std::string_view number, const Regional& rg) { return number_field(n, number, rg, false); }
+
 // Text cleaners.
 std::string bersihkan_teks(std::string_view s, bool hapus_baris, bool akhiri_baris);
 inline std::string bersihkan_teks_1(std::string_view s, bool hapus_baris) {

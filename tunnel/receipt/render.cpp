@@ -32,6 +32,7 @@ std::optional<RenderedJob> render_job(std::string_view json_text, const RenderCo
     RenderState state{rg, {}, {}, {}, 0, {}, {}, {}};
     PrintJob job;
     std::string selected_template;
+    std::vector<DoubtfulMoneyText> doubtful;
     try {
         nlohmann::json doc;
         try {
@@ -65,6 +66,7 @@ std::optional<RenderedJob> render_job(std::string_view json_text, const RenderCo
 
         read_job_tail(reader, job);
         if (layout && layout->footer) layout->footer(state, job);
+        doubtful = reader.doubtful_money_texts();
     } catch (const JobError& e) {
         throw JobFailure(e.what(), selected_template, state.buffer.lines());
     }
@@ -75,6 +77,7 @@ std::optional<RenderedJob> render_job(std::string_view json_text, const RenderCo
     out.lines = state.buffer.lines();
     out.logo = LogoFields{job.store.nama_toko, state.alamat_baris[0], state.alamat_baris[1],
                           job.store.nama_kota, job.tanggal,         job.kode};
+    if (!doubtful.empty()) out.notices.push_back(doubtful_money_notice(ctx.code_page->to_utf8(job.kode), doubtful, rg));
     return out;
 }
 

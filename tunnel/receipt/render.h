@@ -37,6 +37,9 @@ struct RenderedJob {
     std::string printer;  // "" keeps the printer of the previous job
     std::vector<std::string> lines;
     LogoFields logo;
+    // What the station says once for this sale, in its log and the window's
+    // foot, beside printing it: a money text that probably reads wrong.
+    std::vector<std::string> notices{};
 };
 
 // A job that failed part-way: the lines written before the failure stay

@@ -8,7 +8,7 @@ namespace nt {
 
 Amount amount_of(std::string_view text, const Regional& rg, std::string_view what) {
     auto value = Amount::parse(bersihkan_angka(text, rg), rg);
-    if (!value) throw JobError(std::string(what) + ": \"" + std::string(text) + "\" is not a number");
+    if (!value) throw JobError(std::string(what) + ": \"" + short_part(text) + "\" is not a number");
     return *value;
 }
 
@@ -49,9 +49,21 @@ Amount row_saving(const PrintJobItem& item, const Regional& rg) {
     return gross(item, rg) - row_amount_of(item, item.subtotal_item, rg, "subtotal");
 }
 
+namespace {
+bool percent_discount(const PrintJob& job, const PrintJobItem& item) {
+    return job.member && item.jenis_diskon != "DISKON RUPIAH";
+}
+}  // namespace
+
 std::string discount_text(const PrintJob& job, const PrintJobItem& item, const Regional& rg) {
-    if (job.member && item.jenis_diskon != "DISKON RUPIAH") return item.diskon_persen + "%";
+    if (percent_discount(job, item)) return item.diskon_persen + "%";
     return "-" + format_mask(row_saving(item, rg), "#,###.##", rg);
+}
+
+std::string discount_field(int n, const PrintJob& job, const PrintJobItem& item, const Regional& rg,
+                           std::string_view sign) {
+    const std::string text = std::string(sign) + discount_text(job, item, rg);
+    return percent_discount(job, item) ? R(n, text) : RN(n, text, rg);
 }
 
 bool add_row_saving(RenderState& state, const PrintJobItem& item) {
@@ -70,10 +82,10 @@ void add_subtotal_lines(RenderState& state, const PrintJob& job, std::string_vie
                         std::string_view disc_label, std::string_view ppn_label, LabelledLine line) {
     const Regional& rg = state.rg;
     if (!is_nonzero(job.disc_rupiah, rg) && !is_nonzero(job.tax_rupiah, rg)) return;
-    state.buffer.add(line(subtotal_label, footer_key_amount(job.subtotal, rg, "subtotal")));
-    state.buffer.add(line(disc_label, footer_key_amount(job.disc_rupiah, rg, "disc_rupiah")));
+    state.buffer.add(line(subtotal_label, footer_key_amount(job.subtotal, rg, "subtotal"), rg));
+    state.buffer.add(line(disc_label, footer_key_amount(job.disc_rupiah, rg, "disc_rupiah"), rg));
     if (is_positive(job.tax_rupiah, rg))
-        state.buffer.add(line(ppn_label, footer_key_amount(job.tax_rupiah, rg, "tax_rupiah")));
+        state.buffer.add(line(ppn_label, footer_key_amount(job.tax_rupiah, rg, "tax_rupiah"), rg));
 }
 
 std::string time_of_day(const PrintJob& job, const Regional& rg) {

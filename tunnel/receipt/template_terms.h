@@ -36,6 +36,10 @@ std::string line_amount(const PrintJobItem& item, const Regional& rg);
 Amount row_saving(const PrintJobItem& item, const Regional& rg);
 // "-" and the saving, or for members with a percentage discount the percent and "%".
 std::string discount_text(const PrintJob& job, const PrintJobItem& item, const Regional& rg);
+// `sign` and the discount text right-aligned in n columns: the saving is a
+// number and keeps its digits, a percent with its "%" is a text and is cut.
+std::string discount_field(int n, const PrintJob& job, const PrintJobItem& item, const Regional& rg,
+                           std::string_view sign = "");
 // Adds the row's saving to total_hemat when its diskon_rupiah is non-zero;
 // returns whether it did (the row then gets its discount line).
 bool add_row_saving(RenderState& state, const PrintJobItem& item);
@@ -43,15 +47,15 @@ bool add_row_saving(RenderState& state, const PrintJobItem& item);
 Amount net_unit_price(const PrintJobItem& item, const Regional& rg);
 
 // Joins a footer label and its amount into one line.
-using LabelledLine = std::string (*)(std::string_view label, const std::string& amount);
+using LabelledLine = std::string (*)(std::string_view label, const std::string& amount, const Regional& rg);
 // The Subtotal and Disc. lines, and the PPN line when "tax_rupiah" is positive,
 // written only when "disc_rupiah" or "tax_rupiah" is non-zero.
 void add_subtotal_lines(RenderState& state, const PrintJob& job, std::string_view subtotal_label,
                         std::string_view disc_label, std::string_view ppn_label, LabelledLine line);
 // A label that carries its own indent, then the amount right-aligned in N columns.
 template <int N>
-std::string label_then_amount(std::string_view label, const std::string& amount) {
-    return std::string(label) + R(N, amount);
+std::string label_then_amount(std::string_view label, const std::string& amount, const Regional& rg) {
+    return std::string(label) + RN(N, amount, rg);
 }
 
 // n copies of c: the rules between receipt sections.

@@ -4,7 +4,7 @@
 
 namespace nt {
 
-std::string Terbilang(int32_t n) {
+std::string Terbilang(int64_t n) {
     static const char* const words[12] = {"",     "satu",  "dua",     "tiga",     "empat",   "lima",
                                           "enam", "tujuh", "delapan", "sembilan", "sepuluh", "sebelas"};
     if (n < 0) throw JobError("cannot spell a negative amount in words: " + std::to_string(n));
@@ -16,10 +16,13 @@ std::string Terbilang(int32_t n) {
     if (n <= 1999) return " seribu" + Terbilang(n - 1000);
     if (n <= 999999) return Terbilang(n / 1000) + " ribu" + Terbilang(n % 1000);
     if (n <= 999999999) return Terbilang(n / 1000000) + " juta" + Terbilang(n % 1000000);
-    return "";
+    constexpr int64_t kMiliar = 1'000'000'000;
+    constexpr int64_t kTriliun = 1'000'000'000'000;
+    if (n < kTriliun) return Terbilang(n / kMiliar) + " miliar" + Terbilang(n % kMiliar);
+    return Terbilang(n / kTriliun) + " triliun" + Terbilang(n % kTriliun);
 }
 
-std::string terbilang_2(int32_t n) {
+std::string terbilang_2(int64_t n) {
     std::string words;
     try {
         words = Terbilang(n);

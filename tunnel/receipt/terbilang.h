@@ -4,10 +4,11 @@
 
 namespace nt {
 
-// Indonesian words of a whole number, a blank before every word; throws
-// JobError for a negative number; 1000000000 and above give "".
-std::string Terbilang(int32_t n);
+// Indonesian words of a whole number, a blank before every word, up to the
+// largest 64-bit number ("miliar" from 10^9, "triliun" from 10^12); throws
+// JobError for a negative number.
+std::string Terbilang(int64_t n);
 // Capitalised words plus " Rupiah"; a negative number gives " Rupiah".
-std::string terbilang_2(int32_t n);
+std::string terbilang_2(int64_t n);
 
 }  // namespace nt

@@ -38,6 +38,11 @@ void LoggedView::show_link_trouble(const std::string& trouble) {
     view_.show_link_trouble(trouble);
 }
 
+void LoggedView::show_sale_notices(const std::vector<std::string>& notices) {
+    for (const std::string& notice : notices) log_.write(notice);
+    view_.show_sale_notices(notices);
+}
+
 void LoggedView::show_spooler_notice(const SpoolerNotice& notice) {
     log_.write(spooler_notice_text(notice));
     view_.show_spooler_notice(notice);

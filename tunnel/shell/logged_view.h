@@ -27,6 +27,7 @@ public:
         view_.show_receipt(lines, code_page);
     }
     void show_spooler_notice(const SpoolerNotice& notice) override;
+    void show_sale_notices(const std::vector<std::string>& notices) override;
 
 private:
     StationView& view_;

@@ -67,11 +67,13 @@ void StationPrinter::print(const std::string& document, Acknowledge acknowledge)
         // What was written before the failure stays on screen for the user to see.
         if (!failure.template_name.empty()) view_.show_job_selection(failure.template_name, "");
         view_.show_receipt(failure.lines, code_page_);
+        view_.show_sale_notices({});  // the failure is said instead
         throw;
     }
     if (!job) return;
     view_.show_job_selection(job->template_name, job->printer);
     view_.show_receipt(job->lines, code_page_);
+    view_.show_sale_notices(job->notices);
     AcknowledgeBeforeRollback output_view(view_, pending);
     try {
         output_.output_receipt(*job, output_view);

@@ -21,6 +21,10 @@ public:
     // A printer at fault or well again, or a receipt the spooler did not
     // print, said once. A view without a place for it shows nothing.
     virtual void show_spooler_notice(const SpoolerNotice& notice) { (void)notice; }
+    // What reading the sale just rendered found for the cashier to check (a
+    // money text that probably reads wrong), said once per sale; empty for a
+    // sale without. A window keeps it at its foot until the next sale.
+    virtual void show_sale_notices(const std::vector<std::string>& notices) { (void)notices; }
 };
 
 // One print request from JSON to paper: render, show, print, open the drawer.

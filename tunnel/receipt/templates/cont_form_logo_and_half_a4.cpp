@@ -29,9 +29,9 @@ void header_logo(RenderState& s, const PrintJob& job) {
 std::string discount_percent(const PrintJobItem& it) { return it.diskon_persen.empty() ? "" : it.diskon_persen + "%"; }
 
 void item_logo(RenderState& s, const PrintJob&, const PrintJobItem& it) {
-    s.buffer.add(L(3, it.nomor) + ": " + L(33, it.kode_barang + "/" + it.nama_barang) + ":" +
-                 L(10, " " + it.qty + " " + it.satuan) + ":" + R(11, it.harga) + ":" + R(6, discount_percent(it)) + ":" +
-                 R(10, it.subtotal_item));
+    s.buffer.add(LN(3, it.nomor, s.rg) + ": " + L(33, it.kode_barang + "/" + it.nama_barang) + ":" +
+                 L(10, " " + it.qty + " " + it.satuan) + ":" + RN(11, it.harga, s.rg) + ":" + R(6, discount_percent(it)) +
+                 ":" + RN(10, it.subtotal_item, s.rg));
 }
 
 void footer_logo(RenderState& s, const PrintJob& job) {
@@ -54,8 +54,8 @@ void header_half_page(RenderState& s, const PrintJob& job) {
 
 // No row number, unit or discount: the quantity alone in five columns.
 void item_half_page(RenderState& s, const PrintJob&, const PrintJobItem& it) {
-    s.buffer.add(kHalfPageForm.line(L(40, it.kode_barang + "/" + it.nama_barang) + ":" + R(5, it.qty) + ":" +
-                                    R(11, it.harga) + ":" + R(10, it.subtotal_item)));
+    s.buffer.add(kHalfPageForm.line(L(40, it.kode_barang + "/" + it.nama_barang) + ":" + RN(5, it.qty, s.rg) + ":" +
+                                    RN(11, it.harga, s.rg) + ":" + RN(10, it.subtotal_item, s.rg)));
 }
 
 void footer_half_page(RenderState& s, const PrintJob& job) {

@@ -66,13 +66,13 @@ std::string_view faktur_column_header(const PrintJob& job) {
                : "No.: Kode/Nama Produk                        :    QTY   :    HARGA  :    JUMLAH";
 }
 
-std::string faktur_item_line(const PrintJob& job, const PrintJobItem& it) {
+std::string faktur_item_line(const PrintJob& job, const PrintJobItem& it, const Regional& rg) {
     const std::string quantity = L(10, " " + it.qty + " " + it.satuan);
+    const std::string amounts = ":" + RN(11, it.harga, rg) + ":" + RN(10, it.subtotal_item, rg);
     if (is_branch_sale(job))
-        return L(3, it.nomor) + ": " + L(29, it.kode_barang + "/" + it.nama_barang) + ":" + R(10, it.harga_beli) +
-               ":" + quantity + ":" + R(11, it.harga) + ":" + R(10, it.subtotal_item);
-    return L(3, it.nomor) + ": " + L(40, it.nama_barang) + ":" + quantity + ":" + R(11, it.harga) + ":" +
-           R(10, it.subtotal_item);
+        return LN(3, it.nomor, rg) + ": " + L(29, it.kode_barang + "/" + it.nama_barang) + ":" +
+               RN(10, it.harga_beli, rg) + ":" + quantity + amounts;
+    return LN(3, it.nomor, rg) + ": " + L(40, it.nama_barang) + ":" + quantity + amounts;
 }
 
 std::string faktur_filler_row(const PrintJob& job) {
@@ -94,21 +94,23 @@ void add_discount_and_tax(RenderState& s, const InvoiceForm& form, const PrintJo
     const int indent = form.width - 32;
     if (flags.discount)
         s.buffer.add(form.line(B(indent) + R(20, "Disc (" + bersihkan_angka(job.disc_persen, rg) + "%) Rp.") +
-                               R(12, key_amount(job.disc_rupiah, "###,###,###.##", rg, "disc_rupiah"))));
+                               RN(12, key_amount(job.disc_rupiah, "###,###,###.##", rg, "disc_rupiah"), rg)));
     if (flags.tax)
         s.buffer.add(form.line(B(indent) + R(20, "PPN Rp.") +
-                               R(12, key_amount(job.tax_rupiah, "###,###,###.##", rg, "tax_rupiah"))));
+                               RN(12, key_amount(job.tax_rupiah, "###,###,###.##", rg, "tax_rupiah"), rg)));
 }
 
 std::string words_total_line(const RenderState& s, const InvoiceForm& form, const PrintJob& job) {
     return form.line(L(form.width - 22, amount_in_words(job, s.rg)) + R(10, "Jumlah Rp.") +
-                     R(12, footer_key_amount(job.grandtotal, s.rg, "grandtotal")));
+                     RN(12, footer_key_amount(job.grandtotal, s.rg, "grandtotal"), s.rg));
 }
 
 void add_payment_lines(RenderState& s, const InvoiceForm& form, const PrintJob& job) {
     const int text = form.width - 24;
-    s.buffer.add(form.line(L(text, job.footer_faktur) + R(12, "Tunai  Rp.") + R(12, footer_amount(job.bayar_amount, s.rg))));
-    s.buffer.add(form.line(L(text, job.footer_faktur2) + R(12, "Kembali  Rp.") + R(12, footer_amount(job.kembali, s.rg))));
+    s.buffer.add(form.line(L(text, job.footer_faktur) + R(12, "Tunai  Rp.") +
+                           RN(12, footer_amount(job.bayar_amount, s.rg), s.rg)));
+    s.buffer.add(form.line(L(text, job.footer_faktur2) + R(12, "Kembali  Rp.") +
+                           RN(12, footer_amount(job.kembali, s.rg), s.rg)));
 }
 
 void add_invoice_totals(RenderState& s, const InvoiceForm& form, const PrintJob& job, TotalsFlags flags) {

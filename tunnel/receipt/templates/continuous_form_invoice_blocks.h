@@ -84,7 +84,7 @@ void add_right_block_header(RenderState& s, const PrintJob& job, const RightBloc
 // the purchase price too.
 bool is_branch_sale(const PrintJob& job);
 std::string_view faktur_column_header(const PrintJob& job);
-std::string faktur_item_line(const PrintJob& job, const PrintJobItem& it);
+std::string faktur_item_line(const PrintJob& job, const PrintJobItem& it, const Regional& rg);
 std::string faktur_filler_row(const PrintJob& job);
 
 // ---- Totals, signature and tail -------------------------------------------

@@ -33,8 +33,8 @@ void header_custom_nota(RenderState& s, const PrintJob& job) {
 }
 
 void item_custom_nota(RenderState& s, const PrintJob&, const PrintJobItem& it) {
-    s.buffer.add(B(6) + L(6, it.qty) + L(6, it.satuan) + L(34, it.nama_barang) + R(11, it.harga) +
-                 R(7, it.diskon_persen) + R(13, it.subtotal_item));
+    s.buffer.add(B(6) + LN(6, it.qty, s.rg) + L(6, it.satuan) + L(34, it.nama_barang) + RN(11, it.harga, s.rg) +
+                 RN(7, it.diskon_persen, s.rg) + RN(13, it.subtotal_item, s.rg));
     add_row_saving(s, it);
 }
 
@@ -42,11 +42,11 @@ void footer_custom_nota(RenderState& s, const PrintJob& job) {
     const Regional& rg = s.rg;
     add_filler_rows(s, kFormRows, "");
     s.buffer.add("");
-    s.buffer.add(R(22, footer_key_amount(job.subtotal, rg, "subtotal")) +
-                 R(22, footer_key_amount(job.disc_rupiah, rg, "disc_rupiah")) +
-                 R(20, footer_key_amount(job.tax_rupiah, rg, "tax_rupiah")));
+    s.buffer.add(RN(22, footer_key_amount(job.subtotal, rg, "subtotal"), rg) +
+                 RN(22, footer_key_amount(job.disc_rupiah, rg, "disc_rupiah"), rg) +
+                 RN(20, footer_key_amount(job.tax_rupiah, rg, "tax_rupiah"), rg));
     s.buffer.add("");
-    s.buffer.add(R(84, footer_key_amount(job.grandtotal, rg, "grandtotal")));
+    s.buffer.add(RN(84, footer_key_amount(job.grandtotal, rg, "grandtotal"), rg));
     s.buffer.add("");
     s.buffer.add("");
     s.buffer.add(R(83, format_datetime(job.waktu_cetak, "dd mmmm yyyy", rg)));
@@ -60,8 +60,9 @@ void header_custom(RenderState& s, const PrintJob& job) {
 }
 
 void item_custom(RenderState& s, const PrintJob&, const PrintJobItem& it) {
-    s.buffer.add(L(3, it.nomor) + B(1) + L(15, "xxx") + B(1) + L(40, it.nama_barang) + B(1) +
-                 L(10, " " + it.qty + " " + it.satuan) + B(1) + R(11, it.harga) + B(1) + R(10, it.subtotal_item));
+    s.buffer.add(LN(3, it.nomor, s.rg) + B(1) + L(15, "xxx") + B(1) + L(40, it.nama_barang) + B(1) +
+                 L(10, " " + it.qty + " " + it.satuan) + B(1) + RN(11, it.harga, s.rg) + B(1) +
+                 RN(10, it.subtotal_item, s.rg));
     add_row_saving(s, it);
 }
 

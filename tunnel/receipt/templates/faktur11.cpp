@@ -35,7 +35,7 @@ void header(RenderState& s, const PrintJob& job) {
 
 void item(RenderState& s, const PrintJob&, const PrintJobItem& it) {
     s.buffer.add(L(31, it.nama_barang) + ": " + L(11, it.merek) + ": " + R(5, it.qty + it.satuan) + " :" +
-                 R(11, it.harga) + " :" + R(12, it.subtotal_item) + " ");
+                 RN(11, it.harga, s.rg) + " :" + RN(12, it.subtotal_item, s.rg) + " ");
 }
 
 void footer(RenderState& s, const PrintJob& job) {
@@ -43,11 +43,11 @@ void footer(RenderState& s, const PrintJob& job) {
     add_filler_rows(s, kPageRows, "");
     s.buffer.add(rule(79, '='));
     s.buffer.add("TERBILANG :                                            JUMLAH Rp :" +
-                 R(13, footer_key_amount(job.subtotal, rg, "subtotal")));
+                 RN(13, footer_key_amount(job.subtotal, rg, "subtotal"), rg));
     s.buffer.add(L(57, amount_in_words(job, rg)) + " DISKON :" +
-                 R(13, footer_key_amount(job.disc_rupiah, rg, "disc_rupiah")));
+                 RN(13, footer_key_amount(job.disc_rupiah, rg, "disc_rupiah"), rg));
     s.buffer.add("                                                    JUMLAH TOTAL :" +
-                 R(13, footer_key_amount(job.grandtotal, rg, "grandtotal")));
+                 RN(13, footer_key_amount(job.grandtotal, rg, "grandtotal"), rg));
     s.buffer.add("");
     s.buffer.add("PELANGGAN              DIPERIKSA OLEH             JUMLAH COLI");
     for (int i = 0; i < 4; ++i) s.buffer.add("");

@@ -33,8 +33,9 @@ void header12(RenderState& s, const PrintJob& job) {
 
 // Whatever "jenis" is: only the column header and filler rows follow it.
 void item12(RenderState& s, const PrintJob&, const PrintJobItem& it) {
-    s.buffer.add(L(3, it.nomor) + ": " + L(40, it.kode_barang + " - " + it.nama_barang) + ":" +
-                 L(10, " " + it.qty + " " + it.satuan) + ":" + R(11, it.harga) + ":" + R(10, it.subtotal_item));
+    s.buffer.add(LN(3, it.nomor, s.rg) + ": " + L(40, it.kode_barang + " - " + it.nama_barang) + ":" +
+                 L(10, " " + it.qty + " " + it.satuan) + ":" + RN(11, it.harga, s.rg) + ":" +
+                 RN(10, it.subtotal_item, s.rg));
 }
 
 // The Disc line always prints; the form ends with the signature names.
@@ -42,7 +43,8 @@ void footer12(RenderState& s, const PrintJob& job) {
     add_filler_rows(s, kInvoicePageRows, faktur_filler_row(job));
     const TotalsFlags flags{true, tax_shown(job, s.rg)};
     add_totals_rule(s, kContinuousForm);
-    s.buffer.add(B(28) + R(20, "QTY : " + format_general(s.total_qty, s.rg)) + R(19, "Subtotal.") + R(12, job.subtotal));
+    s.buffer.add(B(28) + R(20, "QTY : " + format_general(s.total_qty, s.rg)) + R(19, "Subtotal.") +
+                 RN(12, job.subtotal, s.rg));
     add_discount_and_tax(s, kContinuousForm, job, flags);
     s.buffer.add(words_total_line(s, kContinuousForm, job));
     add_payment_lines(s, kContinuousForm, job);
@@ -66,7 +68,9 @@ void header13(RenderState& s, const PrintJob& job) {
                       "No.: Nama Barang                             :    QTY   :    HARGA  :    JUMLAH");
 }
 
-void item13(RenderState& s, const PrintJob& job, const PrintJobItem& it) { s.buffer.add(faktur_item_line(job, it)); }
+void item13(RenderState& s, const PrintJob& job, const PrintJobItem& it) {
+    s.buffer.add(faktur_item_line(job, it, s.rg));
+}
 
 // No amount in words and no payment amounts; signatures of the customer and the shop.
 void footer13(RenderState& s, const PrintJob& job) {
@@ -74,7 +78,8 @@ void footer13(RenderState& s, const PrintJob& job) {
     const TotalsFlags flags = totals_flags(job, s.rg);
     add_totals_rule(s, kContinuousForm);
     add_discount_and_tax(s, kContinuousForm, job, flags);
-    s.buffer.add(L(57, job.footer_faktur) + R(10, "Total. ") + R(12, footer_key_amount(job.grandtotal, s.rg, "grandtotal")));
+    s.buffer.add(L(57, job.footer_faktur) + R(10, "Total. ") +
+                 RN(12, footer_key_amount(job.grandtotal, s.rg, "grandtotal"), s.rg));
     s.buffer.add(job.footer_faktur2);
     s.buffer.add("");
     s.buffer.add(B(79));
@@ -101,8 +106,8 @@ std::string qty_konversi(const PrintJobItem& it, const Regional& rg) {
 
 void item14(RenderState& s, const PrintJob&, const PrintJobItem& it) {
     const std::string harga_satuan = format_mask(net_unit_price(it, s.rg), "###,###,###.###", s.rg);
-    s.buffer.add(L(3, it.nomor) + ": " + L(13, qty_konversi(it, s.rg)) + ": " + L(36, it.nama_barang) + ":" +
-                 R(11, harga_satuan) + ":" + R(10, it.subtotal_item));
+    s.buffer.add(LN(3, it.nomor, s.rg) + ": " + L(13, qty_konversi(it, s.rg)) + ": " + L(36, it.nama_barang) + ":" +
+                 RN(11, harga_satuan, s.rg) + ":" + RN(10, it.subtotal_item, s.rg));
 }
 
 void footer14(RenderState& s, const PrintJob& job) {
@@ -121,8 +126,8 @@ void header15(RenderState& s, const PrintJob& job) {
 }
 
 void item15(RenderState& s, const PrintJob&, const PrintJobItem& it) {
-    s.buffer.add(L(3, it.nomor) + ": " + L(31, it.nama_barang) + ":" + L(11, it.keterangan_item) + ":" +
-                 L(7, it.qty) + ":" + R(11, it.harga) + ":" + R(10, it.subtotal_item));
+    s.buffer.add(LN(3, it.nomor, s.rg) + ": " + L(31, it.nama_barang) + ":" + L(11, it.keterangan_item) + ":" +
+                 LN(7, it.qty, s.rg) + ":" + RN(11, it.harga, s.rg) + ":" + RN(10, it.subtotal_item, s.rg));
 }
 
 void footer15(RenderState& s, const PrintJob& job) {
@@ -144,8 +149,9 @@ void header16(RenderState& s, const PrintJob& job) {
 }
 
 void item16(RenderState& s, const PrintJob&, const PrintJobItem& it) {
-    s.buffer.add(L(3, it.nomor) + ": " + L(29, it.nama_barang) + ":" + R(10, it.harga_beli) + ":" +
-                 L(10, " " + it.qty + " " + it.satuan) + ":" + R(11, it.harga) + ":" + R(10, it.subtotal_item));
+    s.buffer.add(LN(3, it.nomor, s.rg) + ": " + L(29, it.nama_barang) + ":" + RN(10, it.harga_beli, s.rg) + ":" +
+                 L(10, " " + it.qty + " " + it.satuan) + ":" + RN(11, it.harga, s.rg) + ":" +
+                 RN(10, it.subtotal_item, s.rg));
 }
 
 void footer16(RenderState& s, const PrintJob& job) {
@@ -172,7 +178,8 @@ void header18(RenderState& s, const PrintJob& job) {
 }
 
 void item18(RenderState& s, const PrintJob&, const PrintJobItem& it) {
-    s.buffer.add(L(4, it.qty) + ":" + L(51, it.nama_barang) + ":" + R(10, it.harga) + ":" + R(11, it.subtotal_item));
+    s.buffer.add(LN(4, it.qty, s.rg) + ":" + L(51, it.nama_barang) + ":" + RN(10, it.harga, s.rg) + ":" +
+                 RN(11, it.subtotal_item, s.rg));
 }
 
 // Subtotal, discount, shipping and total, then the signatures and the
@@ -182,12 +189,13 @@ void footer18(RenderState& s, const PrintJob& job) {
     add_filler_rows(s, kInvoicePageRows,
                     "    :                                                   :          :           ");
     add_totals_rule(s, kContinuousForm);
-    s.buffer.add(L(53, job.footer_faktur) + R(15, "Sub Total Rp.") + R(11, footer_key_amount(job.subtotal, rg, "subtotal")));
+    s.buffer.add(L(53, job.footer_faktur) + R(15, "Sub Total Rp.") +
+                 RN(11, footer_key_amount(job.subtotal, rg, "subtotal"), rg));
     s.buffer.add(L(53, job.footer_faktur2) + R(15, "Diskon Rp.") +
-                 R(11, footer_key_amount(job.disc_rupiah, rg, "disc_rupiah")));
-    s.buffer.add(B(53) + R(15, "Biaya Kirim Rp.") + R(11, footer_key_amount(job.ongkoskirim, rg, "ongkoskirim")));
+                 RN(11, footer_key_amount(job.disc_rupiah, rg, "disc_rupiah"), rg));
+    s.buffer.add(B(53) + R(15, "Biaya Kirim Rp.") + RN(11, footer_key_amount(job.ongkoskirim, rg, "ongkoskirim"), rg));
     s.buffer.add(B(53) + R(15, "Total Rp.") +
-                 R(11, footer_key_amount(job.totalsetelahongkir, rg, "totalsetelahongkir")));
+                 RN(11, footer_key_amount(job.totalsetelahongkir, rg, "totalsetelahongkir"), rg));
     s.buffer.add("         Customer           Hormat Kami              ==========================");
     s.buffer.add("                                                     Kirim Via : " + job.jasakirim);
     for (int i = 0; i < 5; ++i) s.buffer.add("");

@@ -17,18 +17,18 @@ void header(RenderState& s, const PrintJob& job) {
 }
 
 void item(RenderState& s, const PrintJob&, const PrintJobItem& it) {
-    s.buffer.add(L(7, it.qty + " " + it.satuan) + ": " + L(20, it.nama_barang) + ":" + R(10, it.subtotal_item));
+    s.buffer.add(L(7, it.qty + " " + it.satuan) + ": " + L(20, it.nama_barang) + ":" + RN(10, it.subtotal_item, s.rg));
 }
 
 void footer(RenderState& s, const PrintJob& job) {
     const std::string total = footer_key_amount(job.grandtotal, s.rg, "grandtotal");
     add_filler_rows(s, kPageRows, "       :                     :          ");
     s.buffer.add(rule(40));
-    s.buffer.add("                  Jumlah Rp." + R(12, total));
+    s.buffer.add("                  Jumlah Rp." + RN(12, total, s.rg));
     s.buffer.add("");
     // Nothing outstanding is ever shown on this form.
     s.buffer.add("       Piutang Blm Bayar Rp." + R(12, "0"));
-    s.buffer.add("Total Seharusnya Dibayar Rp." + R(12, total));
+    s.buffer.add("Total Seharusnya Dibayar Rp." + RN(12, total, s.rg));
     s.buffer.add("                 =======================");
     s.buffer.add("Terima Kasih                            ");
     s.buffer.add("");

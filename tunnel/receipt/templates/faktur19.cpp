@@ -27,7 +27,8 @@ void header(RenderState& s, const PrintJob& job) {
 }
 
 void item(RenderState& s, const PrintJob&, const PrintJobItem& it) {
-    s.buffer.add(L(5, it.qty) + L(6, it.satuan) + L(39, it.nama_barang) + R(11, it.harga) + R(11, it.subtotal_item));
+    s.buffer.add(LN(5, it.qty, s.rg) + L(6, it.satuan) + L(39, it.nama_barang) + RN(11, it.harga, s.rg) +
+                 RN(11, it.subtotal_item, s.rg));
 }
 
 void footer(RenderState& s, const PrintJob& job) {
@@ -35,13 +36,13 @@ void footer(RenderState& s, const PrintJob& job) {
     add_filler_rows(s, kPageRows, "");
     s.buffer.add(rule(72));
     s.buffer.add("     Hormat kami              Penerima             jumlah :" +
-                 R(13, footer_key_amount(job.grandtotal, rg, "grandtotal")));
+                 RN(13, footer_key_amount(job.grandtotal, rg, "grandtotal"), rg));
     s.buffer.add("                                                   Diskon :" +
-                 R(13, footer_key_amount(job.disc_rupiah, rg, "disc_rupiah")));
+                 RN(13, footer_key_amount(job.disc_rupiah, rg, "disc_rupiah"), rg));
     const Amount shipping = amount_of(job.ongkoskirim, rg, key_name("ongkoskirim"));
-    s.buffer.add("                                              Biaya kirim :" + R(13, footer_amount(shipping, rg)));
+    s.buffer.add("                                              Biaya kirim :" + RN(13, footer_amount(shipping, rg), rg));
     const Amount total = amount_of(job.grandtotal, rg, key_name("grandtotal")) + shipping;
-    s.buffer.add("                                                    Total :" + R(13, footer_amount(total, rg)));
+    s.buffer.add("                                                    Total :" + RN(13, footer_amount(total, rg), rg));
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ void header(RenderState& s, const PrintJob& job) {
 
 void item(RenderState& s, const PrintJob&, const PrintJobItem& it) {
     const std::string harga_satuan = format_mask(net_unit_price(it, s.rg), "#,###.##", s.rg);
-    s.buffer.add(L(3, it.nomor) + ": " + L(39, it.nama_barang) + ":" + R(5, it.qty) + ":" + L(5, it.satuan) + " :" +
-                 R(8, harga_satuan) + ":" + R(12, it.subtotal_item));
+    s.buffer.add(LN(3, it.nomor, s.rg) + ": " + L(39, it.nama_barang) + ":" + RN(5, it.qty, s.rg) + ":" +
+                 L(5, it.satuan) + " :" + RN(8, harga_satuan, s.rg) + ":" + RN(12, it.subtotal_item, s.rg));
 }
 
 void footer(RenderState& s, const PrintJob& job) {
@@ -31,7 +31,8 @@ void footer(RenderState& s, const PrintJob& job) {
     // The form's empty row has no colon between quantity and unit.
     add_filler_rows(s, kPageRows, "   :                                        :            :        :            ");
     s.buffer.add(rule(79));
-    s.buffer.add(L(50, job.footer_faktur) + "           Total." + R(12, footer_key_amount(job.grandtotal, rg, "grandtotal")));
+    s.buffer.add(L(50, job.footer_faktur) + "           Total." +
+                 RN(12, footer_key_amount(job.grandtotal, rg, "grandtotal"), rg));
     s.buffer.add(L(50, job.footer_faktur2) + B(29));
     s.buffer.add(B(79));
     s.buffer.add("Penerima,                                                           Hormat Kami");

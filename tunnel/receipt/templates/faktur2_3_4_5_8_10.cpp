@@ -51,14 +51,15 @@ void header8(RenderState& s, const PrintJob& job) {
 }
 
 void item2(RenderState& s, const PrintJob&, const PrintJobItem& it) {
-    s.buffer.add(L(3, it.nomor) + ": " + L(9, " " + it.qty + " " + it.satuan) + ": " + L(30, it.nama_barang) + ":" +
-                 R(9, it.diskon_rupiah) + ":" + R(11, it.harga) + ":" + R(10, it.subtotal_item));
+    s.buffer.add(LN(3, it.nomor, s.rg) + ": " + L(9, " " + it.qty + " " + it.satuan) + ": " + L(30, it.nama_barang) +
+                 ":" + RN(9, it.diskon_rupiah, s.rg) + ":" + RN(11, it.harga, s.rg) + ":" +
+                 RN(10, it.subtotal_item, s.rg));
     add_row_saving(s, it);
 }
 
 void item8(RenderState& s, const PrintJob&, const PrintJobItem& it) {
-    s.buffer.add(L(3, it.nomor) + ": " + L(9, " " + it.qty + " " + it.satuan) + ": " + L(40, it.nama_barang) + ":" +
-                 R(11, it.harga) + ":" + R(10, it.subtotal_item));
+    s.buffer.add(LN(3, it.nomor, s.rg) + ": " + L(9, " " + it.qty + " " + it.satuan) + ": " + L(40, it.nama_barang) +
+                 ":" + RN(11, it.harga, s.rg) + ":" + RN(10, it.subtotal_item, s.rg));
     add_row_saving(s, it);
 }
 
@@ -90,8 +91,8 @@ void header3(RenderState& s, const PrintJob& job) {
 void item3(RenderState& s, const PrintJob&, const PrintJobItem& it) {
     // The price per unit after the row's discount, with three decimals.
     const std::string harga_satuan = format_mask(net_unit_price(it, s.rg), "###,###,###.###", s.rg);
-    s.buffer.add(L(8, it.qty + " " + it.satuan) + " : " + L(45, it.nama_barang) + ":" + R(11, harga_satuan) + ":" +
-                 R(10, it.subtotal_item));
+    s.buffer.add(L(8, it.qty + " " + it.satuan) + " : " + L(45, it.nama_barang) + ":" + RN(11, harga_satuan, s.rg) +
+                 ":" + RN(10, it.subtotal_item, s.rg));
     add_row_saving(s, it);
 }
 
@@ -101,11 +102,11 @@ void footer3(RenderState& s, const PrintJob& job) {
     const bool discount = discount_shown(job, rg);
     const bool tax = tax_shown(job, rg);
     s.buffer.add(rule(79));
-    if (discount) s.buffer.add(B(47) + R(20, disc_label(job, rg)) + R(12, disc_amount(job, rg)));
+    if (discount) s.buffer.add(B(47) + R(20, disc_label(job, rg)) + RN(12, disc_amount(job, rg), rg));
     if (tax) s.buffer.add(ppn_line(job, rg));
     s.buffer.add(B(57) + jumlah_part(job, rg));
-    s.buffer.add(L(57, job.footer_faktur) + R(10, "Tunai  Rp.") + R(12, footer_amount(job.bayar_amount, rg)));
-    s.buffer.add(L(55, job.footer_faktur2) + R(12, "Kembali  Rp.") + R(12, footer_amount(job.kembali, rg)));
+    s.buffer.add(L(57, job.footer_faktur) + R(10, "Tunai  Rp.") + RN(12, footer_amount(job.bayar_amount, rg), rg));
+    s.buffer.add(L(55, job.footer_faktur2) + R(12, "Kembali  Rp.") + RN(12, footer_amount(job.kembali, rg), rg));
     s.buffer.add(R(79, "============================"));
     s.buffer.add(B(50));
     // Make up for missing Disc and PPN lines so the form keeps its height.
@@ -124,17 +125,18 @@ void header4(RenderState& s, const PrintJob& job) {
 }
 
 void item4(RenderState& s, const PrintJob&, const PrintJobItem& it) {
-    s.buffer.add(L(3, it.nomor) + ": " + L(31, it.nama_barang) + ":" + L(9, " " + it.qty + " " + it.satuan) + ":" +
-                 R(11, it.harga) + ":" + R(8, it.diskon_persen) + ":" + R(11, it.subtotal_item));
+    s.buffer.add(LN(3, it.nomor, s.rg) + ": " + L(31, it.nama_barang) + ":" + L(9, " " + it.qty + " " + it.satuan) +
+                 ":" + RN(11, it.harga, s.rg) + ":" + RN(8, it.diskon_persen, s.rg) + ":" +
+                 RN(11, it.subtotal_item, s.rg));
     add_row_saving(s, it);
 }
 
 // The raw words cannot spell a negative total: the invoice fails, naming it.
 std::string raw_words_of_total(const PrintJob& job, const Regional& rg) {
     try {
-        return Terbilang(words_input(whole_grand_total(job, rg)));
+        return Terbilang(whole_grand_total(job, rg));
     } catch (const JobError&) {
-        throw JobError(key_name("grandtotal") + ": \"" + job.grandtotal +
+        throw JobError(key_name("grandtotal") + ": \"" + short_part(job.grandtotal) +
                        "\": a negative total cannot be spelt in words on this invoice");
     }
 }
@@ -145,7 +147,7 @@ void footer4(RenderState& s, const PrintJob& job) {
     const bool discount = discount_shown(job, rg);
     const bool tax = tax_shown(job, rg);
     s.buffer.add(rule(79));
-    if (discount) s.buffer.add(B(47) + R(20, disc_label(job, rg)) + R(12, disc_amount(job, rg)));
+    if (discount) s.buffer.add(B(47) + R(20, disc_label(job, rg)) + RN(12, disc_amount(job, rg), rg));
     if (tax) s.buffer.add(ppn_line(job, rg));
     s.buffer.add(L(57, raw_words_of_total(job, rg)) + jumlah_part(job, rg));
     s.buffer.add(L(57, job.footer_faktur));
@@ -179,9 +181,9 @@ void header10(RenderState& s, const PrintJob& job) {
 }
 
 void item5(RenderState& s, const PrintJob&, const PrintJobItem& it) {
-    s.buffer.add(L(3, it.nomor) + ": " + L(28, it.nama_barang) + ":" + L(8, it.qty + " " + it.satuan) + ":" +
-                 R(11, it.harga) + ":" + R(4, it.diskon_persen) + ":" + R(7, it.diskon_rupiah) + ":" +
-                 R(11, it.subtotal_item));
+    s.buffer.add(LN(3, it.nomor, s.rg) + ": " + L(28, it.nama_barang) + ":" + L(8, it.qty + " " + it.satuan) + ":" +
+                 RN(11, it.harga, s.rg) + ":" + RN(4, it.diskon_persen, s.rg) + ":" + RN(7, it.diskon_rupiah, s.rg) +
+                 ":" + RN(11, it.subtotal_item, s.rg));
     add_row_saving(s, it);
 }
 
@@ -200,7 +202,7 @@ bool add_split_words_totals(RenderState& s, const PrintJob& job, int page_rows) 
     const std::string second = words.size() > kWordsFirstLine ? words.substr(kWordsFirstLine) : std::string();
     const bool tax = tax_shown(job, rg);
     s.buffer.add(rule(79));
-    s.buffer.add(L(47, first) + R(20, disc_label(job, rg)) + R(12, disc_amount(job, rg)));
+    s.buffer.add(L(47, first) + R(20, disc_label(job, rg)) + RN(12, disc_amount(job, rg), rg));
     if (tax) s.buffer.add(ppn_line(job, rg));
     s.buffer.add(L(57, second) + jumlah_part(job, rg));
     return tax;

@@ -26,21 +26,22 @@ void header(RenderState& s, const PrintJob& job) {
 }
 
 void item(RenderState& s, const PrintJob&, const PrintJobItem& it) {
-    s.buffer.add(L(3, it.nomor) + ": " + L(30, it.nama_barang) + ":" + L(9, " " + it.qty + " " + it.satuan) + ":" +
-                 R(11, it.harga) + ":" + R(8, it.diskon_persen) + ":" + R(12, it.subtotal_item));
+    s.buffer.add(LN(3, it.nomor, s.rg) + ": " + L(30, it.nama_barang) + ":" + L(9, " " + it.qty + " " + it.satuan) +
+                 ":" + RN(11, it.harga, s.rg) + ":" + RN(8, it.diskon_persen, s.rg) + ":" +
+                 RN(12, it.subtotal_item, s.rg));
 }
 
 void footer(RenderState& s, const PrintJob& job) {
     const Regional& rg = s.rg;
     add_filler_rows(s, kPageRows, B(3) + ": " + B(30) + ":" + B(9) + ":" + B(11) + ":" + B(8) + ":" + B(11));
     s.buffer.add(rule(79));
-    s.buffer.add(L(57, "Terbilang : ") + "Subtotal : " + R(11, footer_key_amount(job.subtotal, rg, "subtotal")));
+    s.buffer.add(L(57, "Terbilang : ") + "Subtotal : " + RN(11, footer_key_amount(job.subtotal, rg, "subtotal"), rg));
     s.buffer.add(L(57, amount_in_words(job, rg)) + "Diskon   : " +
-                 R(11, footer_key_amount(job.disc_rupiah, rg, "disc_rupiah")));
-    s.buffer.add(B(57) + "DPP      : " + R(11, footer_key_amount(job.totaldpp, rg, "totaldpp")));
+                 RN(11, footer_key_amount(job.disc_rupiah, rg, "disc_rupiah"), rg));
+    s.buffer.add(B(57) + "DPP      : " + RN(11, footer_key_amount(job.totaldpp, rg, "totaldpp"), rg));
     s.buffer.add(L(57, "Penerima,                  Hormat kami") + "PPN      : " +
-                 R(11, footer_key_amount(job.tax_rupiah, rg, "tax_rupiah")));
-    s.buffer.add(B(57) + "Total    : " + R(11, footer_key_amount(job.grandtotal, rg, "grandtotal")));
+                 RN(11, footer_key_amount(job.tax_rupiah, rg, "tax_rupiah"), rg));
+    s.buffer.add(B(57) + "Total    : " + RN(11, footer_key_amount(job.grandtotal, rg, "grandtotal"), rg));
     s.buffer.add(job.footer_faktur);
     s.buffer.add(job.footer_faktur2);
     s.buffer.add("");

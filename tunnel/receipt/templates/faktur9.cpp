@@ -19,8 +19,8 @@ void header(RenderState& s, const PrintJob& job) {
 }
 
 void item(RenderState& s, const PrintJob&, const PrintJobItem& it) {
-    s.buffer.add(L(3, it.nomor) + ":" + L(7, it.qty) + ":" + L(23, it.nama_barang) + ":" + R(11, it.harga) + ":" +
-                 R(13, it.subtotal_item));
+    s.buffer.add(LN(3, it.nomor, s.rg) + ":" + LN(7, it.qty, s.rg) + ":" + L(23, it.nama_barang) + ":" +
+                 RN(11, it.harga, s.rg) + ":" + RN(13, it.subtotal_item, s.rg));
 }
 
 void footer(RenderState& s, const PrintJob& job) {
@@ -28,10 +28,10 @@ void footer(RenderState& s, const PrintJob& job) {
     add_filler_rows(s, kPageRows, B(3) + ":" + B(7) + ":" + B(23) + ":" + B(11) + ":" + B(13));
     s.buffer.add(rule(61));
     s.buffer.add("                                         Total.:" +
-                 R(13, footer_key_amount(job.grandtotal, rg, "grandtotal")));
+                 RN(13, footer_key_amount(job.grandtotal, rg, "grandtotal"), rg));
     // Paid and change as the job's amounts, as on the other invoices' cash lines.
-    s.buffer.add("                                         Tunai.:" + R(13, footer_amount(job.bayar_amount, rg)));
-    s.buffer.add("                                       Kembali.:" + R(13, footer_amount(job.kembali, rg)));
+    s.buffer.add("                                         Tunai.:" + RN(13, footer_amount(job.bayar_amount, rg), rg));
+    s.buffer.add("                                       Kembali.:" + RN(13, footer_amount(job.kembali, rg), rg));
     s.buffer.add("");
     s.buffer.add("");
     s.buffer.add("        Penerima");

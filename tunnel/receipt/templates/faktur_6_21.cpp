@@ -17,7 +17,7 @@ void header_faktur(RenderState& s, const PrintJob& job) {
 }
 
 void item_faktur(RenderState& s, const PrintJob& job, const PrintJobItem& it) {
-    s.buffer.add(faktur_item_line(job, it));
+    s.buffer.add(faktur_item_line(job, it, s.rg));
 }
 
 void footer_faktur(RenderState& s, const PrintJob& job) {
@@ -45,8 +45,9 @@ void header_faktur21(RenderState& s, const PrintJob& job) {
 }
 
 void item_faktur6(RenderState& s, const PrintJob&, const PrintJobItem& it) {
-    s.buffer.add(L(3, it.nomor) + ": " + L(31, it.nama_barang) + ":" + L(10, " " + it.qty + " " + it.satuan) + ":" +
-                 R(11, it.harga) + ":" + R(8, it.diskon_rupiah) + ":" + R(10, it.subtotal_item));
+    s.buffer.add(LN(3, it.nomor, s.rg) + ": " + L(31, it.nama_barang) + ":" + L(10, " " + it.qty + " " + it.satuan) +
+                 ":" + RN(11, it.harga, s.rg) + ":" + RN(8, it.diskon_rupiah, s.rg) + ":" +
+                 RN(10, it.subtotal_item, s.rg));
 }
 
 void add_diskon_filler_rows(RenderState& s) {
@@ -79,16 +80,17 @@ void footer_faktur21(RenderState& s, const PrintJob& job) {
     add_diskon_filler_rows(s);
     const TotalsFlags flags{false, false};
     add_totals_rule(s, kContinuousForm);
-    s.buffer.add(L(57, job.footer_faktur) + R(10, "Subtotal ") + R(12, footer_key_amount(job.subtotal, rg, "subtotal")));
+    s.buffer.add(L(57, job.footer_faktur) + R(10, "Subtotal ") +
+                 RN(12, footer_key_amount(job.subtotal, rg, "subtotal"), rg));
     s.buffer.add(L(57, job.footer_faktur2) + R(10, "Diskon ") +
-                 R(12, footer_key_amount(job.disc_rupiah, rg, "disc_rupiah")));
+                 RN(12, footer_key_amount(job.disc_rupiah, rg, "disc_rupiah"), rg));
     const std::string total = footer_key_amount(job.totalsetelahongkir, rg, "totalsetelahongkir");
-    s.buffer.add(L(57, "Total Qty : " + format_general(s.total_qty, rg)) + R(10, "Jumlah") + R(12, total));
+    s.buffer.add(L(57, "Total Qty : " + format_general(s.total_qty, rg)) + R(10, "Jumlah") + RN(12, total, rg));
     // The split-payment amounts are read only for a split payment.
     const std::string cash = job.multi_pay ? footer_key_amount(job.mp_via1, rg, "mp_via1") : total;
-    s.buffer.add(B(57) + R(10, "Tunai ") + R(12, cash));
+    s.buffer.add(B(57) + R(10, "Tunai ") + RN(12, cash, rg));
     const std::string card = job.multi_pay ? footer_key_amount(job.mp_via2, rg, "mp_via2") : std::string();
-    s.buffer.add(B(57) + R(10, "Debit Card") + R(12, card));
+    s.buffer.add(B(57) + R(10, "Debit Card") + RN(12, card, rg));
     add_signature(s, kContinuousForm, "Kasir,             Pemeriksa,              Pengirim,                  Penerima");
     add_tail(s, flags,
              {"(          )      (          )           (          )               (         )", "", "", "",

@@ -1,8 +1,5 @@
 #include "tunnel/receipt/templates/invoice_terms.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "tunnel/receipt/job_error.h"
 #include "tunnel/receipt/number_format.h"
 #include "tunnel/receipt/template_terms.h"
@@ -17,13 +14,8 @@ int64_t whole_grand_total(const PrintJob& job, const Regional& rg) {
     return amount_of(job.grandtotal, rg, key_name("grandtotal")).round_to_whole();
 }
 
-int32_t words_input(int64_t n) {
-    using limits = std::numeric_limits<int32_t>;
-    return static_cast<int32_t>(std::clamp<int64_t>(n, limits::min(), limits::max()));
-}
-
 std::string amount_in_words(const PrintJob& job, const Regional& rg) {
-    return terbilang_2(words_input(whole_grand_total(job, rg)));
+    return terbilang_2(whole_grand_total(job, rg));
 }
 
 int64_t jt_days(const PrintJob& job, const Regional& rg, bool normalise) {
@@ -35,7 +27,7 @@ int64_t jt_days(const PrintJob& job, const Regional& rg, bool normalise) {
     const bool negative = !digits.empty() && digits[0] == '-';
     if (!digits.empty() && (digits[0] == '-' || digits[0] == '+')) digits.remove_prefix(1);
     if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
-        throw JobError(key_name("jt") + ": \"" + job.jt + "\" is not a whole number of days");
+        throw JobError(key_name("jt") + ": \"" + short_part(job.jt) + "\" is not a whole number of days");
     while (digits.size() > 1 && digits[0] == '0') digits.remove_prefix(1);
     // Ten digits and more are far beyond any date; keep them out of 64-bit reach.
     const int64_t days = digits.size() > 10 ? int64_t{9'999'999'999} : std::stoll(std::string(digits));
@@ -44,7 +36,8 @@ int64_t jt_days(const PrintJob& job, const Regional& rg, bool normalise) {
 
 LocalTime due_date(const PrintJob& job, const Regional& rg, bool normalise) {
     const auto date = plus_days(job.waktu_cetak, jt_days(job, rg, normalise));
-    if (!date) throw JobError(key_name("jt") + ": \"" + job.jt + "\" days from the printing date is not a date");
+    if (!date)
+        throw JobError(key_name("jt") + ": \"" + short_part(job.jt) + "\" days from the printing date is not a date");
     return *date;
 }
 

@@ -19,10 +19,6 @@ bool tax_shown(const PrintJob& job, const Regional& rg);
 
 // "grandtotal" rounded to whole Rupiah (mask "##0") and read as a whole number.
 int64_t whole_grand_total(const PrintJob& job, const Regional& rg);
-// A whole number as the words functions take it: beyond the 32-bit range
-// the words are empty anyway, so it is held at the range's ends rather
-// than failing an invoice of two milliard or more.
-int32_t words_input(int64_t n);
 // terbilang_2 of the whole grand total.
 std::string amount_in_words(const PrintJob& job, const Regional& rg);
 

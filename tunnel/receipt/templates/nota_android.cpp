@@ -35,8 +35,9 @@ void header(RenderState& s, const PrintJob& job) {
 }
 
 void item(RenderState& s, const PrintJob&, const PrintJobItem& it) {
-    s.buffer.add(L(3, it.nomor) + ": " + L(30, it.nama_barang) + ":" + L(9, " " + it.qty + " " + it.satuan) + ":" +
-                 R(11, it.harga) + ":" + R(8, it.diskon_rupiah) + ":" + R(12, it.subtotal_item));
+    s.buffer.add(LN(3, it.nomor, s.rg) + ": " + L(30, it.nama_barang) + ":" + L(9, " " + it.qty + " " + it.satuan) +
+                 ":" + RN(11, it.harga, s.rg) + ":" + RN(8, it.diskon_rupiah, s.rg) + ":" +
+                 RN(12, it.subtotal_item, s.rg));
     add_row_saving(s, it);
 }
 

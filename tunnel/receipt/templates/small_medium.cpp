@@ -37,7 +37,7 @@ void header_small(RenderState& s, const PrintJob& job) {
 void item_small(RenderState& s, const PrintJob&, const PrintJobItem& it) {
     s.buffer.add(L(28, it.nama_barang));
     if (!it.keterangan_item.empty()) s.buffer.add(L(28, it.keterangan_item));
-    s.buffer.add(" **" + L(4, it.qty) + B(1) + R(9, it.harga) + B(2) + R(9, line_amount(it, s.rg)));
+    s.buffer.add(" **" + LN(4, it.qty, s.rg) + B(1) + RN(9, it.harga, s.rg) + B(2) + RN(9, line_amount(it, s.rg), s.rg));
     // No discount line here, but the saving still counts towards "Anda Hemat".
     add_row_saving(s, it);
 }
@@ -48,17 +48,18 @@ void footer_small(RenderState& s, const PrintJob& job) {
     // The flag decides; the amount is only looked at for a contributing member.
     if (job.bayarkontribusianggota && is_positive(job.jumlah_bayar_kontribusi, rg))
         s.buffer.add(B(4) + R(13, "Kontribusi : ") +
-                     R(11, footer_key_amount(job.jumlah_bayar_kontribusi, rg, "jumlah_bayar_kontribusi")));
+                     RN(11, footer_key_amount(job.jumlah_bayar_kontribusi, rg, "jumlah_bayar_kontribusi"), rg));
     const Amount saved = amount_of(job.disc_rupiah, rg, key_name("disc_rupiah")) + s.total_hemat;
-    if (saved > Amount()) s.buffer.add(B(4) + R(13, "Anda Hemat : ") + R(11, footer_amount(saved, rg)));
+    if (saved > Amount()) s.buffer.add(B(4) + R(13, "Anda Hemat : ") + RN(11, footer_amount(saved, rg), rg));
     if (is_nonzero(job.card_rupiah, rg))
-        s.buffer.add(B(4) + B(3) + R(10, "Card.   : ") + R(11, key_amount(job.card_rupiah, "#,###,##", rg, "card_rupiah")));
+        s.buffer.add(B(4) + B(3) + R(10, "Card.   : ") +
+                     RN(11, key_amount(job.card_rupiah, "#,###,##", rg, "card_rupiah"), rg));
     if (job.pembulatan > Amount())
-        s.buffer.add(B(4) + B(3) + R(10, "Pemb.   : ") + R(11, format_general(job.pembulatan, rg)));
-    s.buffer.add("QTY:" + R(3, format_general(s.total_qty, rg)) + R(10, "Total   : ") +
-                 R(11, footer_key_amount(job.grandtotal, rg, "grandtotal")));
-    s.buffer.add(R(7, job.operator_) + R(10, "Bayar   : ") + R(11, footer_amount(job.bayar_amount, rg)));
-    s.buffer.add(R(8, time_of_day(job, rg)) + R(9, "Kmbl   : ") + R(11, footer_amount(job.kembali, rg)));
+        s.buffer.add(B(4) + B(3) + R(10, "Pemb.   : ") + RN(11, format_general(job.pembulatan, rg), rg));
+    s.buffer.add("QTY:" + RN(3, format_general(s.total_qty, rg), rg) + R(10, "Total   : ") +
+                 RN(11, footer_key_amount(job.grandtotal, rg, "grandtotal"), rg));
+    s.buffer.add(R(7, job.operator_) + R(10, "Bayar   : ") + RN(11, footer_amount(job.bayar_amount, rg), rg));
+    s.buffer.add(R(8, time_of_day(job, rg)) + R(9, "Kmbl   : ") + RN(11, footer_amount(job.kembali, rg), rg));
     s.buffer.add(rule(28));
     s.buffer.add(job.footer);
     five_empty_lines(s);
@@ -79,14 +80,15 @@ void header_medium(RenderState& s, const PrintJob& job) {
 }
 
 void item_medium(RenderState& s, const PrintJob& job, const PrintJobItem& it) {
-    s.buffer.add(L(21, it.qty + it.satuan + " x " + it.nama_barang) + R(10, it.harga) + R(10, it.subtotal_item));
+    s.buffer.add(L(21, it.qty + it.satuan + " x " + it.nama_barang) + RN(10, it.harga, s.rg) +
+                 RN(10, it.subtotal_item, s.rg));
     // The layout's own "-" comes before the discount text, which may carry one already.
     if (add_row_saving(s, it))
-        s.buffer.add("  **" + L(5, "DISC.") + B(1) + B(14) + B(3) + R(14, "-" + discount_text(job, it, s.rg)));
+        s.buffer.add("  **" + L(5, "DISC.") + B(1) + B(14) + B(3) + discount_field(14, job, it, s.rg, "-"));
 }
 
-std::string medium_label(std::string_view label, const std::string& amount) {
-    return B(7) + B(3) + R(20, label) + R(11, amount);
+std::string medium_label(std::string_view label, const std::string& amount, const Regional& rg) {
+    return B(7) + B(3) + R(20, label) + RN(11, amount, rg);
 }
 
 void footer_medium(RenderState& s, const PrintJob& job) {
@@ -94,16 +96,16 @@ void footer_medium(RenderState& s, const PrintJob& job) {
     s.buffer.add(rule(41));
     // Only the transaction discount opens this block; tax alone does not, and there is no PPN line.
     if (is_nonzero(job.disc_rupiah, rg)) {
-        s.buffer.add(medium_label("Subtotal: ", footer_key_amount(job.subtotal, rg, "subtotal")));
-        s.buffer.add(medium_label("Disc.   : ", footer_key_amount(job.disc_rupiah, rg, "disc_rupiah")));
+        s.buffer.add(medium_label("Subtotal: ", footer_key_amount(job.subtotal, rg, "subtotal"), rg));
+        s.buffer.add(medium_label("Disc.   : ", footer_key_amount(job.disc_rupiah, rg, "disc_rupiah"), rg));
     }
     if (is_nonzero(job.card_rupiah, rg))
-        s.buffer.add(medium_label("Card.   : ", footer_key_amount(job.card_rupiah, rg, "card_rupiah")));
-    if (job.pembulatan > Amount()) s.buffer.add(medium_label("Pemb.   : ", format_general(job.pembulatan, rg)));
-    s.buffer.add("ITEM : " + R(3, format_general(s.total_qty, rg)) + R(20, "Total   : ") +
-                 R(11, footer_key_amount(job.grandtotal, rg, "grandtotal")));
-    s.buffer.add(L(10, job.operator_) + R(20, "Bayar   : ") + R(11, footer_amount(job.bayar_amount, rg)));
-    s.buffer.add(B(10) + R(20, "Kembali : ") + R(11, footer_amount(job.kembali, rg)));
+        s.buffer.add(medium_label("Card.   : ", footer_key_amount(job.card_rupiah, rg, "card_rupiah"), rg));
+    if (job.pembulatan > Amount()) s.buffer.add(medium_label("Pemb.   : ", format_general(job.pembulatan, rg), rg));
+    s.buffer.add("ITEM : " + RN(3, format_general(s.total_qty, rg), rg) + R(20, "Total   : ") +
+                 RN(11, footer_key_amount(job.grandtotal, rg, "grandtotal"), rg));
+    s.buffer.add(L(10, job.operator_) + R(20, "Bayar   : ") + RN(11, footer_amount(job.bayar_amount, rg), rg));
+    s.buffer.add(B(10) + R(20, "Kembali : ") + RN(11, footer_amount(job.kembali, rg), rg));
     s.buffer.add(rule(41));
     s.buffer.add(job.footer);
     five_empty_lines(s);

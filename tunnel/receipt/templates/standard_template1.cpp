@@ -48,11 +48,11 @@ template <const Widths& W>
 void item(RenderState& s, const PrintJob& job, const PrintJobItem& it) {
     const Regional& rg = s.rg;
     s.buffer.add(L(W.line, it.nama_barang));
-    s.buffer.add(B(2) + L(W.qty, it.qty + it.satuan) + B(1) + R(W.amount, it.harga) + B(3) +
-                 R(W.amount, line_amount(it, rg)));
+    s.buffer.add(B(2) + L(W.qty, it.qty + it.satuan) + B(1) + RN(W.amount, it.harga, rg) + B(3) +
+                 RN(W.amount, line_amount(it, rg), rg));
     if (add_row_saving(s, it))
         s.buffer.add(" **" + L(W.disc_label, "DISC.") + B(1) + B(W.amount) + B(3) +
-                     R(W.amount, discount_text(job, it, rg)));
+                     discount_field(W.amount, job, it, rg));
 }
 
 template <const Widths& W>
@@ -62,24 +62,25 @@ void footer(RenderState& s, const PrintJob& job) {
     s.buffer.add(rule(W.line));
     if (is_positive(job.jumlah_bayar_kontribusi, rg))
         s.buffer.add(L(20, "Kontribusi         : ") +
-                     R(W.kontribusi, amount(job.jumlah_bayar_kontribusi, "jumlah_bayar_kontribusi")));
-    add_subtotal_lines(s, job, "Subtotal: ", "Disc.   : ", "PPN.    : ", [](std::string_view label, const std::string& a) {
-        return B(6) + B(3) + R(W.label, label) + R(12, a);
-    });
+                     RN(W.kontribusi, amount(job.jumlah_bayar_kontribusi, "jumlah_bayar_kontribusi"), rg));
+    add_subtotal_lines(s, job, "Subtotal: ", "Disc.   : ", "PPN.    : ",
+                       [](std::string_view label, const std::string& a, const Regional& r) {
+                           return B(6) + B(3) + R(W.label, label) + RN(12, a, r);
+                       });
     if (is_nonzero(job.card_rupiah, rg))
-        s.buffer.add(B(6) + B(3) + R(W.label, "Card.   : ") + R(12, amount(job.card_rupiah, "card_rupiah")));
+        s.buffer.add(B(6) + B(3) + R(W.label, "Card.   : ") + RN(12, amount(job.card_rupiah, "card_rupiah"), rg));
     if (job.pembulatan > Amount())
-        s.buffer.add(B(6) + B(3) + R(11, "Pemb.   : ") + R(12, format_general(job.pembulatan, rg)));
-    s.buffer.add("ITEM :" + R(3, format_general(s.total_qty, rg)) + R(W.label, "Total   : ") +
-                 R(12, amount(job.grandtotal, "grandtotal")));
-    s.buffer.add("@ITEM:" + R(3, format_whole(s.jumlah_baris)) + R(W.label, "Bayar   : ") +
-                 R(12, footer_amount(job.bayar_amount, rg)));
-    s.buffer.add(B(1) + B(8) + R(W.label, "Kembali : ") + R(12, footer_amount(job.kembali, rg)));
+        s.buffer.add(B(6) + B(3) + R(11, "Pemb.   : ") + RN(12, format_general(job.pembulatan, rg), rg));
+    s.buffer.add("ITEM :" + RN(3, format_general(s.total_qty, rg), rg) + R(W.label, "Total   : ") +
+                 RN(12, amount(job.grandtotal, "grandtotal"), rg));
+    s.buffer.add("@ITEM:" + RN(3, format_whole(s.jumlah_baris), rg) + R(W.label, "Bayar   : ") +
+                 RN(12, footer_amount(job.bayar_amount, rg), rg));
+    s.buffer.add(B(1) + B(8) + R(W.label, "Kembali : ") + RN(12, footer_amount(job.kembali, rg), rg));
     s.buffer.add(rule(W.line));
     if (W.savings && job.jum_tambah_tab_pelanggan > Amount()) {
-        s.buffer.add("Saldo Awal(Tabungan) : " + R(8, footer_amount(job.jum_awal_tab_pelanggan, rg)));
-        s.buffer.add("Tambahan(Tabungan)   : " + R(8, footer_amount(job.jum_tambah_tab_pelanggan, rg)));
-        s.buffer.add("Saldo Akhir(Tabungan): " + R(8, footer_amount(job.jum_akhir_tab_pelanggan, rg)));
+        s.buffer.add("Saldo Awal(Tabungan) : " + RN(8, footer_amount(job.jum_awal_tab_pelanggan, rg), rg));
+        s.buffer.add("Tambahan(Tabungan)   : " + RN(8, footer_amount(job.jum_tambah_tab_pelanggan, rg), rg));
+        s.buffer.add("Saldo Akhir(Tabungan): " + RN(8, footer_amount(job.jum_akhir_tab_pelanggan, rg), rg));
         s.buffer.add(rule(32));
     }
     if (job.member) s.buffer.add("Member : " + job.nama_pelanggan);

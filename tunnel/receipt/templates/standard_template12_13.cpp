@@ -24,18 +24,19 @@ void header12(RenderState& s, const PrintJob& job) {
 }
 
 void item12(RenderState& s, const PrintJob&, const PrintJobItem& it) {
-    s.buffer.add(R(5, it.qty) + B(1) + L(3, it.satuan) + B(1) + L(16, it.nama_barang) + B(1) +
-                 R(12, line_amount(it, s.rg)));
+    s.buffer.add(RN(5, it.qty, s.rg) + B(1) + L(3, it.satuan) + B(1) + L(16, it.nama_barang) + B(1) +
+                 RN(12, line_amount(it, s.rg), s.rg));
     add_row_saving(s, it);
 }
 
 void footer12(RenderState& s, const PrintJob& job) {
     const Regional& rg = s.rg;
     s.buffer.add(rule(39));
-    s.buffer.add(B(19) + "Total :" + R(13, footer_key_amount(job.grandtotal, rg, "grandtotal")));
-    s.buffer.add(L(8, format_general(s.total_qty, rg)) + "Qty        Bayar :" +
-                 R(13, footer_amount(job.bayar_amount, rg)));
-    s.buffer.add(L(8, format_whole(s.jumlah_baris)) + "Item     Kembali :" + R(13, footer_amount(job.kembali, rg)));
+    s.buffer.add(B(19) + "Total :" + RN(13, footer_key_amount(job.grandtotal, rg, "grandtotal"), rg));
+    s.buffer.add(LN(8, format_general(s.total_qty, rg), rg) + "Qty        Bayar :" +
+                 RN(13, footer_amount(job.bayar_amount, rg), rg));
+    s.buffer.add(LN(8, format_whole(s.jumlah_baris), rg) + "Item     Kembali :" +
+                 RN(13, footer_amount(job.kembali, rg), rg));
     s.buffer.add(rule(39));
 }
 
@@ -57,8 +58,8 @@ void header13(RenderState& s, const PrintJob& job) {
 }
 
 void item13(RenderState& s, const PrintJob&, const PrintJobItem& it) {
-    s.buffer.add(R(3, it.qty) + B(1) + L(3, it.satuan) + B(1) + L(15, it.nama_barang) + R(9, it.harga) +
-                 R(10, it.subtotal_item));
+    s.buffer.add(RN(3, it.qty, s.rg) + B(1) + L(3, it.satuan) + B(1) + L(15, it.nama_barang) + RN(9, it.harga, s.rg) +
+                 RN(10, it.subtotal_item, s.rg));
     s.buffer.add("");
     add_row_saving(s, it);
 }
@@ -71,12 +72,13 @@ void footer13(RenderState& s, const PrintJob& job) {
     }
     s.buffer.add("");
     s.buffer.add(rule(42));
-    s.buffer.add("        Total Qty      Total :" + R(12, footer_key_amount(job.grandtotal, rg, "grandtotal")));
-    s.buffer.add("                      Kurang :" + R(12, footer_key_amount(job.totalpiutang, rg, "totalpiutang")));
+    s.buffer.add("        Total Qty      Total :" + RN(12, footer_key_amount(job.grandtotal, rg, "grandtotal"), rg));
+    s.buffer.add("                      Kurang :" +
+                 RN(12, footer_key_amount(job.totalpiutang, rg, "totalpiutang"), rg));
     s.buffer.add("                                ----------");
-    s.buffer.add("               Total Seluruh :" + R(12, footer_key_amount(job.grandtotal, rg, "grandtotal")));
-    s.buffer.add("                       Bayar :" + R(12, footer_amount(job.bayar_amount, rg)));
-    s.buffer.add("                     Kembali :" + R(12, footer_amount(job.kembali, rg)));
+    s.buffer.add("               Total Seluruh :" + RN(12, footer_key_amount(job.grandtotal, rg, "grandtotal"), rg));
+    s.buffer.add("                       Bayar :" + RN(12, footer_amount(job.bayar_amount, rg), rg));
+    s.buffer.add("                     Kembali :" + RN(12, footer_amount(job.kembali, rg), rg));
 }
 
 }  // namespace

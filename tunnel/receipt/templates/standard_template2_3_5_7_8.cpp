@@ -10,7 +10,9 @@
 namespace nt {
 namespace {
 
-std::string joined(std::string_view label, const std::string& amount) { return std::string(label) + amount; }
+std::string joined(std::string_view label, const std::string& amount, const Regional&) {
+    return std::string(label) + amount;
+}
 
 // ---- "STANDART (Template 2)", 33 columns -------------------------------
 
@@ -25,7 +27,7 @@ void header2(RenderState& s, const PrintJob& job) {
 
 void item2(RenderState& s, const PrintJob& job, const PrintJobItem& it) {
     s.buffer.add(L(33, it.kode_barang + " " + it.nama_barang));
-    s.buffer.add(L(7, it.qty + it.satuan) + B(1) + R(8, it.harga) + B(1) + R(10, line_amount(it, s.rg)));
+    s.buffer.add(L(7, it.qty + it.satuan) + B(1) + RN(8, it.harga, s.rg) + B(1) + RN(10, line_amount(it, s.rg), s.rg));
     if (add_row_saving(s, it)) s.buffer.add("DISC : " + discount_text(job, it, s.rg));
 }
 
@@ -54,8 +56,8 @@ void header3(RenderState& s, const PrintJob& job) {
 }
 
 void item3(RenderState& s, const PrintJob&, const PrintJobItem& it) {
-    s.buffer.add(L(15, it.nama_barang) + B(1) + R(5, it.qty + it.satuan) + B(1) + R(8, it.harga) + B(1) +
-                 R(9, line_amount(it, s.rg)));
+    s.buffer.add(L(15, it.nama_barang) + B(1) + R(5, it.qty + it.satuan) + B(1) + RN(8, it.harga, s.rg) + B(1) +
+                 RN(9, line_amount(it, s.rg), s.rg));
     add_row_saving(s, it);
 }
 
@@ -63,12 +65,14 @@ void footer3(RenderState& s, const PrintJob& job) {
     const Regional& rg = s.rg;
     s.buffer.add(rule(40));
     add_subtotal_lines(s, job, "Subtotal: ", "Disc.   : ", "PPN     : ",
-                       [](std::string_view label, const std::string& a) { return R(27, label) + R(13, a); });
-    if (job.pembulatan != Amount()) s.buffer.add(R(27, "PEMB.   : ") + R(13, footer_amount(job.pembulatan, rg)));
+                       [](std::string_view label, const std::string& a, const Regional& r) {
+                           return R(27, label) + RN(13, a, r);
+                       });
+    if (job.pembulatan != Amount()) s.buffer.add(R(27, "PEMB.   : ") + RN(13, footer_amount(job.pembulatan, rg), rg));
     s.buffer.add(L(10, "ITEM : " + format_general(s.total_qty, rg)) + R(17, "TOTAL   : ") +
-                 R(13, footer_key_amount(job.grandtotal, rg, "grandtotal")));
-    s.buffer.add(R(27, "TUNAI   : ") + R(13, footer_amount(job.bayar_amount, rg)));
-    s.buffer.add(R(27, "KEMBALI : ") + R(13, footer_amount(job.kembali, rg)));
+                 RN(13, footer_key_amount(job.grandtotal, rg, "grandtotal"), rg));
+    s.buffer.add(R(27, "TUNAI   : ") + RN(13, footer_amount(job.bayar_amount, rg), rg));
+    s.buffer.add(R(27, "KEMBALI : ") + RN(13, footer_amount(job.kembali, rg), rg));
     s.buffer.add(rule(40));
     s.buffer.add(job.footer);
 }
@@ -83,24 +87,26 @@ void header5(RenderState& s, const PrintJob& job) {
 
 void item5(RenderState& s, const PrintJob&, const PrintJobItem& it) {
     s.buffer.add(L(42, it.nama_barang));
-    s.buffer.add(" **" + L(8, it.qty + " " + it.satuan) + " x " + R(13, it.harga) + B(2) +
-                 R(13, line_amount(it, s.rg)));
+    s.buffer.add(" **" + L(8, it.qty + " " + it.satuan) + " x " + RN(13, it.harga, s.rg) + B(2) +
+                 RN(13, line_amount(it, s.rg), s.rg));
     add_row_saving(s, it);
 }
 
-std::string label30(std::string_view label, const std::string& amount) { return R(30, label) + R(12, amount); }
+std::string label30(std::string_view label, const std::string& amount, const Regional& rg) {
+    return R(30, label) + RN(12, amount, rg);
+}
 
 void footer5(RenderState& s, const PrintJob& job) {
     const Regional& rg = s.rg;
     s.buffer.add(rule(42));
     add_subtotal_lines(s, job, "Subtotal: ", "Disc.   : ", "PPN.    : ", label30);
     if (is_nonzero(job.card_rupiah, rg))
-        s.buffer.add(label30("Card.   : ", footer_key_amount(job.card_rupiah, rg, "card_rupiah")));
+        s.buffer.add(label30("Card.   : ", footer_key_amount(job.card_rupiah, rg, "card_rupiah"), rg));
     // Unlike its siblings this one prints only a rounding above 0, as a plain number.
-    if (job.pembulatan > Amount()) s.buffer.add(label30("Pemb.   : ", format_general(job.pembulatan, rg)));
-    s.buffer.add(label30("Total   : ", footer_key_amount(job.grandtotal, rg, "grandtotal")));
-    s.buffer.add(label30("Bayar   : ", footer_amount(job.bayar_amount, rg)));
-    s.buffer.add(label30("Kmbl    : ", footer_amount(job.kembali, rg)));
+    if (job.pembulatan > Amount()) s.buffer.add(label30("Pemb.   : ", format_general(job.pembulatan, rg), rg));
+    s.buffer.add(label30("Total   : ", footer_key_amount(job.grandtotal, rg, "grandtotal"), rg));
+    s.buffer.add(label30("Bayar   : ", footer_amount(job.bayar_amount, rg), rg));
+    s.buffer.add(label30("Kmbl    : ", footer_amount(job.kembali, rg), rg));
     s.buffer.add(rule(42));
     s.buffer.add(job.footer);
     for (int i = 0; i < 5; ++i) s.buffer.add("");
@@ -117,16 +123,16 @@ void header7(RenderState& s, const PrintJob& job) {
 }
 
 void item7(RenderState& s, const PrintJob&, const PrintJobItem& it) {
-    s.buffer.add(L(4, it.qty) + L(24, it.nama_barang) + R(12, it.subtotal_item));
+    s.buffer.add(LN(4, it.qty, s.rg) + L(24, it.nama_barang) + RN(12, it.subtotal_item, s.rg));
     add_row_saving(s, it);
 }
 
 void footer7(RenderState& s, const PrintJob& job) {
     const Regional& rg = s.rg;
     s.buffer.add("");
-    s.buffer.add(R(29, "Total   : ") + R(11, footer_key_amount(job.grandtotal, rg, "grandtotal")));
-    s.buffer.add(R(29, "Tunai   : ") + R(11, footer_amount(job.bayar_amount, rg)));
-    s.buffer.add(R(29, "Kembali : ") + R(11, footer_amount(job.kembali, rg)));
+    s.buffer.add(R(29, "Total   : ") + RN(11, footer_key_amount(job.grandtotal, rg, "grandtotal"), rg));
+    s.buffer.add(R(29, "Tunai   : ") + RN(11, footer_amount(job.bayar_amount, rg), rg));
+    s.buffer.add(R(29, "Kembali : ") + RN(11, footer_amount(job.kembali, rg), rg));
     s.buffer.add(rule(40));
     s.buffer.add(job.footer);
     s.buffer.add(rule(40));
@@ -144,14 +150,16 @@ void header8(RenderState& s, const PrintJob& job) {
 
 void item8(RenderState& s, const PrintJob&, const PrintJobItem& it) {
     const std::string net_price = format_mask(net_unit_price(it, s.rg), "#,###.##", s.rg);
-    s.buffer.add(L(17, it.nama_barang) + L(3, it.qty) + R(9, net_price) + " :" + R(9, it.subtotal_item));
+    s.buffer.add(L(17, it.nama_barang) + LN(3, it.qty, s.rg) + RN(9, net_price, s.rg) + " :" +
+                 RN(9, it.subtotal_item, s.rg));
     if (add_row_saving(s, it)) s.buffer.add(R(29, "DISKON") + " :" + R(9, "(" + it.diskon_persen + "%)"));
 }
 
 void footer8(RenderState& s, const PrintJob& job) {
     const Regional& rg = s.rg;
+    // The box is the label and the amount's field: a long amount widens it.
     auto boxed = [&](std::string_view label, const std::string& amount) {
-        s.buffer.add(B(17) + L(23, std::string(label) + R(12, amount)));
+        s.buffer.add(B(17) + std::string(label) + RN(12, amount, rg));
     };
     s.buffer.add(B(17) + rule(23));
     boxed("HARGA JUAL:", footer_key_amount(job.grandtotal, rg, "grandtotal"));

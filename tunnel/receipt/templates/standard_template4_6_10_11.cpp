@@ -10,7 +10,9 @@ namespace nt {
 namespace {
 
 // Quantity and unit, the start of every item line of these layouts.
-std::string qty_unit(const PrintJobItem& it) { return R(3, it.qty) + B(1) + L(3, it.satuan) + B(1); }
+std::string qty_unit(const PrintJobItem& it, const Regional& rg) {
+    return RN(3, it.qty, rg) + B(1) + L(3, it.satuan) + B(1);
+}
 
 void add_disc_line(RenderState& s, const PrintJob& job, const PrintJobItem& it) {
     if (add_row_saving(s, it)) s.buffer.add("DISC : " + discount_text(job, it, s.rg));
@@ -40,7 +42,8 @@ void header4(RenderState& s, const PrintJob& job) {
 
 void item4(RenderState& s, const PrintJob& job, const PrintJobItem& it) {
     // The unit price is left-aligned on this layout.
-    s.buffer.add(qty_unit(it) + L(17, it.nama_barang) + B(1) + L(7, it.harga) + B(1) + R(8, line_amount(it, s.rg)));
+    s.buffer.add(qty_unit(it, s.rg) + L(17, it.nama_barang) + B(1) + LN(7, it.harga, s.rg) + B(1) +
+                 RN(8, line_amount(it, s.rg), s.rg));
     add_disc_line(s, job, it);
 }
 
@@ -50,12 +53,12 @@ void footer4(RenderState& s, const PrintJob& job) {
     add_subtotal_lines(s, job, "                     Subtotal:", "                        Disc :",
                        "                         PPN :", label_then_amount<12>);
     if (job.pembulatan != Amount())
-        s.buffer.add("                  Pembulatan :" + R(13, footer_amount(job.pembulatan, rg)));
-    s.buffer.add("        Total Qty      Total :" + R(12, footer_key_amount(job.grandtotal, rg, "grandtotal")));
-    s.buffer.add(B(8) + L(9, format_general(s.total_qty, rg)) +
-                 "      Bayar :" + R(12, footer_amount(job.bayar_amount, rg)));
+        s.buffer.add("                  Pembulatan :" + RN(13, footer_amount(job.pembulatan, rg), rg));
+    s.buffer.add("        Total Qty      Total :" + RN(12, footer_key_amount(job.grandtotal, rg, "grandtotal"), rg));
+    s.buffer.add(B(8) + LN(9, format_general(s.total_qty, rg), rg) +
+                 "      Bayar :" + RN(12, footer_amount(job.bayar_amount, rg), rg));
     s.buffer.add("                                ----------");
-    s.buffer.add("                     Kembali :" + R(12, footer_amount(job.kembali, rg)));
+    s.buffer.add("                     Kembali :" + RN(12, footer_amount(job.kembali, rg), rg));
     s.buffer.add(job.footer);
 }
 
@@ -66,18 +69,18 @@ void header6(RenderState& s, const PrintJob& job) {
 }
 
 void item6(RenderState& s, const PrintJob& job, const PrintJobItem& it) {
-    s.buffer.add(qty_unit(it) + L(16, it.nama_barang) + B(2) + R(13, line_amount(it, s.rg)));
+    s.buffer.add(qty_unit(it, s.rg) + L(16, it.nama_barang) + B(2) + RN(13, line_amount(it, s.rg), s.rg));
     add_disc_line(s, job, it);
 }
 
 void footer6(RenderState& s, const PrintJob& job) {
     const Regional& rg = s.rg;
     s.buffer.add(rule(39));
-    s.buffer.add("     Total Qty      Total :" + R(12, footer_key_amount(job.grandtotal, rg, "grandtotal")));
-    s.buffer.add(B(5) + L(9, format_general(s.total_qty, rg)) +
-                 "      Bayar :" + R(12, footer_amount(job.bayar_amount, rg)));
+    s.buffer.add("     Total Qty      Total :" + RN(12, footer_key_amount(job.grandtotal, rg, "grandtotal"), rg));
+    s.buffer.add(B(5) + LN(9, format_general(s.total_qty, rg), rg) +
+                 "      Bayar :" + RN(12, footer_amount(job.bayar_amount, rg), rg));
     s.buffer.add("                             ----------");
-    s.buffer.add("                   Kembali:" + R(12, footer_amount(job.kembali, rg)));
+    s.buffer.add("                   Kembali:" + RN(12, footer_amount(job.kembali, rg), rg));
 }
 
 // ---- "STANDART (Template 10)", 51 columns, and "(Template 11)", 48 --------
@@ -96,7 +99,8 @@ void header10(RenderState& s, const PrintJob& job) {
 }
 
 void item10(RenderState& s, const PrintJob& job, const PrintJobItem& it) {
-    s.buffer.add(qty_unit(it) + L(17, it.nama_barang) + B(1) + R(12, it.harga) + B(1) + R(12, line_amount(it, s.rg)));
+    s.buffer.add(qty_unit(it, s.rg) + L(17, it.nama_barang) + B(1) + RN(12, it.harga, s.rg) + B(1) +
+                 RN(12, line_amount(it, s.rg), s.rg));
     add_disc_line(s, job, it);
 }
 
@@ -107,9 +111,10 @@ void footer10(RenderState& s, const PrintJob& job) {
     add_subtotal_lines(s, job, "                             Subtotal:", "                                Disc :",
                        "                                 PPN :", label_then_amount<13>);
     if (job.pembulatan != Amount())
-        s.buffer.add("                          Pembulatan :" + R(13, footer_amount(job.pembulatan, rg)));
-    s.buffer.add("                Total Qty      Total :" + R(13, footer_key_amount(job.grandtotal, rg, "grandtotal")));
-    s.buffer.add(B(16) + L(9, format_general(s.total_qty, rg)) + B(13) + "-------------");
+        s.buffer.add("                          Pembulatan :" + RN(13, footer_amount(job.pembulatan, rg), rg));
+    s.buffer.add("                Total Qty      Total :" +
+                 RN(13, footer_key_amount(job.grandtotal, rg, "grandtotal"), rg));
+    s.buffer.add(B(16) + LN(9, format_general(s.total_qty, rg), rg) + B(13) + "-------------");
     s.buffer.add(job.footer);
 }
 
@@ -120,7 +125,8 @@ void header11(RenderState& s, const PrintJob& job) {
 }
 
 void item11(RenderState& s, const PrintJob& job, const PrintJobItem& it) {
-    s.buffer.add(qty_unit(it) + L(17, it.nama_barang) + B(1) + R(10, it.harga) + B(1) + R(11, line_amount(it, s.rg)));
+    s.buffer.add(qty_unit(it, s.rg) + L(17, it.nama_barang) + B(1) + RN(10, it.harga, s.rg) + B(1) +
+                 RN(11, line_amount(it, s.rg), s.rg));
     add_disc_line(s, job, it);
 }
 
@@ -130,12 +136,13 @@ void footer11(RenderState& s, const PrintJob& job) {
     add_subtotal_lines(s, job, "                          Subtotal:", "                             Disc :",
                        "                              PPN :", label_then_amount<13>);
     if (job.pembulatan != Amount())
-        s.buffer.add("                       Pembulatan :" + R(13, footer_amount(job.pembulatan, rg)));
-    s.buffer.add("Total Item   Total Qty      Total :" + R(13, footer_key_amount(job.grandtotal, rg, "grandtotal")));
-    s.buffer.add(L(5, format_whole(s.jumlah_baris)) + B(8) + L(9, format_general(s.total_qty, rg)) + B(13) +
+        s.buffer.add("                       Pembulatan :" + RN(13, footer_amount(job.pembulatan, rg), rg));
+    s.buffer.add("Total Item   Total Qty      Total :" +
+                 RN(13, footer_key_amount(job.grandtotal, rg, "grandtotal"), rg));
+    s.buffer.add(LN(5, format_whole(s.jumlah_baris), rg) + B(8) + LN(9, format_general(s.total_qty, rg), rg) + B(13) +
                  "-------------");
-    s.buffer.add("                             Bayar:" + R(13, footer_amount(job.bayar_amount, rg)));
-    s.buffer.add("                         Kembalian:" + R(13, footer_amount(job.kembali, rg)));
+    s.buffer.add("                             Bayar:" + RN(13, footer_amount(job.bayar_amount, rg), rg));
+    s.buffer.add("                         Kembalian:" + RN(13, footer_amount(job.kembali, rg), rg));
     s.buffer.add("");
     s.buffer.add(job.footer);
 }

@@ -29,13 +29,14 @@ void header_sj(RenderState& s, const PrintJob& job) {
 }
 
 void item_sj(RenderState& s, const PrintJob&, const PrintJobItem& it) {
-    s.buffer.add(L(3, it.nomor) + ": " + L(56, it.nama_barang) + ":" + R(6, it.qty) + ":" + R(10, it.satuan));
+    s.buffer.add(LN(3, it.nomor, s.rg) + ": " + L(56, it.nama_barang) + ":" + RN(6, it.qty, s.rg) + ":" +
+                 R(10, it.satuan));
 }
 
 void footer_sj(RenderState& s, const PrintJob& job) {
     add_filler_rows(s, 10, B(3) + ": " + B(56) + ":" + B(6) + ":" + B(10));
     s.buffer.add(rule(79));
-    s.buffer.add(L(49, job.footer_faktur) + R(17, "Total Qty.") + R(12, footer_amount(s.total_qty, s.rg)));
+    s.buffer.add(L(49, job.footer_faktur) + R(17, "Total Qty.") + RN(12, footer_amount(s.total_qty, s.rg), s.rg));
     s.buffer.add(L(49, job.footer_faktur2));
     s.buffer.add("");
     add_signature(s, kContinuousForm, kFakturSignature);
@@ -64,7 +65,7 @@ void header_sj2(RenderState& s, const PrintJob& job) {
 }
 
 void item_sj2(RenderState& s, const PrintJob&, const PrintJobItem& it) {
-    s.buffer.add(R(12, it.qty) + " : " + L(10, it.satuan) + " : " + L(51, it.kode_barang + "/" + it.nama_barang));
+    s.buffer.add(RN(12, it.qty, s.rg) + " : " + L(10, it.satuan) + " : " + L(51, it.kode_barang + "/" + it.nama_barang));
 }
 
 void footer_sj2(RenderState& s, const PrintJob&) {
@@ -84,8 +85,8 @@ void header_sj3(RenderState& s, const PrintJob& job) {
 }
 
 void item_sj3(RenderState& s, const PrintJob&, const PrintJobItem& it) {
-    s.buffer.add(L(3, it.nomor) + ": " + L(42, it.nama_barang) + ":" + L(11, it.satuan) + ":" +
-                 L(11, it.keterangan_item) + ":" + R(7, it.qty));
+    s.buffer.add(LN(3, it.nomor, s.rg) + ": " + L(42, it.nama_barang) + ":" + L(11, it.satuan) + ":" +
+                 L(11, it.keterangan_item) + ":" + RN(7, it.qty, s.rg));
 }
 
 void footer_sj3(RenderState& s, const PrintJob& job) {
@@ -95,7 +96,8 @@ void footer_sj3(RenderState& s, const PrintJob& job) {
     add_totals_rule(s, kContinuousForm);
     add_discount_and_tax(s, kContinuousForm, job, flags);
     // The grand total in words beside the quantity total.
-    s.buffer.add(L(57, amount_in_words(job, rg)) + R(10, "Total ") + R(12, format_mask(s.total_qty, "###,###,###.##", rg)));
+    s.buffer.add(L(57, amount_in_words(job, rg)) + R(10, "Total ") +
+                 RN(12, format_mask(s.total_qty, "###,###,###.##", rg), rg));
     add_footer_texts_and_names(s, job, flags, "              Penerima,                        Hormat kami, ");
 }
 
@@ -111,13 +113,14 @@ void header_sj4(RenderState& s, const PrintJob& job) {
 }
 
 void item_sj4(RenderState& s, const PrintJob&, const PrintJobItem& it) {
-    s.buffer.add(L(3, it.nomor) + ": " + L(23, it.nama_barang) + ":" + L(4, it.qty) + ":" + R(6, it.satuan));
+    s.buffer.add(LN(3, it.nomor, s.rg) + ": " + L(23, it.nama_barang) + ":" + LN(4, it.qty, s.rg) + ":" +
+                 R(6, it.satuan));
 }
 
 void footer_sj4(RenderState& s, const PrintJob&) {
     add_filler_rows(s, 10, B(3) + ":" + B(24) + ":" + B(4) + ":" + B(6));
     s.buffer.add(rule(40));
-    s.buffer.add("                total QTY   " + R(12, footer_amount(s.total_qty, s.rg)));
+    s.buffer.add("                total QTY   " + RN(12, footer_amount(s.total_qty, s.rg), s.rg));
     s.buffer.add("");
     s.buffer.add("Terima Kasih                            ");
     s.buffer.add("");
@@ -150,14 +153,14 @@ void header_sj5(RenderState& s, const PrintJob& job) {
 }
 
 void item_sj5(RenderState& s, const PrintJob&, const PrintJobItem& it) {
-    s.buffer.add(L(5, it.nomor) + L(51, it.nama_barang) + L(7, it.qty) + R(9, it.satuan));
+    s.buffer.add(LN(5, it.nomor, s.rg) + L(51, it.nama_barang) + LN(7, it.qty, s.rg) + R(9, it.satuan));
 }
 
 void footer_sj5(RenderState& s, const PrintJob&) {
     add_filler_rows(s, 16, "");
     s.buffer.add(rule(72));
     s.buffer.add("     Penerima                     Hormat kami             Total Qty." +
-                 R(4, format_general(s.total_qty, s.rg)));
+                 RN(4, format_general(s.total_qty, s.rg), s.rg));
     for (int i = 0; i < 3; ++i) s.buffer.add(B(72));
 }
 

@@ -462,13 +462,19 @@ void MainWindow::add_note(const QString& note) {
     show_notes();
 }
 
+void MainWindow::show_sale_notices(const std::vector<std::string>& notices) {
+    sale_notes_.clear();
+    for (const std::string& notice : notices) sale_notes_.push_back(QString::fromStdString(notice));
+    show_notes();
+}
+
 void MainWindow::set_logo_missing(bool missing) {
     logo_missing_ = missing;
     show_notes();
 }
 
 void MainWindow::show_notes() {
-    QStringList lines = notes_;
+    QStringList lines = notes_ + sale_notes_;
     for (const auto& [printer, fault] : glance_.printer_faults()) lines.push_front(QString::fromStdString(fault));
     if (!link_trouble_.isEmpty()) lines.push_front(QString::fromStdString(link_trouble_text(link_trouble_.toStdString())));
     if (logo_missing_) lines.push_back(QStringLiteral("No logo picture yet: choose one under \"Logo\"."));

@@ -67,6 +67,8 @@ public:
     void show_receipt(const std::vector<std::string>& lines, const CodePage& code_page) override;
     // A fault in a message box and at the foot until the printer is well again.
     void show_spooler_notice(const SpoolerNotice& notice) override;
+    // At the foot until the next sale.
+    void show_sale_notices(const std::vector<std::string>& notices) override;
 
     QString station_id() const;
     void set_station_id(const QString& id);
@@ -123,6 +125,7 @@ private:
     ShellContext& context_;
     QString station_id_;
     QStringList notes_;
+    QStringList sale_notes_;
     bool logo_missing_ = false;
     QString link_trouble_;
     StationGlance glance_;

@@ -685,12 +685,18 @@ void Win32MainWindow::add_note(const std::string& note) {
     show_foot();
 }
 
-// The link's trouble, the printers' faults and the start-up notes, in that order.
+void Win32MainWindow::show_sale_notices(const std::vector<std::string>& notices) {
+    sale_notes_ = notices;
+    show_foot();
+}
+
+// The link's trouble, the printers' faults, the start-up notes and the last sale's notices, in that order.
 void Win32MainWindow::show_foot() {
     std::vector<std::string> lines;
     if (!link_trouble_.empty()) lines.push_back(link_trouble_text(link_trouble_));
     for (const auto& [printer, fault] : glance_.printer_faults()) lines.push_back(fault);
     lines.insert(lines.end(), notes_.begin(), notes_.end());
+    lines.insert(lines.end(), sale_notes_.begin(), sale_notes_.end());
     std::wstring text;
     for (const std::string& line : lines) text += (text.empty() ? L"" : L"\r\n") + to_wide(line);
     HWND label = control(kStartupNote);

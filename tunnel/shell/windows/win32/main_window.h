@@ -73,6 +73,8 @@ public:
     void paper_rollback() override;
     void show_job_selection(const std::string& template_name, const std::string& printer) override;
     void show_receipt(const std::vector<std::string>& lines, const CodePage& code_page) override;
+    // At the foot until the next sale.
+    void show_sale_notices(const std::vector<std::string>& notices) override;
 
     void set_station_id(const std::string& id);
     void set_printers(const std::vector<std::string>& printers);
@@ -143,6 +145,7 @@ private:
     StationGlance glance_;
     HICON glance_icon_ = nullptr;  // owned
     std::vector<std::string> notes_;
+    std::vector<std::string> sale_notes_;
     std::string link_trouble_;
     RepeatedMessages repeated_;
     std::vector<Control> controls_;

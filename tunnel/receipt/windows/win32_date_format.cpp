@@ -1,6 +1,7 @@
-#include <windows.h>
-
+// The local clock of date_format.h, from the system's local time.
 #include "tunnel/receipt/date_format.h"
+
+#include <windows.h>
 
 namespace nt {
 

@@ -84,6 +84,7 @@ CodePage::CodePage(std::string name) : name_(std::move(name)), tables_(std::make
         if (c != kNone) tables_->from_unicode.emplace(c, byte);
         if (b < 0x80 && c != static_cast<char32_t>(b)) tables_->ascii_as_is = false;
     }
+    mark_controls();
 }
 
 CodePage::~CodePage() = default;

@@ -1,6 +1,7 @@
-#include <ctime>
-
+// The local clock of date_format.h, from the C library's local time.
 #include "tunnel/receipt/date_format.h"
+
+#include <ctime>
 
 namespace nt {
 

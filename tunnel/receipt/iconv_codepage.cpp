@@ -86,6 +86,7 @@ CodePage::CodePage(std::string name) : name_(std::move(name)) {
     std::string ascii(128, '\0');
     for (size_t i = 0; i < ascii.size(); ++i) ascii[i] = static_cast<char>(i);
     tables_->ascii_as_is = convert(to_cp, ascii, true) == ascii;
+    mark_controls();
 }
 
 CodePage::~CodePage() {
