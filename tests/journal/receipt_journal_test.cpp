@@ -287,3 +287,30 @@ TEST(ReceiptJournal, HoldsItsReserveBesideTheFile) {
 
 }  // namespace
 }  // namespace nt
+
+namespace nt {
+namespace {
+
+std::filesystem::path utf8(const std::string& path) { return std::filesystem::path(std::u8string(path.begin(), path.end())); }
+
+// A shop's folder may be named in any script: the file, its reserve and its set-aside copy land in it.
+TEST(ReceiptJournal, WorksInAFolderWithANonAsciiName) {
+    JournalPlace place;
+    const std::string folder = place.dir / "toko-\xc3\xa9\xe6\xbc\xa2";  // "toko-é漢" in UTF-8
+    std::filesystem::create_directory(utf8(folder));
+    const std::string path = folder + "/journal.sqlite";
+    std::ofstream(utf8(path), std::ios::binary) << "not a journal";
+    {
+        ReceiptJournal journal(path, place.options());
+        ASSERT_TRUE(journal.set_aside().has_value());
+        EXPECT_TRUE(std::filesystem::exists(utf8(journal.set_aside()->moved_to)));
+        EXPECT_TRUE(std::filesystem::exists(utf8(path + ".reserve")));
+        EXPECT_EQ(journal.keep({receipt("A")}).commit->wait(), std::nullopt);
+    }
+    ReceiptJournal journal(path, place.options());
+    EXPECT_FALSE(journal.set_aside().has_value());
+    EXPECT_EQ(kodes(journal.latest({})), std::vector<std::string>{"A"});
+}
+
+}  // namespace
+}  // namespace nt

@@ -185,6 +185,11 @@ std::shared_ptr<JournalCommit> ReceiptJournal::queue(std::vector<Op> ops) {
 
 ReceiptJournal::Kept ReceiptJournal::keep(std::vector<JournalReceipt> receipts) {
     Kept kept;
+    if (receipts.empty()) {  // nothing to wait for: no commit would ever come
+        kept.commit = std::make_shared<JournalCommit>();
+        kept.commit->finish(std::nullopt);
+        return kept;
+    }
     {
         std::lock_guard lock(mutex_);
         const int64_t now = options_.clock();

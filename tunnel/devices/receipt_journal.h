@@ -97,7 +97,8 @@ public:
     const std::string& path() const { return path_; }
     const std::optional<JournalSetAside>& set_aside() const { return set_aside_; }
 
-    // Queues new receipts (state Kept, their id and kept time set here).
+    // Queues receipts for the next commit, all in it or none: their ids and
+    // kept time are set here, the rest kept as given (a new receipt is Kept).
     Kept keep(std::vector<JournalReceipt> receipts);
     std::shared_ptr<JournalCommit> change(JournalChange change);
     // Removes the ended receipts kept before `keep_for` ago; those in care
