@@ -10,6 +10,7 @@
 
 #include "tests/journal/journal_fixture.h"
 #include "tunnel/devices/sqlite_db.h"
+#include "tunnel/devices/utf8_path.h"
 
 namespace nt {
 namespace {
@@ -291,25 +292,59 @@ TEST(ReceiptJournal, HoldsItsReserveBesideTheFile) {
 namespace nt {
 namespace {
 
-std::filesystem::path utf8(const std::string& path) { return std::filesystem::path(std::u8string(path.begin(), path.end())); }
-
 // A shop's folder may be named in any script: the file, its reserve and its set-aside copy land in it.
 TEST(ReceiptJournal, WorksInAFolderWithANonAsciiName) {
     JournalPlace place;
     const std::string folder = place.dir / "toko-\xc3\xa9\xe6\xbc\xa2";  // "toko-é漢" in UTF-8
-    std::filesystem::create_directory(utf8(folder));
+    std::filesystem::create_directory(utf8_path(folder));
     const std::string path = folder + "/journal.sqlite";
-    std::ofstream(utf8(path), std::ios::binary) << "not a journal";
+    std::ofstream(utf8_path(path), std::ios::binary) << "not a journal";
     {
         ReceiptJournal journal(path, place.options());
         ASSERT_TRUE(journal.set_aside().has_value());
-        EXPECT_TRUE(std::filesystem::exists(utf8(journal.set_aside()->moved_to)));
-        EXPECT_TRUE(std::filesystem::exists(utf8(path + ".reserve")));
+        EXPECT_TRUE(std::filesystem::exists(utf8_path(journal.set_aside()->moved_to)));
+        EXPECT_TRUE(std::filesystem::exists(utf8_path(path + ".reserve")));
         EXPECT_EQ(journal.keep({receipt("A")}).commit->wait(), std::nullopt);
     }
     ReceiptJournal journal(path, place.options());
     EXPECT_FALSE(journal.set_aside().has_value());
     EXPECT_EQ(kodes(journal.latest({})), std::vector<std::string>{"A"});
+}
+
+}  // namespace
+}  // namespace nt
+
+namespace nt {
+namespace {
+
+// Another writer holding the file (a second station on the same folder)
+// makes the commit fail once the journal has waited for it: its waiters
+// and the reporter are told why, and the next commit goes through.
+TEST(ReceiptJournal, ACommitThatFailsTellsItsWaitersWhy) {
+    JournalPlace place;
+    std::mutex mutex;
+    std::vector<std::string> reported;
+    JournalOptions options = place.options();
+    options.reporter = [&](const std::string& message) {
+        std::lock_guard lock(mutex);
+        reported.push_back(message);
+    };
+    ReceiptJournal journal(place.path, options);
+    {
+        SqliteDb other(place.path, SqliteDb::Mode::ReadWriteCreate);
+        other.exec("BEGIN IMMEDIATE");
+        const JournalCommit::Outcome outcome = journal.keep({receipt("A")}).commit->wait();
+        ASSERT_TRUE(outcome.has_value());
+        EXPECT_NE(outcome->find("locked"), std::string::npos) << *outcome;
+        other.exec("ROLLBACK");
+    }
+    {
+        std::lock_guard lock(mutex);
+        ASSERT_EQ(reported.size(), 1u);
+        EXPECT_NE(reported[0].find("receipts cannot be kept in the journal"), std::string::npos) << reported[0];
+    }
+    EXPECT_EQ(journal.keep({receipt("B")}).commit->wait(), std::nullopt);
+    EXPECT_EQ(kodes(journal.latest({})), std::vector<std::string>{"B"});
 }
 
 }  // namespace

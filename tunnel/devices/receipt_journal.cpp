@@ -8,6 +8,7 @@
 #include "tunnel/devices/journal_schema.h"
 #include "tunnel/devices/local_time_text.h"
 #include "tunnel/devices/sqlite_db.h"
+#include "tunnel/devices/utf8_path.h"
 
 namespace nt {
 namespace {
@@ -15,10 +16,6 @@ namespace {
 int64_t wall_clock_ms() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
-
-std::filesystem::path utf8_path(const std::string& path) {
-    return std::filesystem::path(std::u8string(path.begin(), path.end()));
 }
 
 bool exists(const std::string& path) {

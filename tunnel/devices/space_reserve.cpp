@@ -4,15 +4,9 @@
 #include <fstream>
 #include <vector>
 
+#include "tunnel/devices/utf8_path.h"
+
 namespace nt {
-namespace {
-
-// UTF-8 on every system (a plain std::string is the ANSI code page on Windows).
-std::filesystem::path utf8_path(const std::string& path) {
-    return std::filesystem::path(std::u8string(path.begin(), path.end()));
-}
-
-}  // namespace
 
 bool SpaceReserve::held() const noexcept {
     std::error_code ec;

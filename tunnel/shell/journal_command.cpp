@@ -12,6 +12,7 @@
 #include "tunnel/devices/journal_reader.h"
 #include "tunnel/devices/local_time_text.h"
 #include "tunnel/devices/receipt_journal.h"
+#include "tunnel/devices/utf8_path.h"
 #include "tunnel/shell/app_dir.h"
 #include "tunnel/shell/settings_dir.h"
 
@@ -134,7 +135,7 @@ nlohmann::json as_json(const JournalReceipt& r, const JournalCalendar& calendar)
 
 bool file_exists(const std::string& path) {
     std::error_code ec;
-    return std::filesystem::exists(std::filesystem::path(std::u8string(path.begin(), path.end())), ec);
+    return std::filesystem::exists(utf8_path(path), ec);
 }
 
 }  // namespace
