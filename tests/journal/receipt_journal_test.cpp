@@ -205,11 +205,16 @@ TEST(ReceiptJournal, PruneRemovesOldEndedRowsButNeverOnesInCare) {
     journal.change({old.ids[0], ReceiptState::Printed, "", std::nullopt});
     journal.change({old.ids[2], ReceiptState::AtSpooler, "", std::nullopt});
     place.now += kDay;
-    const auto recent = journal.keep({receipt("RECENT")});
+    const auto recent = journal.keep({receipt("RECENT", "KASIR", place.now)});
     journal.change({recent.ids[0], ReceiptState::Printed, "", std::nullopt});
     place.now += 30 * kDay - kDay / 2;  // the old rows are 30.5 days old, the recent one 29.5
     EXPECT_EQ(journal.prune(std::chrono::days(30)), 1u);
     EXPECT_EQ(kodes(journal.latest({})), (std::vector<std::string>{"RECENT", "OLD-AT-SPOOLER", "OLD-KEPT"}));
+    // The pruned receipt's bytes go with it.
+    SqliteDb db(place.path, SqliteDb::Mode::ReadOnly);
+    SqliteStatement bytes(db, "SELECT count(*) FROM receipt_bytes");
+    ASSERT_TRUE(bytes.step());
+    EXPECT_EQ(bytes.integer(0), 3);
 }
 
 void write_file(const std::string& path, const std::string& bytes) {

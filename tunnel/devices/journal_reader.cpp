@@ -33,8 +33,8 @@ JournalReceipt read_row(const SqliteStatement& row, bool with_bytes) {
 }
 
 std::string select_from(bool with_bytes) {
-    return std::string("SELECT ") + journal_schema::kColumns + (with_bytes ? journal_schema::kByteColumns : "") +
-           " FROM receipt";
+    return std::string("SELECT ") + journal_schema::kColumns +
+           (with_bytes ? journal_schema::kWithBytesFrom : journal_schema::kFrom);
 }
 
 std::vector<JournalReceipt> all_rows(SqliteStatement& statement, bool with_bytes) {
@@ -53,11 +53,13 @@ JournalReader::JournalReader(SqliteDb& db) : db_(db) {}
 JournalReader::~JournalReader() = default;
 
 std::vector<JournalReceipt> JournalReader::latest(const JournalQuery& query) {
-    std::string sql = select_from(query.with_bytes) + " WHERE received_ms >= ?1";
+    // Only the filters asked for: an unused one would still steer the query planner.
+    std::string sql = select_from(query.with_bytes) + " WHERE 1";
+    if (query.since_ms) sql += " AND received_ms >= ?1";
     if (query.state) sql += " AND state = ?2";
     sql += " ORDER BY id DESC LIMIT ?3";
     SqliteStatement statement(db_, sql);
-    statement.bind(1, query.since_ms.value_or(INT64_MIN));
+    if (query.since_ms) statement.bind(1, *query.since_ms);
     if (query.state) statement.bind(2, state_word(*query.state));
     statement.bind(3, query.latest ? static_cast<int64_t>(*query.latest) : int64_t{-1});  // -1: no limit
     return all_rows(statement, query.with_bytes);

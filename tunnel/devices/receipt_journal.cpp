@@ -295,23 +295,30 @@ JournalCommit::Outcome ReceiptJournal::commit(std::vector<Op>& ops) {
 
 void ReceiptJournal::apply(std::vector<Op>& ops) {
     SqliteStatement insert(*writer_db_,
-                           "INSERT INTO receipt (id, request_id, kode, template, printer, job_name, job, drawer_kick,"
-                           " received_ms, kept_ms, sent_ms, ended_ms, state, reason, spooler_job_id, reprint_of)"
-                           " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)");
+                           "INSERT INTO receipt (id, request_id, kode, template, printer, job_name, received_ms,"
+                           " kept_ms, sent_ms, ended_ms, state, reason, spooler_job_id, reprint_of)"
+                           " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)");
+    SqliteStatement insert_bytes(*writer_db_, "INSERT INTO receipt_bytes (id, job, drawer_kick) VALUES (?1, ?2, ?3)");
     SqliteStatement update(*writer_db_,
                            "UPDATE receipt SET state = ?2, reason = ?3, sent_ms = coalesce(?4, sent_ms),"
                            " ended_ms = ?5, spooler_job_id = coalesce(?6, spooler_job_id) WHERE id = ?1");
-    SqliteStatement prune(*writer_db_, "DELETE FROM receipt WHERE kept_ms < ?1 AND state NOT IN (?2, ?3)");
+    const std::string old_rows = " WHERE received_ms < ?1 AND state NOT IN (?2, ?3)";
+    SqliteStatement prune_bytes(*writer_db_,
+                                "DELETE FROM receipt_bytes WHERE id IN (SELECT id FROM receipt" + old_rows + ")");
+    SqliteStatement prune(*writer_db_, "DELETE FROM receipt" + old_rows);
     const int64_t now = options_.clock();
     for (Op& op : ops) {
         if (const auto* r = std::get_if<JournalReceipt>(&op.what)) {
             insert.bind(1, r->id).bind(2, r->request_id).bind(3, r->kode).bind(4, r->template_name);
-            insert.bind(5, r->printer).bind(6, r->job_name).bind_blob(7, r->job).bind_blob(8, r->drawer_kick);
+            insert.bind(5, r->printer).bind(6, r->job_name);
             insert.bind(9, r->received_ms).bind(10, r->kept_ms).bind(11, r->sent_ms).bind(12, r->ended_ms);
             insert.bind(13, state_word(r->state)).bind(14, r->reason).bind(15, r->spooler_job_id);
             insert.bind(16, r->reprint_of);
             insert.step();
             insert.reset();
+            insert_bytes.bind(1, r->id).bind_blob(2, r->job).bind_blob(3, r->drawer_kick);
+            insert_bytes.step();
+            insert_bytes.reset();
         } else if (const auto* c = std::get_if<JournalChange>(&op.what)) {
             update.bind(1, c->id).bind(2, state_word(c->state)).bind(3, c->reason);
             update.bind(4, c->state == ReceiptState::AtSpooler ? std::optional<int64_t>(now) : std::nullopt);
@@ -320,11 +327,13 @@ void ReceiptJournal::apply(std::vector<Op>& ops) {
             update.step();
             update.reset();
         } else {
-            prune.bind(1, std::get<int64_t>(op.what));
-            prune.bind(2, state_word(ReceiptState::Kept)).bind(3, state_word(ReceiptState::AtSpooler));
-            prune.step();
+            for (SqliteStatement* statement : {&prune_bytes, &prune}) {
+                statement->bind(1, std::get<int64_t>(op.what));
+                statement->bind(2, state_word(ReceiptState::Kept)).bind(3, state_word(ReceiptState::AtSpooler));
+                statement->step();
+                statement->reset();
+            }
             *op.pruned = static_cast<uint64_t>(writer_db_->changes());
-            prune.reset();
         }
     }
 }

@@ -101,7 +101,7 @@ public:
     // kept time are set here, the rest kept as given (a new receipt is Kept).
     Kept keep(std::vector<JournalReceipt> receipts);
     std::shared_ptr<JournalCommit> change(JournalChange change);
-    // Removes the ended receipts kept before `keep_for` ago; those in care
+    // Removes the ended receipts received before `keep_for` ago; those in care
     // stay whatever their age. Waits for its commit; returns how many went.
     uint64_t prune(std::chrono::milliseconds keep_for);
 
