@@ -102,7 +102,8 @@ public:
     Kept keep(std::vector<JournalReceipt> receipts);
     std::shared_ptr<JournalCommit> change(JournalChange change);
     // Removes the ended receipts received before `keep_for` ago; those in care
-    // stay whatever their age. Waits for its commit; returns how many went.
+    // stay whatever their age. Waits for its commit (so never call it from
+    // a `then`, which runs on the writer thread); returns how many went.
     uint64_t prune(std::chrono::milliseconds keep_for);
 
     std::vector<JournalReceipt> latest(const JournalQuery& query);
