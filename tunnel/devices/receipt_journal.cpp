@@ -53,7 +53,7 @@ void prepare(SqliteDb& db) {
     {
         SqliteStatement mode(db, "PRAGMA journal_mode = WAL");
         if (!mode.step() || mode.text(0) != "wal")
-            throw SqliteError(SQLITE_CANTOPEN, "cannot keep " + db.path() + " in WAL mode");
+            throw SqliteError(SQLITE_ERROR, "cannot keep " + db.path() + " in WAL mode (a network folder?)");
     }
     db.exec("PRAGMA synchronous = FULL");
     if (empty) {
