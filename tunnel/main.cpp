@@ -8,6 +8,7 @@
 
 #include "tunnel/shell/binary_streams.h"
 #include "tunnel/shell/headless_program.h"
+#include "tunnel/shell/journal_command.h"
 #include "tunnel/shell/program_main.h"
 #include "tunnel/shell/render_command.h"
 #include "tunnel/shell/tray_start.h"
@@ -18,6 +19,10 @@ int main(int argc, char** argv) {
         args.erase(args.begin());
         nt::use_binary_standard_streams();
         return nt::run_render_command(args, std::cout, std::cerr);
+    }
+    if (!args.empty() && args[0] == "journal") {
+        args.erase(args.begin());
+        return nt::run_journal_command(args, std::cout, std::cerr);
     }
     // The window's start goes to the tray program at once: it reads the
     // settings itself and tells a setting it cannot start with where a

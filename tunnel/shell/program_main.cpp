@@ -19,6 +19,7 @@ std::string program_usage() {
     std::string text =
         "usage: norvane_tunnel [--headless] [--key=value ...]  the station with its window (--headless: without)\n"
         "       norvane_tunnel render [OPTIONS] FILE           one job's printer bytes on standard output\n"
+        "       norvane_tunnel journal [OPTIONS]               the receipts kept, newest first (journal --help)\n"
         "       norvane_tunnel --help                          this text and the settings folder in use\n"
         "\n"
         "Settings: key=value lines of norvane_tunnel.ini in the settings folder, or --key=value here\n"
