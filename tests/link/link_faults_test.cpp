@@ -233,7 +233,8 @@ TEST_F(LinkFaults, AServerThatStopsReadingIsLeftAfterTwoUnansweredPings) {
 }
 
 // Each kind of wrong answer to the opening handshake fails that attempt
-// quietly; the next attempt comes and a proper answer links.
+// quietly; the next attempt comes, later each time, and a proper answer
+// links.
 TEST_F(LinkFaults, WrongHandshakeAnswersAreRefusedAndRetried) {
     const std::vector<std::function<std::string(const std::string& accept)>> answers = {
         [](const std::string&) { return "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"; },
@@ -256,7 +257,7 @@ TEST_F(LinkFaults, WrongHandshakeAnswersAreRefusedAndRetried) {
             ++refused;
         }
         return s.link();
-    }));
+    }, 300ms));
     EXPECT_EQ(refused, answers.size());
     // "LINKED#" was written last: the receive thread may hand it over only now.
     loop_.run_until_advancing([&] { return !view_.linked_texts.empty(); }, 100ms, 10s);

@@ -119,7 +119,7 @@ TEST(HeadlessStation, SaysOnceWhyAWssLinkCannotBeMade) {
     const std::string said = "its certificate is not trusted";
     ASSERT_TRUE(eventually([&] { return run.output().find(said) != std::string::npos; }, std::chrono::seconds(20)))
         << run.output();
-    // A dozen more attempts at one every 100 ms or so; none says it again.
+    // More attempts, each a little later than the one before; none says it again.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const std::string out = run.output();
     EXPECT_EQ(out.find(said), out.rfind(said)) << out;

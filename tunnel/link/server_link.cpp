@@ -6,6 +6,17 @@
 #include "tunnel/link/messages.h"
 
 namespace nt {
+namespace {
+
+// How long after the n-th attempt in a row that failed before the link was
+// up the next one starts: one tick after the first, then doubling, capped.
+std::chrono::milliseconds retry_delay(int failures_in_a_row) {
+    std::chrono::milliseconds delay = kDispatchInterval;
+    for (int n = 1; n < failures_in_a_row && delay < kRetryCap; ++n) delay *= 2;
+    return std::min(delay, kRetryCap);
+}
+
+}  // namespace
 
 ServerLink::ServerLink(EventLoop& loop, Transport& transport, LinkView& view, PrintHandler& printer,
                        LinkIdentity identity)
@@ -31,6 +42,7 @@ void ServerLink::start() {
 }
 
 void ServerLink::start_link() {
+    retry_at_ = std::chrono::milliseconds(0);
     watchdog_->start();
     connect_ticks_ = 0;
     state_ = LinkState::Connecting;
@@ -46,6 +58,7 @@ void ServerLink::start_link() {
 void ServerLink::show_link_state(bool connected) {
     if (connected) {
         state_ = LinkState::Connected;
+        failures_in_a_row_ = 0;
         shown_refusal_.clear();
         if (!shown_trouble_.empty()) {
             shown_trouble_.clear();
@@ -53,6 +66,14 @@ void ServerLink::show_link_state(bool connected) {
         }
     } else {
         if (state_ == LinkState::Disconnected) return;
+        // A server that refuses (a certificate, an HTTP answer, the port) is
+        // not hammered; a link that was up and dropped is made again at once.
+        if (state_ == LinkState::Connecting) {
+            ++failures_in_a_row_;
+            if (failures_in_a_row_ > 1) retry_at_ = loop_.now() + retry_delay(failures_in_a_row_);
+        } else {
+            failures_in_a_row_ = 0;
+        }
         state_ = LinkState::Disconnected;
         shared_.pending_pings = 0;
         // The next tick, at most 100 ms away, starts a new link.
@@ -84,7 +105,7 @@ void ServerLink::receive(std::string text) { inbox_.push_back(std::move(text)); 
 void ServerLink::text_received(std::string text) {
     ++received_count_;
     receive(std::move(text));
-    // Posted rather than run here: the receive thread waits for this hand-off
+    // Posted rather than run here: a receive thread may wait for this hand-off
     // and must not wait for a print. Several arrivals share one run.
     dispatch_soon();
 }
@@ -113,7 +134,7 @@ void ServerLink::reap_finished_links() {
 void ServerLink::dispatch_tick() {
     reap_finished_links();
     if (state_ == LinkState::Disconnected) {
-        start_link();
+        if (loop_.now() >= retry_at_) start_link();
         return;
     }
     if (shared_.pending_pings > 1) {

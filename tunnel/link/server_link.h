@@ -17,6 +17,9 @@ inline constexpr std::chrono::milliseconds kDispatchInterval{100};
 inline constexpr std::chrono::milliseconds kPingInterval{20000};
 inline constexpr std::chrono::milliseconds kWatchdogInterval{1000};
 inline constexpr int32_t kWatchdogTicks = 10;
+// Attempts that keep failing before the link is up wait twice as long each
+// time, from one dispatcher tick up to this.
+inline constexpr std::chrono::milliseconds kRetryCap{30000};
 
 // The program's link to the tunnel server: the link state and its display,
 // the current link, the Inbox, and the three timers (dispatcher, ping,
@@ -86,6 +89,10 @@ private:
     std::string print_payload_;
     LinkState state_ = LinkState::Disconnected;
     int32_t connect_ticks_ = 0;
+    // Attempts in a row that ended before the link was up, and the loop time
+    // before which the dispatcher starts no new one.
+    int failures_in_a_row_ = 0;
+    std::chrono::milliseconds retry_at_{0};
     bool notification_sound_ = true;
     bool dispatch_posted_ = false;
     bool started_ = false;
