@@ -246,6 +246,7 @@ TEST_F(LinkFaults, WrongHandshakeAnswersAreRefusedAndRetried) {
         [](const std::string&) { return "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n\r\n"; },
         [](const std::string&) { return "SSH-2.0-OpenSSH\r\n\r\n"; },
         [](const std::string&) { return "HTTP/1.1 101 Switching Protocols\r\nX-Filler: " + std::string(20000, 'x') + "\r\n\r\n"; },
+        [](const std::string& a) { return "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Accept: " + a + "\r\nSec-WebSocket-Extensions: permessage-deflate\r\n\r\n"; },
     };
     size_t refused = 0;
     ASSERT_TRUE(play([&](HandServer& s) {

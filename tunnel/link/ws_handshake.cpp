@@ -55,6 +55,9 @@ std::string build_handshake_request(const WsEndpoint& endpoint, std::string_view
 HandshakeVerdict judge_handshake_answer(std::string_view head, std::string_view key) {
     HandshakeVerdict verdict;
     std::optional<std::string_view> upgrade, accept;
+    // The request asks for no extension and no subprotocol, so an answer
+    // that names one speaks a protocol this client does not.
+    std::string unasked;
     bool connection_upgrade = false;  // over every Connection line: one field, split or not
     bool first = true;
     std::string status_line;
@@ -75,6 +78,10 @@ HandshakeVerdict judge_handshake_answer(std::string_view head, std::string_view 
         if (same_ignoring_case(name, "Connection")) connection_upgrade = connection_upgrade || has_token(value, "upgrade");
         else if (same_ignoring_case(name, "Upgrade")) upgrade = value;
         else if (same_ignoring_case(name, "Sec-WebSocket-Accept")) accept = value;
+        else if ((same_ignoring_case(name, "Sec-WebSocket-Extensions") ||
+                  same_ignoring_case(name, "Sec-WebSocket-Protocol")) &&
+                 !value.empty() && unasked.empty())
+            unasked = std::string(name) + " \"" + std::string(value.substr(0, 80)) + "\" that was not asked for";
         else if (same_ignoring_case(name, "Content-Length")) {
             size_t n = 0;
             auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
@@ -92,6 +99,8 @@ HandshakeVerdict judge_handshake_answer(std::string_view head, std::string_view 
         verdict.reason = "Upgrade header is not \"websocket\"";
     } else if (!accept || without_padding(*accept) != without_padding(ws_accept_for(key))) {
         verdict.reason = "Sec-WebSocket-Accept does not match the key";
+    } else if (!unasked.empty()) {
+        verdict.reason = unasked;
     } else {
         verdict.accepted = true;
     }

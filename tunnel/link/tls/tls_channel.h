@@ -61,6 +61,9 @@ public:
 private:
     // The session's socket reads and writes (defined beside the session code).
     struct SocketIo;
+    // What the server's certificate is checked for: the host, and use by a
+    // TLS server. The session reads it while it lives.
+    struct VerifyTargets;
 
     // Why the TLS call that returned result failed: the socket's error for a
     // failed read or write, else the library's reason.
@@ -69,6 +72,7 @@ private:
     const int fd_;
     const WsEndpoint endpoint_;  // its host must outlive the session: verification reads it
     const std::string ca_file_;
+    std::unique_ptr<VerifyTargets> verify_;
     gnutls_session_int* session_ = nullptr;
     std::mutex session_mutex_;
     std::atomic<bool> shut_{false};

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <gnutls/gnutls.h>
+#include <gnutls/x509.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -145,6 +146,15 @@ struct TlsChannel::SocketIo {
     }
 };
 
+struct TlsChannel::VerifyTargets {
+    explicit VerifyTargets(const std::string& host) {
+        targets[0] = {GNUTLS_DT_DNS_HOSTNAME, reinterpret_cast<unsigned char*>(const_cast<char*>(host.c_str())), 0};
+        targets[1] = {GNUTLS_DT_KEY_PURPOSE_OID,
+                      reinterpret_cast<unsigned char*>(const_cast<char*>(GNUTLS_KP_TLS_WWW_SERVER)), 0};
+    }
+    gnutls_typed_vdata_st targets[2];
+};
+
 TlsContext::TlsContext(const std::string& ca_file) : ca_file_(ca_file) {
     Credentials credentials;
     int rc = gnutls_certificate_allocate_credentials(&credentials.owned);
@@ -173,7 +183,8 @@ TlsContext::~TlsContext() {
 }
 
 TlsChannel::TlsChannel(int fd, const TlsContext& context, WsEndpoint endpoint)
-    : fd_(fd), endpoint_(std::move(endpoint)), ca_file_(context.ca_file()) {
+    : fd_(fd), endpoint_(std::move(endpoint)), ca_file_(context.ca_file()),
+      verify_(std::make_unique<VerifyTargets>(endpoint_.host)) {
     int rc = gnutls_init(&session_, GNUTLS_CLIENT | GNUTLS_NONBLOCK);
     if (rc == 0) rc = gnutls_priority_set(session_, context.priorities());
     if (rc == 0) rc = gnutls_credentials_set(session_, GNUTLS_CRD_CERTIFICATE, context.credentials());
@@ -191,8 +202,9 @@ TlsChannel::TlsChannel(int fd, const TlsContext& context, WsEndpoint endpoint)
         }
     }
     // The name or address is matched against the certificate's names
-    // (addresses against its IP address entries) during the handshake.
-    gnutls_session_set_verify_cert(session_, endpoint_.host.c_str(), 0);
+    // (addresses against its IP address entries) during the handshake, and
+    // a certificate whose key purposes leave out a TLS server is refused.
+    gnutls_session_set_verify_cert2(session_, verify_->targets, 2, 0);
     gnutls_transport_set_ptr(session_, this);
     gnutls_transport_set_vec_push_function(session_, SocketIo::push);
     gnutls_transport_set_pull_function(session_, SocketIo::pull);
