@@ -216,6 +216,34 @@ TEST_F(LinkFaults, AServerRestartedFiftyTimesInARowIsRejoinedEachTime) {
     EXPECT_TRUE(view_.errors.empty());
 }
 
+// While a receipt renders on the main thread, the server's ping frames are
+// still answered: the receive thread is not held by the requests behind it.
+TEST_F(LinkFaults, PingsAreAnsweredWhileALongReceiptRenders) {
+    std::atomic<bool> ponged{false};
+    bool answered_while_rendering = false;
+    printer_.on_print = [&](const std::string& document) {
+        if (document != "{\"n\":1}") return;
+        const auto give_up = std::chrono::steady_clock::now() + 10s;
+        while (!ponged && std::chrono::steady_clock::now() < give_up) std::this_thread::sleep_for(1ms);
+        answered_while_rendering = ponged;
+    };
+    ASSERT_TRUE(play([&](HandServer& s) {
+        if (!s.link()) return false;
+        s.raw().write(text_frame(print_request(1)) + text_frame(print_request(2)) +
+                      server_frame(0x9, "are-you-there", 13));
+        int acknowledgements = 0;
+        while (acknowledgements < 2 || !ponged) {
+            const auto text = s.next_text();
+            if (!text) return false;
+            if (*text == "CETAK_NOTA_SUKSES") ++acknowledgements;
+            if (*text == "are-you-there") ponged = true;  // the pong carries the ping's data
+        }
+        return true;
+    }));
+    EXPECT_TRUE(answered_while_rendering);
+    EXPECT_EQ(printer_.documents, documents(1, 2));
+}
+
 // Half-open: the server neither reads nor answers, but keeps the connection.
 // Two unanswered pings drop the link and the station connects afresh.
 TEST_F(LinkFaults, AServerThatStopsReadingIsLeftAfterTwoUnansweredPings) {

@@ -346,6 +346,30 @@ TEST_F(ServerLinkTest, TheAcknowledgementWaitsForThePrintPathToKeepTheReceipt) {
     EXPECT_EQ(peer->sent(), (std::vector<std::string>{"CETAK_NOTA_SUKSES", "CETAK_NOTA_SUKSES"}));
 }
 
+// A receipt that takes long to render does not hold the receive thread:
+// a "PONG" behind a later request is still taken while it renders.
+TEST_F(ServerLinkTest, APongIsTakenWhileALongReceiptRenders) {
+    auto peer = connected_link();
+    loop_.advance(20000ms - loop_.now());  // first ping tick
+    ASSERT_TRUE(peer->wait_sent(1));
+    ASSERT_TRUE(until([&] { return link_->pending_pings() == 1; }));
+    bool pong_taken_while_rendering = false;
+    printer_.on_print = [&](const std::string& document) {
+        if (document != "{\"nota\":1}") return;
+        peer->server_send(kRequest2);
+        peer->server_send("PONG");
+        const auto give_up = std::chrono::steady_clock::now() + 5s;
+        while (link_->pending_pings() != 0 && std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(1ms);
+        pong_taken_while_rendering = link_->pending_pings() == 0;
+    };
+    server_says(*peer, kRequest1);
+    EXPECT_TRUE(pong_taken_while_rendering);
+    ASSERT_TRUE(until([&] { return printer_.documents.size() == 2; }));
+    EXPECT_EQ(printer_.documents, (std::vector<std::string>{"{\"nota\":1}", "{\"nota\":2}"}));
+    EXPECT_EQ(link_->state(), LinkState::Connected);
+}
+
 TEST_F(ServerLinkTest, TwoPrintRequestsInOneTickAreBothAcknowledgedAndPrinted) {
     auto peer = connected_link();
     server_says(*peer, kRequest1);

@@ -102,12 +102,15 @@ void ServerLink::link_closed(TSimpleChat& link) {
 
 void ServerLink::receive(std::string text) { inbox_.push_back(std::move(text)); }
 
-void ServerLink::text_received(std::string text) {
+void ServerLink::text_received(std::string text, bool receive_thread_waits) {
     ++received_count_;
     receive(std::move(text));
-    // Posted rather than run here: a receive thread may wait for this hand-off
-    // and must not wait for a print. Several arrivals share one run.
-    dispatch_soon();
+    // Acted on before anything the link posts after it (its closing, above
+    // all: a "LINKED#" just before a hang-up still brings the link up). A
+    // receive thread that waits for this hand-off must not wait for a print:
+    // then it is posted, and several arrivals share one run.
+    if (receive_thread_waits) dispatch_soon();
+    else dispatch_tick();
 }
 
 void ServerLink::dispatch_soon() {

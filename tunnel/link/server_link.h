@@ -72,7 +72,7 @@ private:
     void link_closed(TSimpleChat& link) override;
     // A text from the server is handled at once instead of on the next tick:
     // the acknowledgement leaves milliseconds after the request came.
-    void text_received(std::string text) override;
+    void text_received(std::string text, bool receive_thread_waits) override;
     void dispatch_soon();
     // Acts on one Inbox text; false when the tick must end.
     bool handle(const std::string& text);

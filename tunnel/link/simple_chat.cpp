@@ -79,11 +79,29 @@ void TSimpleChat::on_text(std::string text) {
         shared_.pending_pings = 0;
         break;
     case LinkText::ToInbox:
-        // Waits until the main thread has taken it; later messages wait in
-        // the connection meanwhile.
-        loop_.post_and_wait([this, &text] { owner_.text_received(std::move(text)); });
+        hand_over(std::move(text));
         break;
     }
+}
+
+void TSimpleChat::hand_over(std::string text) {
+    // While the main thread renders a large receipt this thread goes on
+    // reading, so the server's pings are answered and its "PONG" is taken;
+    // the texts wait for the main thread in order. Past kHandOffBytes
+    // waiting it waits too, and a flood stays in the connection.
+    const size_t size = text.size();
+    const size_t waiting = shared_.handed_bytes;
+    if (waiting > 0 && waiting + size > kHandOffBytes) {
+        loop_.post_and_wait([this, &text] { owner_.text_received(std::move(text), true); });
+        return;
+    }
+    shared_.handed_bytes += size;
+    // The owner and the shared state outlive the link; the link may be gone
+    // when the task runs.
+    loop_.post([&shared = shared_, &owner = owner_, size, text = std::move(text)]() mutable {
+        shared.handed_bytes -= size;
+        owner.text_received(std::move(text), false);
+    });
 }
 
 void TSimpleChat::on_closed() {

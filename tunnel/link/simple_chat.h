@@ -18,7 +18,13 @@ class TSimpleChat;
 struct LinkShared {
     Outbox outbox;
     std::atomic<int32_t> pending_pings{0};  // "PING" texts sent since the last "PONG"
+    // Bytes of server texts handed to the main thread and not yet taken.
+    std::atomic<size_t> handed_bytes{0};
 };
+
+// How much of the server's texts may wait for a busy main thread before a
+// receive thread waits as well (and further texts wait in the connection).
+inline constexpr size_t kHandOffBytes = size_t{16} << 20;
 
 // What the login message is made of; copied into each link at its start.
 struct LinkIdentity {
@@ -33,8 +39,9 @@ public:
     virtual ~LinkOwner() = default;
     // The link's connection failed or closed; at most once per link.
     virtual void link_closed(TSimpleChat& link) = 0;
-    // A server text for the dispatcher.
-    virtual void text_received(std::string text) = 0;
+    // A server text for the dispatcher. receive_thread_waits: the receive
+    // thread waits for this call, so it must not wait for a print as well.
+    virtual void text_received(std::string text, bool receive_thread_waits) = 0;
 };
 
 // One connection attempt: its thread connects and then runs the send loop
@@ -67,6 +74,7 @@ public:
 private:
     void run();
     void on_text(std::string text);
+    void hand_over(std::string text);
     void on_closed();
     void report_closed();  // closed handling on the main thread, waiting for it
 
