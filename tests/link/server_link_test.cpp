@@ -2,6 +2,7 @@
 // in-memory server. Real threads run the links; each wait is bounded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "fake_transport.h"
@@ -55,10 +56,16 @@ protected:
         return peer;
     }
 
-    // Moves the clock a tick at a time until the next attempt starts; its time.
+    size_t attempts_shown() const {
+        return static_cast<size_t>(std::count(view_.states.begin(), view_.states.end(), LinkState::Connecting));
+    }
+
+    // Moves the clock a tick at a time until the next attempt starts; its
+    // time. Counted as shown: an attempt may fail within the tick.
     std::chrono::milliseconds next_attempt() {
-        for (int i = 0; i < 1000 && link_->state() != LinkState::Connecting; ++i) loop_.advance(100ms);
-        EXPECT_EQ(link_->state(), LinkState::Connecting);
+        const size_t before = attempts_shown();
+        for (int i = 0; i < 1000 && attempts_shown() == before; ++i) loop_.advance(100ms);
+        EXPECT_EQ(attempts_shown(), before + 1);
         return loop_.now();
     }
 
