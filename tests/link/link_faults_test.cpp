@@ -53,8 +53,10 @@ public:
     RawServer& raw() { return raw_; }
 
     // Accepts the next attempt and reads its request; the key, "" on timeout.
+    // The attempt is being opened until opened().
     std::string accept_request() {
         if (!raw_.accept()) return "";
+        opening_ = true;
         const std::string head = raw_.read_head();
         const std::string name = "Sec-WebSocket-Key: ";
         const size_t at = head.find(name);
@@ -65,6 +67,10 @@ public:
     bool link() {
         const std::string key = accept_request();
         if (key.empty()) return false;
+        struct Opened {
+            HandServer& server;
+            ~Opened() { server.opened(); }
+        } opened{*this};
         raw_.write("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                    "Sec-WebSocket-Accept: " + ws_accept_for(key) + "\r\n\r\n" + text_frame("SUKSES#KONEKSI"));
         const auto login = next_text();
@@ -113,8 +119,14 @@ public:
         return true;
     }
 
+    // From taking an attempt until the server is done with its opening
+    // (in link(): once "LINKED#" is written).
+    bool opening() const { return opening_; }
+    void opened() { opening_ = false; }
+
 private:
     RawServer raw_;
+    std::atomic<bool> opening_{false};
 };
 
 class LinkFaults : public ::testing::Test {
@@ -137,7 +149,16 @@ protected:
             ok = script(server_);
             done = true;
         });
-        loop_.run_until_advancing([&] { return done.load(); }, virtual_step, 60s);
+        // The clock stands still while the server opens a link: however slow
+        // the machine, the connect watchdog does not end a handshake that is
+        // under way.
+        const auto give_up = std::chrono::steady_clock::now() + 60s;
+        while (!done && std::chrono::steady_clock::now() < give_up) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(give_up - std::chrono::steady_clock::now());
+            if (server_.opening()) loop_.run_until([&] { return done || !server_.opening(); }, left);
+            else loop_.run_until_advancing([&] { return done || server_.opening(); }, virtual_step, left);
+        }
         server.join();
         loop_.run_posted();
         return ok;
@@ -283,10 +304,11 @@ TEST_F(LinkFaults, WrongHandshakeAnswersAreRefusedAndRetried) {
             if (key.empty()) return false;
             s.raw().write(answer(ws_accept_for(key)));
             if (!s.raw().client_hung_up()) return false;
+            s.opened();
             ++refused;
         }
         return s.link();
-    }, 300ms));
+    }, 1000ms));
     EXPECT_EQ(refused, answers.size());
     // "LINKED#" was written last: the receive thread may hand it over only now.
     loop_.run_until_advancing([&] { return !view_.linked_texts.empty(); }, 100ms, 10s);
