@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "tunnel/link/transport.h"
+#include "tunnel/link/transport/transport.h"
 
 namespace nt::test {
 

@@ -12,10 +12,10 @@
 
 #include "loopback.h"
 #include "recording_view.h"
-#include "tunnel/link/manual_event_loop.h"
-#include "tunnel/link/server_link.h"
-#include "tunnel/link/ws_client.h"
-#include "tunnel/link/ws_handshake.h"
+#include "tests/support/manual_event_loop.h"
+#include "tunnel/link/protocol/server_link.h"
+#include "tunnel/link/transport/ws_client.h"
+#include "tunnel/link/transport/ws_handshake.h"
 
 using namespace nt;
 using namespace nt::test;

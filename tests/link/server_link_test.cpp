@@ -7,9 +7,9 @@
 
 #include "fake_transport.h"
 #include "recording_view.h"
-#include "tunnel/link/manual_event_loop.h"
-#include "tunnel/link/messages.h"
-#include "tunnel/link/server_link.h"
+#include "tests/support/manual_event_loop.h"
+#include "tunnel/link/protocol/messages.h"
+#include "tunnel/link/protocol/server_link.h"
 
 using namespace nt;
 using namespace nt::test;

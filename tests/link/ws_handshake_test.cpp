@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tunnel/link/ws_handshake.h"
-#include "tunnel/link/ws_url.h"
+#include "tunnel/link/transport/ws_handshake.h"
+#include "tunnel/link/transport/ws_url.h"
 
 using namespace nt;
 

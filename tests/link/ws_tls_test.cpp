@@ -9,8 +9,8 @@
 
 #include "loopback.h"
 #include "test_certificates.h"
-#include "tunnel/link/tls/tls_channel.h"
-#include "tunnel/link/ws_client.h"
+#include "tunnel/link/transport/gnutls_tls_channel.h"
+#include "tunnel/link/transport/ws_client.h"
 #include "ws_peer_process.h"
 
 using namespace nt;

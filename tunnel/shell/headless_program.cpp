@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "tunnel/common/visible_text.h"
-#include "tunnel/link/poll_event_loop.h"
+#include "tunnel/link/loop/poll_event_loop.h"
 #include "tunnel/shell/program_options.h"
 #include "tunnel/shell/station.h"
 #include "tunnel/shell/logged_view.h"

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "tunnel/link/windows/win32/win32_event_loop.h"
+#include "tunnel/link/loop/win32/win32_event_loop.h"
 #include "tunnel/shell/main_window_actions.h"
 #include "tunnel/shell/logged_view.h"
 #include "tunnel/shell/station.h"
