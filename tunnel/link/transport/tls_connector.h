@@ -9,7 +9,7 @@
 namespace nt {
 
 // TLS for wss:// links under one server's trust settings, one per
-// platform's TLS library (tls/).
+// platform's TLS library (gnutls_, schannel_).
 class TlsConnector {
 public:
     virtual ~TlsConnector() = default;
