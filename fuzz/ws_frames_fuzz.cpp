@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "tunnel/link/ws_connection.h"
+#include "tunnel/link/transport/ws_connection.h"
 
 namespace {
 

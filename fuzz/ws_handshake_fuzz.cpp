@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "tunnel/link/ws_handshake.h"
+#include "tunnel/link/transport/ws_handshake.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view head(reinterpret_cast<const char*>(data), size);

@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <string>
 
-#include "tunnel/link/qt/qt_event_loop.h"
-#include "tunnel/link/server_link.h"
-#include "tunnel/link/ws_client.h"
+#include "tunnel/link/loop/qt/qt_event_loop.h"
+#include "tunnel/link/protocol/server_link.h"
+#include "tunnel/link/transport/ws_client.h"
 
 namespace {
 

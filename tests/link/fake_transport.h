@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "tunnel/link/transport.h"
+#include "tunnel/link/transport/transport.h"
 
 namespace nt::test {
 
@@ -136,15 +136,17 @@ public:
         std::lock_guard lock(mutex_);
         ++attempts_;
         if (refuse_ && !untrusted_.empty()) throw ServerTrustError(untrusted_);
-        if (refuse_) throw std::runtime_error("connection refused");
+        if (refuse_) throw std::runtime_error(refused_);
         peers_.push_back(std::make_shared<FakePeer>());
         return std::make_unique<FakeConnection>(peers_.back());
     }
-    // untrusted: refused as a server whose certificate does not verify, with this message.
-    void refuse(bool on, std::string untrusted = "") {
+    // untrusted: refused as a server whose certificate does not verify, with
+    // this message; else an ordinary failure saying `refused`.
+    void refuse(bool on, std::string untrusted = "", std::string refused = "connection refused") {
         std::lock_guard lock(mutex_);
         refuse_ = on;
         untrusted_ = std::move(untrusted);
+        refused_ = std::move(refused);
     }
     int attempts() const {
         std::lock_guard lock(mutex_);
@@ -164,6 +166,7 @@ private:
     int attempts_ = 0;
     bool refuse_ = false;
     std::string untrusted_;
+    std::string refused_;
     std::vector<std::shared_ptr<FakePeer>> peers_;
 };
 

@@ -12,10 +12,10 @@
 
 #include "loopback.h"
 #include "recording_view.h"
-#include "tunnel/link/manual_event_loop.h"
-#include "tunnel/link/server_link.h"
-#include "tunnel/link/ws_client.h"
-#include "tunnel/link/ws_handshake.h"
+#include "tests/support/manual_event_loop.h"
+#include "tunnel/link/protocol/server_link.h"
+#include "tunnel/link/transport/ws_client.h"
+#include "tunnel/link/transport/ws_handshake.h"
 
 using namespace nt;
 using namespace nt::test;
@@ -53,8 +53,10 @@ public:
     RawServer& raw() { return raw_; }
 
     // Accepts the next attempt and reads its request; the key, "" on timeout.
+    // The attempt is being opened until opened().
     std::string accept_request() {
         if (!raw_.accept()) return "";
+        opening_ = true;
         const std::string head = raw_.read_head();
         const std::string name = "Sec-WebSocket-Key: ";
         const size_t at = head.find(name);
@@ -65,6 +67,10 @@ public:
     bool link() {
         const std::string key = accept_request();
         if (key.empty()) return false;
+        struct Opened {
+            HandServer& server;
+            ~Opened() { server.opened(); }
+        } opened{*this};
         raw_.write("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                    "Sec-WebSocket-Accept: " + ws_accept_for(key) + "\r\n\r\n" + text_frame("SUKSES#KONEKSI"));
         const auto login = next_text();
@@ -113,8 +119,14 @@ public:
         return true;
     }
 
+    // From taking an attempt until the server is done with its opening
+    // (in link(): once "LINKED#" is written).
+    bool opening() const { return opening_; }
+    void opened() { opening_ = false; }
+
 private:
     RawServer raw_;
+    std::atomic<bool> opening_{false};
 };
 
 class LinkFaults : public ::testing::Test {
@@ -137,7 +149,16 @@ protected:
             ok = script(server_);
             done = true;
         });
-        loop_.run_until_advancing([&] { return done.load(); }, virtual_step, 60s);
+        // The clock stands still while the server opens a link: however slow
+        // the machine, the connect watchdog does not end a handshake that is
+        // under way.
+        const auto give_up = std::chrono::steady_clock::now() + 60s;
+        while (!done && std::chrono::steady_clock::now() < give_up) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(give_up - std::chrono::steady_clock::now());
+            if (server_.opening()) loop_.run_until([&] { return done || !server_.opening(); }, left);
+            else loop_.run_until_advancing([&] { return done || server_.opening(); }, virtual_step, left);
+        }
         server.join();
         loop_.run_posted();
         return ok;
@@ -216,6 +237,34 @@ TEST_F(LinkFaults, AServerRestartedFiftyTimesInARowIsRejoinedEachTime) {
     EXPECT_TRUE(view_.errors.empty());
 }
 
+// While a receipt renders on the main thread, the server's ping frames are
+// still answered: the receive thread is not held by the requests behind it.
+TEST_F(LinkFaults, PingsAreAnsweredWhileALongReceiptRenders) {
+    std::atomic<bool> ponged{false};
+    bool answered_while_rendering = false;
+    printer_.on_print = [&](const std::string& document) {
+        if (document != "{\"n\":1}") return;
+        const auto give_up = std::chrono::steady_clock::now() + 10s;
+        while (!ponged && std::chrono::steady_clock::now() < give_up) std::this_thread::sleep_for(1ms);
+        answered_while_rendering = ponged;
+    };
+    ASSERT_TRUE(play([&](HandServer& s) {
+        if (!s.link()) return false;
+        s.raw().write(text_frame(print_request(1)) + text_frame(print_request(2)) +
+                      server_frame(0x9, "are-you-there", 13));
+        int acknowledgements = 0;
+        while (acknowledgements < 2 || !ponged) {
+            const auto text = s.next_text();
+            if (!text) return false;
+            if (*text == "CETAK_NOTA_SUKSES") ++acknowledgements;
+            if (*text == "are-you-there") ponged = true;  // the pong carries the ping's data
+        }
+        return true;
+    }));
+    EXPECT_TRUE(answered_while_rendering);
+    EXPECT_EQ(printer_.documents, documents(1, 2));
+}
+
 // Half-open: the server neither reads nor answers, but keeps the connection.
 // Two unanswered pings drop the link and the station connects afresh.
 TEST_F(LinkFaults, AServerThatStopsReadingIsLeftAfterTwoUnansweredPings) {
@@ -233,7 +282,8 @@ TEST_F(LinkFaults, AServerThatStopsReadingIsLeftAfterTwoUnansweredPings) {
 }
 
 // Each kind of wrong answer to the opening handshake fails that attempt
-// quietly; the next attempt comes and a proper answer links.
+// quietly; the next attempt comes, later each time, and a proper answer
+// links.
 TEST_F(LinkFaults, WrongHandshakeAnswersAreRefusedAndRetried) {
     const std::vector<std::function<std::string(const std::string& accept)>> answers = {
         [](const std::string&) { return "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"; },
@@ -245,6 +295,7 @@ TEST_F(LinkFaults, WrongHandshakeAnswersAreRefusedAndRetried) {
         [](const std::string&) { return "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n\r\n"; },
         [](const std::string&) { return "SSH-2.0-OpenSSH\r\n\r\n"; },
         [](const std::string&) { return "HTTP/1.1 101 Switching Protocols\r\nX-Filler: " + std::string(20000, 'x') + "\r\n\r\n"; },
+        [](const std::string& a) { return "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Accept: " + a + "\r\nSec-WebSocket-Extensions: permessage-deflate\r\n\r\n"; },
     };
     size_t refused = 0;
     ASSERT_TRUE(play([&](HandServer& s) {
@@ -253,10 +304,11 @@ TEST_F(LinkFaults, WrongHandshakeAnswersAreRefusedAndRetried) {
             if (key.empty()) return false;
             s.raw().write(answer(ws_accept_for(key)));
             if (!s.raw().client_hung_up()) return false;
+            s.opened();
             ++refused;
         }
         return s.link();
-    }));
+    }, 1000ms));
     EXPECT_EQ(refused, answers.size());
     // "LINKED#" was written last: the receive thread may hand it over only now.
     loop_.run_until_advancing([&] { return !view_.linked_texts.empty(); }, 100ms, 10s);

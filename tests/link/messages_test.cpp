@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tunnel/link/messages.h"
+#include "tunnel/link/protocol/messages.h"
 #include "tunnel/receipt/template_names.h"
 
 using namespace nt;

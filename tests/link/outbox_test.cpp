@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "tunnel/link/outbox.h"
+#include "tunnel/link/protocol/outbox.h"
 
 using namespace nt;
 using namespace std::chrono_literals;

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <thread>
 
-#include "tunnel/link/poll_event_loop.h"
+#include "tunnel/link/loop/poll_event_loop.h"
 
 #ifndef _WIN32
 #include <unistd.h>

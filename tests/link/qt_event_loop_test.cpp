@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "recording_view.h"
-#include "tunnel/link/qt/qt_event_loop.h"
-#include "tunnel/link/server_link.h"
-#include "tunnel/link/ws_client.h"
+#include "tunnel/link/loop/qt/qt_event_loop.h"
+#include "tunnel/link/protocol/server_link.h"
+#include "tunnel/link/transport/ws_client.h"
 #include "ws_peer_process.h"
 
 using namespace nt;

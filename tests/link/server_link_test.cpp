@@ -2,13 +2,14 @@
 // in-memory server. Real threads run the links; each wait is bounded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "fake_transport.h"
 #include "recording_view.h"
-#include "tunnel/link/manual_event_loop.h"
-#include "tunnel/link/messages.h"
-#include "tunnel/link/server_link.h"
+#include "tests/support/manual_event_loop.h"
+#include "tunnel/link/protocol/messages.h"
+#include "tunnel/link/protocol/server_link.h"
 
 using namespace nt;
 using namespace nt::test;
@@ -52,6 +53,38 @@ protected:
         server_says(*peer, "LINKED#Toko Maju");
         loop_.advance(100ms);
         EXPECT_EQ(link_->state(), LinkState::Connected);
+        return peer;
+    }
+
+    size_t attempts_shown() const {
+        return static_cast<size_t>(std::count(view_.states.begin(), view_.states.end(), LinkState::Connecting));
+    }
+
+    // Moves the clock a tick at a time until the next attempt starts; its
+    // time. Counted as shown: an attempt may fail within the tick.
+    std::chrono::milliseconds next_attempt() {
+        const size_t before = attempts_shown();
+        for (int i = 0; i < 1000 && attempts_shown() == before; ++i) loop_.advance(100ms);
+        EXPECT_EQ(attempts_shown(), before + 1);
+        return loop_.now();
+    }
+
+    // The next attempt, which fails; when it started.
+    std::chrono::milliseconds next_failed_attempt() {
+        const auto at = next_attempt();
+        EXPECT_TRUE(until([&] { return link_->state() == LinkState::Disconnected; }));
+        return at;
+    }
+
+    // The next attempt gets through and the server links it.
+    std::shared_ptr<FakePeer> next_link_up() {
+        const size_t before = transport_.peer_count();
+        next_attempt();
+        EXPECT_TRUE(until([&] { return transport_.peer_count() > before; }));
+        auto peer = transport_.peer(before);
+        if (!peer) return peer;
+        server_says(*peer, "LINKED#Toko Maju");
+        EXPECT_TRUE(until([&] { return link_->state() == LinkState::Connected; }));
         return peer;
     }
 
@@ -211,11 +244,10 @@ TEST_F(ServerLinkTest, ServerClosingLeadsToANewLinkOnTheNextTick) {
 
 // No message to close; why it fails is said beside the state, once, and
 // that it works again when a link gets through.
-TEST_F(ServerLinkTest, RefusedConnectionsAreRetriedEveryTickWithoutAMessage) {
+TEST_F(ServerLinkTest, RefusedConnectionsAreRetriedWithoutAMessage) {
     transport_.refuse(true);
     for (int i = 1; i <= 4; ++i) {
-        loop_.advance(100ms);
-        ASSERT_TRUE(until([&] { return link_->state() == LinkState::Disconnected; }));
+        next_failed_attempt();
         EXPECT_EQ(transport_.attempts(), i);
     }
     EXPECT_TRUE(view_.errors.empty());
@@ -224,30 +256,66 @@ TEST_F(ServerLinkTest, RefusedConnectionsAreRetriedEveryTickWithoutAMessage) {
     EXPECT_EQ(view_.troubles, std::vector<std::string>{"connection refused"});
 
     transport_.refuse(false);
-    connected_link();
+    next_link_up();
     EXPECT_EQ(view_.troubles, (std::vector<std::string>{"connection refused", ""}));
 }
 
-TEST_F(ServerLinkTest, CertificateRefusalIsRetriedEveryTickAndSaidOnceUntilALinkGetsThrough) {
+TEST_F(ServerLinkTest, CertificateRefusalIsSaidOnceUntilALinkGetsThrough) {
     const std::string why = "tunnel server t:443: its certificate is not trusted: certificate has expired";
-    auto refused_attempts = [&](int from, int to) {
-        for (int i = from; i <= to; ++i) {
-            loop_.advance(100ms);
-            ASSERT_TRUE(until([&] { return link_->state() == LinkState::Disconnected && transport_.attempts() == i; }));
-        }
-    };
     transport_.refuse(true, why);
-    refused_attempts(1, 4);
+    for (int i = 1; i <= 4; ++i) next_failed_attempt();
+    EXPECT_EQ(transport_.attempts(), 4);
     EXPECT_EQ(view_.errors, std::vector{why});
     EXPECT_EQ(view_.states.size(), 8u);  // Connecting, Disconnected, four times
 
     transport_.refuse(false);
-    auto peer = connected_link();
+    auto peer = next_link_up();
+    ASSERT_TRUE(peer);
     transport_.refuse(true, why);
     peer->server_close();
     ASSERT_TRUE(until([&] { return link_->state() == LinkState::Disconnected; }));
-    refused_attempts(6, 7);
+    next_failed_attempt();
+    next_failed_attempt();
+    EXPECT_EQ(transport_.attempts(), 7);
     EXPECT_EQ(view_.errors, (std::vector{why, why}));  // said again after a link got through
+}
+
+// A server that keeps refusing before the link is up, in each way it can,
+// is tried again one tick after the first failure, then twice as late each
+// time up to 30 s. A link that comes up and drops is made again at once.
+class ServerLinkBackOff : public ServerLinkTest, public ::testing::WithParamInterface<int> {
+protected:
+    void refuse() {
+        switch (GetParam()) {
+        case 0: transport_.refuse(true); break;
+        case 1: transport_.refuse(true, "tunnel server t:443: its certificate is not trusted"); break;
+        default: transport_.refuse(true, "", "tunnel server t:9002: handshake refused: server answered 403 Forbidden instead of 101");
+        }
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(RefusedConnectionCertificateOrHttpAnswer, ServerLinkBackOff, ::testing::Values(0, 1, 2));
+
+TEST_P(ServerLinkBackOff, AttemptsThatKeepFailingWaitTwiceAsLongUpToThirtySeconds) {
+    refuse();
+    std::vector<std::chrono::milliseconds> at;
+    for (int i = 0; i < 11; ++i) at.push_back(next_failed_attempt());
+    EXPECT_EQ(at, (std::vector<std::chrono::milliseconds>{100ms, 200ms, 400ms, 800ms, 1600ms, 3200ms, 6400ms,
+                                                          12800ms, 25600ms, 51200ms, 81200ms}));
+
+    transport_.refuse(false);
+    auto peer = next_link_up();
+    ASSERT_TRUE(peer);
+    EXPECT_EQ(loop_.now(), 111200ms);
+
+    // Up and dropped: at once, and the count of failures begins afresh.
+    refuse();
+    peer->server_close();
+    ASSERT_TRUE(until([&] { return link_->state() == LinkState::Disconnected; }));
+    const auto dropped = loop_.now();
+    std::vector<std::chrono::milliseconds> after;
+    for (int i = 0; i < 3; ++i) after.push_back(next_failed_attempt() - dropped);
+    EXPECT_EQ(after, (std::vector<std::chrono::milliseconds>{100ms, 200ms, 400ms}));
 }
 
 TEST_F(ServerLinkTest, ARequestIsAcknowledgedAndPrintedAsItArrivesWithoutATick) {
@@ -283,6 +351,30 @@ TEST_F(ServerLinkTest, TheAcknowledgementWaitsForThePrintPathToKeepTheReceipt) {
     printer_.held[1]();
     ASSERT_TRUE(peer->wait_sent(2));
     EXPECT_EQ(peer->sent(), (std::vector<std::string>{"CETAK_NOTA_SUKSES", "CETAK_NOTA_SUKSES"}));
+}
+
+// A receipt that takes long to render does not hold the receive thread:
+// a "PONG" behind a later request is still taken while it renders.
+TEST_F(ServerLinkTest, APongIsTakenWhileALongReceiptRenders) {
+    auto peer = connected_link();
+    loop_.advance(20000ms - loop_.now());  // first ping tick
+    ASSERT_TRUE(peer->wait_sent(1));
+    ASSERT_TRUE(until([&] { return link_->pending_pings() == 1; }));
+    bool pong_taken_while_rendering = false;
+    printer_.on_print = [&](const std::string& document) {
+        if (document != "{\"nota\":1}") return;
+        peer->server_send(kRequest2);
+        peer->server_send("PONG");
+        const auto give_up = std::chrono::steady_clock::now() + 5s;
+        while (link_->pending_pings() != 0 && std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(1ms);
+        pong_taken_while_rendering = link_->pending_pings() == 0;
+    };
+    server_says(*peer, kRequest1);
+    EXPECT_TRUE(pong_taken_while_rendering);
+    ASSERT_TRUE(until([&] { return printer_.documents.size() == 2; }));
+    EXPECT_EQ(printer_.documents, (std::vector<std::string>{"{\"nota\":1}", "{\"nota\":2}"}));
+    EXPECT_EQ(link_->state(), LinkState::Connected);
 }
 
 TEST_F(ServerLinkTest, TwoPrintRequestsInOneTickAreBothAcknowledgedAndPrinted) {

@@ -42,16 +42,17 @@ public:
     };
 
     // A server certificate from an authority made above, for alt_names
-    // ("IP:127.0.0.1,DNS:localhost"), valid from `from` to `to` days from now.
+    // ("IP:127.0.0.1,DNS:localhost"), valid from `from` to `to` days from now,
+    // for the key purpose `purpose` (an OID).
     Server server(const std::string& name, const std::string& authority, const std::string& alt_names, long from = -1,
-                  long to = 30) {
+                  long to = 30, const char* purpose = GNUTLS_KP_TLS_WWW_SERVER) {
         const Issuer& issuer = issuers_.at(authority);
         Key key = new_key();
         Cert cert = new_cert();
         gnutls_x509_crt_t c = cert.get();
         describe(c, name, key.get(), from, to);
         check(gnutls_x509_crt_set_basic_constraints(c, 0, -1), "CA:FALSE");
-        check(gnutls_x509_crt_set_key_purpose_oid(c, GNUTLS_KP_TLS_WWW_SERVER, 0), "serverAuth");
+        check(gnutls_x509_crt_set_key_purpose_oid(c, purpose, 0), purpose);
         add_alt_names(c, alt_names);
         sign(c, issuer.cert.get(), issuer.key.get());
         Server files{dir_ / (name + ".pem"), dir_ / (name + ".key")};

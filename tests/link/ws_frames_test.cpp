@@ -8,7 +8,7 @@
 #include <mutex>
 #include <optional>
 
-#include "tunnel/link/ws_connection.h"
+#include "tunnel/link/transport/ws_connection.h"
 
 using namespace nt;
 using namespace std::chrono_literals;

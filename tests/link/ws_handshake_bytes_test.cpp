@@ -5,8 +5,8 @@
 #include <regex>
 
 #include "loopback.h"
-#include "tunnel/link/ws_client.h"
-#include "tunnel/link/ws_handshake.h"
+#include "tunnel/link/transport/ws_client.h"
+#include "tunnel/link/transport/ws_handshake.h"
 
 using namespace nt;
 using namespace nt::test;

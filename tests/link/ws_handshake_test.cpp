@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tunnel/link/ws_handshake.h"
-#include "tunnel/link/ws_url.h"
+#include "tunnel/link/transport/ws_handshake.h"
+#include "tunnel/link/transport/ws_url.h"
 
 using namespace nt;
 
@@ -85,6 +85,13 @@ TEST(WsHandshake, AnswerChecks) {
         {answer("101 Switching Protocols", "upgrade", "websockets", accept), false},
         {answer("101 Switching Protocols", "upgrade", "websocket", "AAAA" + accept.substr(4)), false},
         {"HTTP/1.1 101 Switching Protocols\r\nConnection: upgrade\r\nUpgrade: websocket", false},
+        // Nothing was asked for beyond the protocol itself: an extension or a
+        // subprotocol in the answer would change what the frames mean.
+        {answer("101 Switching Protocols", "upgrade", "websocket", accept,
+                "Sec-WebSocket-Extensions: permessage-deflate\r\n"),
+         false},
+        {answer("101 Switching Protocols", "upgrade", "websocket", accept, "sec-websocket-protocol: chat\r\n"), false},
+        {answer("101 Switching Protocols", "upgrade", "websocket", accept, "Sec-WebSocket-Extensions:\r\n"), true},
     };
     for (const auto& c : cases) EXPECT_EQ(judge_handshake_answer(c.head, key).accepted, c.accepted) << c.head;
 
@@ -92,4 +99,9 @@ TEST(WsHandshake, AnswerChecks) {
     EXPECT_FALSE(refused.accepted);
     EXPECT_EQ(refused.content_length, 12u);
     EXPECT_NE(refused.reason.find("403"), std::string::npos);
+
+    const HandshakeVerdict extension = judge_handshake_answer(
+        answer("101 Switching Protocols", "upgrade", "websocket", accept, "Sec-WebSocket-Extensions: x-webkit-deflate-frame"),
+        key);
+    EXPECT_EQ(extension.reason, "Sec-WebSocket-Extensions \"x-webkit-deflate-frame\" that was not asked for");
 }

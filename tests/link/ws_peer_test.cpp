@@ -8,10 +8,10 @@
 #include "loopback.h"
 #include "recording_view.h"
 #include "test_certificates.h"
-#include "tunnel/link/manual_event_loop.h"
-#include "tunnel/link/server_link.h"
-#include "tunnel/link/tls/tls_channel.h"
-#include "tunnel/link/ws_client.h"
+#include "tests/support/manual_event_loop.h"
+#include "tunnel/link/protocol/server_link.h"
+#include "tunnel/link/transport/gnutls_tls_channel.h"
+#include "tunnel/link/transport/ws_client.h"
 #include "ws_peer_process.h"
 
 using namespace nt;

@@ -9,8 +9,8 @@
 
 #include "loopback.h"
 #include "test_certificates.h"
-#include "tunnel/link/tls/tls_channel.h"
-#include "tunnel/link/ws_client.h"
+#include "tunnel/link/transport/gnutls_tls_channel.h"
+#include "tunnel/link/transport/ws_client.h"
 #include "ws_peer_process.h"
 
 using namespace nt;
@@ -34,6 +34,7 @@ TEST(WsTls, ServerCertificateMustVerifyAndNameTheHost) {
         bool with_ca_file;
         const char* refusal;  // "" when the link opens
         long from = -1, to = 30;
+        const char* purpose = GNUTLS_KP_TLS_WWW_SERVER;
     };
     const Case cases[] = {
         {"IP address certificate", "ours", "IP:127.0.0.1", "127.0.0.1", true, ""},
@@ -43,11 +44,13 @@ TEST(WsTls, ServerCertificateMustVerifyAndNameTheHost) {
         {"another host name", "ours", "DNS:tunnel.example", "127.0.0.1", true, "is not made out to \"127.0.0.1\""},
         {"an address for a name", "ours", "IP:127.0.0.1", "localhost", true, "is not made out to \"localhost\""},
         {"expired", "ours", "IP:127.0.0.1", "127.0.0.1", true, "certificate has expired", -30, -1},
+        {"a client certificate", "ours", "IP:127.0.0.1", "127.0.0.1", true, "it is not a server certificate", -1, 30,
+         GNUTLS_KP_TLS_WWW_CLIENT},
     };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto server = certs.server("server" + std::to_string(++n), c.issuer, c.alt_names, c.from, c.to);
+        const auto server = certs.server("server" + std::to_string(++n), c.issuer, c.alt_names, c.from, c.to, c.purpose);
         WsPeerProcess peer({"--tls", server.cert, server.key});
         WsClient client(parse_ws_url(wss_url(c.host, peer.port())), kConnectTimeout, c.with_ca_file ? ours : "");
         std::atomic<bool> cancel{false};

@@ -82,6 +82,26 @@ TEST_F(StationEndToEnd, TrayProgramPrintsAndEndsOnExitOkeWithItsWindowOffscreen)
 }
 
 
+// A hostile server's texts reach standard output and the log as escapes:
+// no terminal sequence, no line of their own.
+TEST_F(StationEndToEnd, AServersControlCharactersAreShownAsEscapes) {
+    NT_REQUIRE_CUPSD(cupsd);
+    cupsd.add_raw_queue("KASIR", printer.port());
+    const std::string url = start_demo_server({"--code", "12\x1b[2J34", "--link-text",
+                                               "TOKO\r\nnorvane_tunnel: printed FORGED", "--printer",
+                                               "KASIR\x1b]0;owned\x07"});
+    ASSERT_FALSE(url.empty()) << server->output();
+    ProgramResult run = run_program({station, "--headless", "--server=" + url},
+                                    {{"CUPS_SERVER", cupsd.socket_path()}}, std::chrono::seconds(60));
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, "KODE OTORISASI: 12\\x1b[2J34\nLINKED: TOKO\\r\\nnorvane_tunnel: printed FORGED\n") << run.err;
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\r'), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("\nnorvane_tunnel: printed FORGED"), std::string::npos) << run.err;
+    // The printer the sale names is not there: said, its name escaped.
+    EXPECT_NE(run.err.find("KASIR\\x1b]0;owned\\x07"), std::string::npos) << run.err;
+}
+
 TEST(HeadlessStation, EndsCleanlyOnSigtermWhileNoServerAnswers) {
     ScratchDir dir;
     const std::string station = program_copy(dir);
@@ -119,7 +139,7 @@ TEST(HeadlessStation, SaysOnceWhyAWssLinkCannotBeMade) {
     const std::string said = "its certificate is not trusted";
     ASSERT_TRUE(eventually([&] { return run.output().find(said) != std::string::npos; }, std::chrono::seconds(20)))
         << run.output();
-    // A dozen more attempts at one every 100 ms or so; none says it again.
+    // More attempts, each a little later than the one before; none says it again.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const std::string out = run.output();
     EXPECT_EQ(out.find(said), out.rfind(said)) << out;

@@ -33,6 +33,21 @@ TEST(StationLogTest, FileLinesCarryTheTimeAndTheFileTurnsOverOnceFull) {
     EXPECT_GT(dir.read("state/station.log").size(), before);
 }
 
+// A text from the server or a sale cannot forge a line or reach a terminal
+// as a sequence, in the file or on the console.
+TEST(StationLogTest, AnEventIsOneLineWithItsControlsEscaped) {
+    ScratchDir dir;
+    std::ostringstream trouble, console;
+    const std::string event = "paired: linked as \"TOKO\r\n2026-01-01 00:00:00 printed\x1b]0;x\x07\"";
+    const std::string shown = "paired: linked as \"TOKO\\r\\n2026-01-01 00:00:00 printed\\x1b]0;x\\x07\"";
+    StationLog file_log(dir.file("station.log"), 1000, trouble);
+    file_log.write(event);
+    EXPECT_EQ(dir.read("station.log").substr(20), shown + "\n");
+    StationLog console_log(console);
+    console_log.write(event);
+    EXPECT_EQ(console.str(), "norvane_tunnel: " + shown + "\n");
+}
+
 TEST(StationLogTest, AFileThatCannotBeWrittenIsSaidOnceAndNothingElseFails) {
     ScratchDir dir;
     dir.write("not-a-folder", "");

@@ -7,7 +7,7 @@
 
 #include "tests/support/scratch_dir.h"
 #include "tunnel/devices/memory_spooler.h"
-#include "tunnel/link/messages.h"
+#include "tunnel/link/protocol/messages.h"
 #include "tunnel/receipt/template_names.h"
 #include "tunnel/shell/sample_request.h"
 

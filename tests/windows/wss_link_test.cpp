@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "loopback.h"
-#include "tunnel/link/transport.h"
-#include "tunnel/link/ws_client.h"
+#include "tunnel/link/transport/transport.h"
+#include "tunnel/link/transport/ws_client.h"
 #include "wss_servers.h"
 
 using namespace nt;

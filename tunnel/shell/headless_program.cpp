@@ -3,7 +3,8 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "tunnel/link/poll_event_loop.h"
+#include "tunnel/common/visible_text.h"
+#include "tunnel/link/loop/poll_event_loop.h"
 #include "tunnel/shell/program_options.h"
 #include "tunnel/shell/station_run.h"
 #include "tunnel/shell/stop_requests.h"
@@ -18,8 +19,12 @@ class ConsoleView : public StationView {
 public:
     explicit ConsoleView(PollEventLoop& loop) : loop_(loop) {}
     void show_link_state(LinkState) override {}
-    void show_pairing_code(const std::string& code) override { std::cout << "KODE OTORISASI: " << code << std::endl; }
-    void show_linked(const std::string& link_text) override { std::cout << "LINKED: " << link_text << std::endl; }
+    void show_pairing_code(const std::string& code) override {
+        std::cout << "KODE OTORISASI: " << visible_text(code) << std::endl;
+    }
+    void show_linked(const std::string& link_text) override {
+        std::cout << "LINKED: " << visible_text(link_text) << std::endl;
+    }
     void play_notification_sound() override {}
     void show_error(const std::string&) override {}
     void end_program() override { loop_.quit(0); }

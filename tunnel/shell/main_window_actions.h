@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "tunnel/link/link_view.h"
+#include "tunnel/link/protocol/link_view.h"
 #include "tunnel/shell/window_services.h"
 
 namespace nt {

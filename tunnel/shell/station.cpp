@@ -4,7 +4,7 @@
 
 #include "tunnel/devices/cash_drawer.h"
 #include "tunnel/devices/drawer_program.h"
-#include "tunnel/link/messages.h"
+#include "tunnel/link/protocol/messages.h"
 #include "tunnel/receipt/template_names.h"
 #include "tunnel/shell/app_dir.h"
 #include "tunnel/shell/program_main.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "tunnel/devices/spooler_watch.h"
-#include "tunnel/link/link_view.h"
+#include "tunnel/link/protocol/link_view.h"
 
 namespace nt {
 

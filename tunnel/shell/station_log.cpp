@@ -7,6 +7,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "tunnel/common/visible_text.h"
 #include "tunnel/receipt/date_format.h"
 #include "tunnel/shell/settings_dir.h"
 
@@ -52,12 +53,15 @@ void StationLog::open_file() {
 }
 
 void StationLog::write(std::string_view event) {
+    // Events quote the server and the sales: one line each, nothing a
+    // terminal would obey.
+    const std::string shown = visible_text(event);
     std::lock_guard lock(mutex_);
     if (console_) {
-        *console_ << "norvane_tunnel: " << event << std::endl;
+        *console_ << "norvane_tunnel: " << shown << std::endl;
         return;
     }
-    const std::string line = time_stamp() + " " + std::string(event) + "\n";
+    const std::string line = time_stamp() + " " + shown + "\n";
     if (file_ && size_ > 0 && size_ + line.size() > max_bytes_) {
         file_.close();
         std::error_code ec;

@@ -22,6 +22,8 @@ public:
     // is begun. A file that cannot be written is said once on `trouble`.
     StationLog(std::string file, std::uintmax_t max_bytes, std::ostream& trouble);
 
+    // Control characters and bytes that are not UTF-8 are written as
+    // visible escapes (visible_text).
     void write(std::string_view event);
 
 private:

@@ -4,7 +4,7 @@
 
 #include "tunnel/devices/receipt_output.h"
 #include "tunnel/devices/spooler_watch.h"
-#include "tunnel/link/link_view.h"
+#include "tunnel/link/protocol/link_view.h"
 #include "tunnel/receipt/codepage.h"
 #include "tunnel/receipt/regional.h"
 

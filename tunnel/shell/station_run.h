@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "tunnel/link/event_loop.h"
+#include "tunnel/link/loop/event_loop.h"
 #include "tunnel/shell/station.h"
 #include "tunnel/shell/station_log.h"
 #include "tunnel/shell/station_view.h"

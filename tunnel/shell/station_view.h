@@ -1,5 +1,5 @@
 #pragma once
-#include "tunnel/link/link_view.h"
+#include "tunnel/link/protocol/link_view.h"
 #include "tunnel/shell/station_printer.h"
 
 namespace nt {

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "tunnel/link/poll_event_loop.h"
+#include "tunnel/link/loop/poll_event_loop.h"
 
 namespace nt {
 

@@ -1,4 +1,4 @@
-#include "tunnel/link/windows/win32/win32_event_loop.h"
+#include "tunnel/link/loop/win32/win32_event_loop.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tunnel/link/link_view.h"
+#include "tunnel/link/protocol/link_view.h"
 #include "tunnel/shell/main_window_actions.h"
 #include "tunnel/shell/qt/notification_sound.h"
 #include "tunnel/shell/qt/shell_context.h"

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "tunnel/link/qt/qt_event_loop.h"
+#include "tunnel/link/loop/qt/qt_event_loop.h"
 #include "tunnel/shell/program_main.h"
 #include "tunnel/shell/program_options.h"
 #include "tunnel/shell/qt/main_window.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tunnel/link/link_view.h"
+#include "tunnel/link/protocol/link_view.h"
 #include "tunnel/shell/main_window_actions.h"
 #include "tunnel/shell/repeated_messages.h"
 #include "tunnel/shell/station_glance.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "tunnel/link/windows/win32/win32_event_loop.h"
+#include "tunnel/link/loop/win32/win32_event_loop.h"
 #include "tunnel/shell/main_window_actions.h"
 #include "tunnel/shell/station_run.h"
 #include "tunnel/shell/window_hooks.h"

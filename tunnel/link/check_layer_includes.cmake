@@ -1,0 +1,28 @@
+# cmake -DFILES=a|b -DALLOWED=p|q -DSTAMP=file -P check_layer_includes.cmake
+# Fails when one of FILES includes a file of the project (tunnel/ or
+# tests/) that starts with none of the ALLOWED prefixes: a layer uses only
+# itself and the layers below it. Writes STAMP when all pass.
+string(REPLACE "|" ";" files "${FILES}")
+string(REPLACE "|" ";" allowed "${ALLOWED}")
+set(refused "")
+foreach(file IN LISTS files)
+  file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"(tunnel|tests)/")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" included "${line}")
+    set(ok FALSE)
+    foreach(prefix IN LISTS allowed)
+      string(FIND "${included}" "${prefix}" at)
+      if(at EQUAL 0)
+        set(ok TRUE)
+      endif()
+    endforeach()
+    if(NOT ok)
+      string(APPEND refused "\n  ${file} includes ${included}")
+    endif()
+  endforeach()
+endforeach()
+if(refused)
+  string(REPLACE "|" ", " shown "${ALLOWED}")
+  message(FATAL_ERROR "A layer includes a file above it or beside it; it may include only ${shown}:${refused}")
+endif()
+file(TOUCH "${STAMP}")
