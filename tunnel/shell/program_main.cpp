@@ -4,6 +4,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "tunnel/program_version.h"
 #include "tunnel/shell/app_dir.h"
 #include "tunnel/shell/settings_dir.h"
 
@@ -14,6 +15,7 @@ std::string program_usage() {
         "usage: norvane_tunnel [--headless] [--key=value ...]  the station with its window (--headless: without)\n"
         "       norvane_tunnel render [OPTIONS] FILE           one job's printer bytes on standard output\n"
         "       norvane_tunnel --help                          this text and the settings folder in use\n"
+        "       norvane_tunnel --version                       the program's version\n"
         "\n"
         "Settings: key=value lines of norvane_tunnel.ini in the settings folder, or --key=value here\n"
         "(the command line wins). The settings folder is the program's own when its user can write\n"
@@ -31,10 +33,15 @@ int run_program(const std::vector<std::string>& args, std::set<std::string> flag
     try {
         const std::string settings_dir = nt::settings_dir(nt::app_dir());
         flags.insert("help");
+        flags.insert("version");
         const ProgramOptions options =
             load_program_options(settings_dir + "/norvane_tunnel.ini", args, program_setting_keys(), flags);
         if (options.flags.count("help")) {
             std::cout << program_usage() << "\nSettings folder: " << settings_dir << "\n";
+            return 0;
+        }
+        if (options.flags.count("version")) {
+            std::cout << "norvane_tunnel " << kProgramVersion << "\n";
             return 0;
         }
         if (!options.positional.empty()) throw UsageError("unexpected argument \"" + options.positional[0] + "\"");
