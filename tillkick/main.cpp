@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tillkick/usbcr_library.h"
-#include "tunnel/program_version.h"
+#include "tunnel/shell/tool_options.h"
 
 namespace {
 
@@ -32,18 +32,13 @@ void report_missing(const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string option = argc > 1 ? argv[1] : "";
-    if (option == "--version") {
-        std::printf("TILLKICK %s\n", nt::kProgramVersion);
-        return 0;
-    }
-    if (option == "--help") {
-        std::printf("usage: TILLKICK [PATH]      opens every drawer through %s, tracing each step\n"
-                    "       TILLKICK --help      this text\n"
-                    "       TILLKICK --version   the program's version\n",
-                    nt::UsbcrLibrary::file_name());
-        return 0;
-    }
+    const std::string usage = std::string("usage: TILLKICK [PATH]      opens every drawer through ") +
+                              nt::UsbcrLibrary::file_name() +
+                              ", tracing each step\n"
+                              "       TILLKICK --help      this text\n"
+                              "       TILLKICK --version   the program's version\n";
+    if (nt::answer_tool_option(argc, argv, "TILLKICK", usage.c_str())) return 0;
+
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each step visible even if the library crashes
 
     const nt::UsbcrLibrary library;
