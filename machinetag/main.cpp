@@ -8,8 +8,17 @@
 #include <string>
 
 #include "machinetag/machine_tag.h"
+#include "tunnel/shell/tool_options.h"
 
-int main() {
+int main(int argc, char** argv) {
+    if (nt::answer_tool_option(argc, argv, "machinetag",
+                               "usage: machinetag             this machine's identifier on standard output, no line end\n"
+                               "       machinetag --help      this text\n"
+                               "       machinetag --version   the program's version\n"
+                               "\n"
+                               "MACHINETAG_ID_FILE names the machine id file to read instead of the system's;\n"
+                               "MACHINETAG_KEY replaces the built-in application key.\n"))
+        return 0;
     try {
         const char* key = std::getenv("MACHINETAG_KEY");
         const char* id_file = std::getenv("MACHINETAG_ID_FILE");

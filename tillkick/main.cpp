@@ -1,11 +1,13 @@
 // TILLKICK: opens every drawer of a USB cash drawer controller through the
 // maker's library and traces each step on standard output. Arguments are
-// ignored. Exit code 1 when the library cannot be loaded, else 0.
+// ignored but --help and --version (the tray program passes its own path).
+// Exit code 1 when the library cannot be loaded, else 0.
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "tillkick/usbcr_library.h"
+#include "tunnel/shell/tool_options.h"
 
 namespace {
 
@@ -29,7 +31,14 @@ void report_missing(const char* name) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const std::string usage = std::string("usage: TILLKICK [PATH]      opens every drawer through ") +
+                              nt::UsbcrLibrary::file_name() +
+                              ", tracing each step\n"
+                              "       TILLKICK --help      this text\n"
+                              "       TILLKICK --version   the program's version\n";
+    if (nt::answer_tool_option(argc, argv, "TILLKICK", usage.c_str())) return 0;
+
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each step visible even if the library crashes
 
     const nt::UsbcrLibrary library;

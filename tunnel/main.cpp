@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     // The window's start goes to the tray program at once: it reads the
     // settings itself and tells a setting it cannot start with where a
     // user started from the desktop looks (a message box, its log).
-    if (std::none_of(args.begin(), args.end(), [](const std::string& a) { return a == "--headless" || a == "--help"; })) {
+    if (std::none_of(args.begin(), args.end(), [](const std::string& a) { return a == "--headless" || a == "--help" || a == "--version"; })) {
         try {
             nt::start_tray_program(argv);
         } catch (const std::exception& e) {

@@ -65,7 +65,14 @@ TEST_F(PackageTest, HoldsTheProgramsEntriesAndUserServiceAndNamesItsDependencies
         EXPECT_NE(fs::status(path).permissions() & fs::perms::others_exec, fs::perms::none) << path;
     }
     std::error_code ec;
-    EXPECT_EQ(fs::read_symlink(installed("/usr/bin/norvane_tunnel"), ec).string(), std::string(kProgramDir) + "/norvane_tunnel");
+    EXPECT_EQ(fs::read_symlink(installed("/usr/bin/norvane_tunnel"), ec).string(), "../lib/norvane-tunnel/norvane_tunnel");
+    EXPECT_TRUE(fs::equivalent(installed("/usr/bin/norvane_tunnel"), program(), ec)) << ec.message();
+    // The notification sound beside the program, the manual pages and the
+    // documentation where Debian keeps them.
+    for (const char* path : {"/usr/lib/norvane-tunnel/ding-printer.wav", "/usr/share/man/man1/norvane_tunnel.1.gz",
+                             "/usr/share/man/man1/machinetag.1.gz", "/usr/share/man/man1/TILLKICK.1.gz",
+                             "/usr/share/doc/norvane-tunnel/copyright", "/usr/share/doc/norvane-tunnel/changelog.gz"})
+        EXPECT_TRUE(fs::is_regular_file(installed(path))) << path;
     EXPECT_TRUE(fs::is_regular_file(installed("/usr/share/icons/hicolor/scalable/apps/norvane-tunnel.svg")));
     // The autostart entry waits under share/ for an integrator; nothing in /etc starts it for everyone.
     EXPECT_FALSE(fs::exists(installed("/etc")));
@@ -84,6 +91,33 @@ TEST_F(PackageTest, HoldsTheProgramsEntriesAndUserServiceAndNamesItsDependencies
     for (const Entry& e : entries) {
         const std::string text = file_content(installed(e.path)).value_or("");
         EXPECT_NE(text.find(e.line), std::string::npos) << e.path << " lacks " << e.line << text;
+    }
+}
+
+// Debian's package checker has nothing to say but its notes; the tags it
+// cannot be kept from are overridden in the package, each with its reason.
+TEST_F(PackageTest, LintianFindsNoErrorsOrWarnings) {
+    ASSERT_NO_FATAL_FAILURE(build_and_unpack());
+    ProgramResult lintian = run_program({"lintian", "--fail-on", "error,warning", "--tag-display-limit", "0", deb}, {},
+                                        std::chrono::minutes(5));
+    EXPECT_EQ(lintian.exit_code, 0) << lintian.out << lintian.err;
+}
+
+// The package's version is the one each packed program says.
+TEST_F(PackageTest, ThePackedProgramsSayThePackagesVersion) {
+    ASSERT_NO_FATAL_FAILURE(build_and_unpack());
+    ProgramResult field = run_program({"dpkg-deb", "--field", deb, "Version"});
+    ASSERT_EQ(field.exit_code, 0) << field.err;
+    ASSERT_FALSE(field.out.empty());
+    std::vector<std::pair<std::string, std::string>> programs = {
+        {"norvane_tunnel", "norvane_tunnel"}, {"machinetag", "machinetag"}, {"TILLKICK", "TILLKICK"}};
+    if (fs::exists(installed(std::string(kProgramDir) + "/norvane_tunnel_tray")))
+        programs.push_back({"norvane_tunnel_tray", "norvane_tunnel"});
+    for (const auto& [file, name] : programs) {
+        ProgramResult version = run_program({installed(std::string(kProgramDir) + "/" + file), "--version"},
+                                            {{"DISPLAY", std::nullopt}, {"XDG_CONFIG_HOME", dir.file("config")}});
+        EXPECT_EQ(version.exit_code, 0) << file << version.err;
+        EXPECT_EQ(version.out, name + " " + field.out) << file;
     }
 }
 

@@ -45,7 +45,7 @@ TEST(ProgramOptions, HelpAndTheSettingsExampleNameEveryKeyTheProgramTakes) {
     for (const std::string& key : program_setting_keys())
         EXPECT_NE(usage.find("\n  " + key + "="), std::string::npos) << key;
 
-    std::ifstream example(NT_SOURCE_DIR "/packaging/norvane_tunnel.ini.example");
+    std::ifstream example(NT_SOURCE_DIR "/packaging/norvane_tunnel.ini.example.in");
     ASSERT_TRUE(example);
     std::set<std::string> shown;
     for (std::string line; std::getline(example, line);) {

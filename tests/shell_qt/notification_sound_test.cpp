@@ -46,3 +46,16 @@ TEST_F(ShellTest, TheNotificationSoundPlaysTheProgramsWavFileAndIsSilentWithoutI
     // test ends, so nothing is left half loaded at exit.
     EXPECT_TRUE(QTest::qWaitFor([&] { return first->status() != QSoundEffect::Loading; }, 5000));
 }
+
+// The sound the build makes beside the programs is a wave file Qt takes:
+// the effect loads it whole rather than ending in an error.
+TEST_F(ShellTest, TheBuiltNotificationSoundLoads) {
+    ASSERT_TRUE(fs::is_regular_file(NT_BIN_DIR "/ding-printer.wav"));
+    NotificationSound sound(NT_BIN_DIR);
+    sound.play();
+    ASSERT_NE(sound.effect(), nullptr);
+    const QSoundEffect* effect = sound.effect();
+    EXPECT_EQ(effect->source(), QUrl::fromLocalFile(NT_BIN_DIR "/ding-printer.wav"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return effect->status() != QSoundEffect::Loading; }, 5000));
+    EXPECT_EQ(effect->status(), QSoundEffect::Ready);
+}

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "tunnel/program_version.h"
 #include "tunnel/shell/app_dir.h"
 #include "tunnel/shell/settings_dir.h"
 #include "tunnel/shell/station_log.h"
@@ -21,6 +22,7 @@ std::string program_usage() {
         "       norvane_tunnel render [OPTIONS] FILE           one job's printer bytes on standard output\n"
         "       norvane_tunnel journal [OPTIONS]               the receipts kept, newest first (journal --help)\n"
         "       norvane_tunnel --help                          this text and the settings folder in use\n"
+        "       norvane_tunnel --version                       the program's version\n"
         "\n"
         "Settings: key=value lines of norvane_tunnel.ini in the settings folder, or --key=value here\n"
         "(the command line wins). The settings folder is the program's own when its user can write\n"
@@ -62,11 +64,16 @@ int run_program(const std::vector<std::string>& args, std::set<std::string> flag
     try {
         const std::string settings_dir = nt::settings_dir(nt::app_dir());
         flags.insert("help");
+        flags.insert("version");
         const std::string settings_file = program_settings_file(settings_dir);
         check_readable(settings_file);
         const ProgramOptions options = load_program_options(settings_file, args, program_setting_keys(), flags);
         if (options.flags.count("help")) {
             std::cout << program_usage() << "\nSettings folder: " << settings_dir << "\n";
+            return 0;
+        }
+        if (options.flags.count("version")) {
+            std::cout << "norvane_tunnel " << kProgramVersion << "\n";
             return 0;
         }
         if (!options.positional.empty()) throw UsageError("unexpected argument \"" + options.positional[0] + "\"");

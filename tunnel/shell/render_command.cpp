@@ -10,6 +10,7 @@
 #include "tunnel/receipt/render.h"
 #include "tunnel/receipt/template_table.h"
 #include "tunnel/shell/app_dir.h"
+#include "tunnel/shell/paper_text.h"
 #include "tunnel/shell/program_options.h"
 #include "tunnel/shell/settings_dir.h"
 
@@ -34,6 +35,8 @@ constexpr const char* kUsage =
     "  --date-separator=C            default from the system locale, else /\n"
     "  --time-separator=C            default from the system locale, else :\n"
     "  --month-names=N1,...,N12      full month names (default from the locale)\n"
+    "  --text                        the receipt as the paper shows it instead: UTF-8\n"
+    "                                text, control bytes by name (<ESC @>, <GS V 1>)\n"
     "  --help                        this text\n"
     "\n"
     "Exit status: 0 printed (or nothing to print: \"transaksi\" is not\n"
@@ -70,7 +73,7 @@ int run_render_command(const std::vector<std::string>& args, std::ostream& out, 
     ProgramOptions options;
     try {
         const std::string ini = settings_dir(app_dir()) + "/norvane_tunnel.ini";
-        options = load_program_options(ini, args, program_setting_keys(), {"help"});
+        options = load_program_options(ini, args, program_setting_keys(), {"help", "text"});
         if (options.flags.count("help")) {
             out << kUsage << "\nSettings: " << ini << "\n";
             return 0;
@@ -98,6 +101,10 @@ int run_render_command(const std::vector<std::string>& args, std::ostream& out, 
             err << "render: the template \"" << job->template_name << "\" has no layout; its receipt holds no header, "
                 << "items or footer\n";
         const std::string bytes = printer_output(std::move(job->lines), job->template_name);
+        if (options.flags.count("text")) {
+            out << paper_text(bytes, code_page);
+            return 0;
+        }
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.flush();
         return 0;

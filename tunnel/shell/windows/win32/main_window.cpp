@@ -14,6 +14,7 @@
 #include "tunnel/receipt/codepage.h"
 #include "tunnel/receipt/template_names.h"
 #include "tunnel/shell/main_window_actions.h"
+#include "tunnel/shell/notification_sound_file.h"
 #include "tunnel/shell/windows/win32/control_helpers.h"
 #include "tunnel/shell/windows/win32/control_ids.h"
 #include "tunnel/shell/windows/win32/drawer_settings_dialog.h"
@@ -102,7 +103,7 @@ void set_panel_colour(HWND panel, LONG_PTR colour) {
 }  // namespace
 
 Win32MainWindow::Win32MainWindow(std::string app_dir, const WindowServices& services)
-    : sound_file_(to_wide(app_dir + "\\ding-printer.wav")), services_(services), actions_(services) {
+    : app_dir_(std::move(app_dir)), services_(services), actions_(services) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     INITCOMMONCONTROLSEX common{sizeof common, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&common);
@@ -612,7 +613,8 @@ void Win32MainWindow::show_linked(const std::string& link_text) {
 
 void Win32MainWindow::play_notification_sound() {
     // Asynchronous, and silence rather than the system's sound when the file is missing.
-    PlaySoundW(sound_file_.c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
+    const std::string file = notification_sound_file(app_dir_);
+    if (!file.empty()) PlaySoundW(to_wide(file).c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
 }
 
 // An error that comes again while its box is open is counted into that box.

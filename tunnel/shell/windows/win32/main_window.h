@@ -33,7 +33,8 @@ public:
         std::function<void()> test_print;  // hidden "Print" (Button1)
     };
 
-    // app_dir: where "ding-printer.wav" is looked for; services: what the
+    // app_dir: where "ding-printer.wav" is looked for when the current
+    // folder has none; services: what the
     // dialogs and the logo panel work on. Throws std::runtime_error when the
     // window cannot be made.
     Win32MainWindow(std::string app_dir, const WindowServices& services);
@@ -132,7 +133,7 @@ private:
     template <class Handler>
     void guarded(Handler&& handler);
 
-    std::wstring sound_file_;
+    std::string app_dir_;  // the notification sound's folder when the current one has none
     WindowServices services_;
     MainWindowActions actions_;
     Hooks hooks_;
