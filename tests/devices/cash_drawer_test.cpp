@@ -9,12 +9,12 @@
 #include <fstream>
 
 #include "tests/support/temp_dir.h"
-#include "tunnel/devices/memory_spooler.h"
+#include "tests/support/memory_spooler.h"
+#include "tunnel/devices/printer_choice.h"
 
 namespace nt {
 namespace {
 
-using State = MemorySpooler::JobState;
 
 const char kKick[] = "27,112,0,48,251";
 const std::string kKickBytes("\x1B\x70\x00\x30\xFB", 5);
@@ -59,15 +59,21 @@ TEST(DrawerCommand, DevicePortNames) {
     }
 }
 
+// The kick on the receipt printer, as the output stage sends it: the
+// printer box's choice, then one job.
+PrintDrawerKick kick_on(MemorySpooler& spooler, PrinterChoice& choice, const std::string& printer) {
+    return [&spooler, &choice, printer](std::string bytes) { spooler.submit({choice.choose(printer), std::move(bytes)}); };
+}
+
 class OpenCashDrawerOnPrinter : public ::testing::Test {
 protected:
-    void SetUp() override { spooler.select("receipt"); }
     MemorySpooler spooler{{"receipt", "kitchen"}};
+    PrinterChoice choice{spooler.printers(), {}};
     DeviceSettings settings;
     void open(const char* port, const char* command, const std::string& printer = "") {
         settings.drawer_command_port = port;
         settings.drawer_command = command;
-        open_cash_drawer(settings, spooler, printer);
+        open_cash_drawer(settings, kick_on(spooler, choice, printer));
     }
 };
 
@@ -76,12 +82,10 @@ TEST_F(OpenCashDrawerOnPrinter, DefaultPortSendsExactlyTheCommandAsOneJob) {
     ASSERT_EQ(spooler.jobs().size(), 1u);
     EXPECT_EQ(spooler.jobs()[0].printer, "receipt");
     EXPECT_EQ(spooler.jobs()[0].bytes, kKickBytes);
-    EXPECT_EQ(spooler.jobs()[0].state, State::Ended);
 
-    open("DEFAULT", "27,112,0,48,251,");  // an empty job, begun and ended
+    open("DEFAULT", "27,112,0,48,251,");  // an empty job
     ASSERT_EQ(spooler.jobs().size(), 2u);
     EXPECT_EQ(spooler.jobs()[1].bytes, "");
-    EXPECT_EQ(spooler.jobs()[1].state, State::Ended);
 }
 
 TEST_F(OpenCashDrawerOnPrinter, DefaultPortUsesTheNamedPrinter) {
@@ -92,11 +96,9 @@ TEST_F(OpenCashDrawerOnPrinter, DefaultPortUsesTheNamedPrinter) {
     EXPECT_EQ(spooler.jobs().size(), 1u);
 }
 
-TEST_F(OpenCashDrawerOnPrinter, ValueOutsideAByteAbortsTheJob) {
+TEST_F(OpenCashDrawerOnPrinter, ValueOutsideAByteSendsNoJob) {
     EXPECT_THROW(open("DEFAULT", "27,300"), DrawerCommandError);
-    ASSERT_EQ(spooler.jobs().size(), 1u);
-    EXPECT_EQ(spooler.jobs()[0].bytes, "");
-    EXPECT_EQ(spooler.jobs()[0].state, State::Aborted);
+    EXPECT_TRUE(spooler.jobs().empty());
 }
 
 TEST_F(OpenCashDrawerOnPrinter, MalformedCommandSendsNothingWhateverThePort) {
@@ -113,10 +115,12 @@ TEST_F(OpenCashDrawerOnPrinter, DefTmuSendsNothing) {
 
 TEST(OpenCashDrawer, DefaultPortWithoutPrinterIsAnError) {
     MemorySpooler spooler{{}};
+    PrinterChoice choice{spooler.printers(), {}};
     DeviceSettings settings;
     settings.drawer_command_port = "DEFAULT";
     settings.drawer_command = kKick;
-    EXPECT_THROW(open_cash_drawer(settings, spooler, ""), PrinterError);
+    EXPECT_THROW(open_cash_drawer(settings, kick_on(spooler, choice, "")), PrinterError);
+    EXPECT_TRUE(spooler.jobs().empty());
 }
 
 // The far end of a serial line, as a FIFO read by the test.
@@ -137,7 +141,7 @@ protected:
     void open(const std::string& port, const char* command) {
         settings.drawer_command_port = port;
         settings.drawer_command = command;
-        open_cash_drawer(settings, spooler, "");
+        open_cash_drawer(settings, [this](std::string bytes) { spooler.submit({"receipt", std::move(bytes)}); });
     }
     test::TempDir dir;
     std::string fifo = dir / "ttyS0";

@@ -14,9 +14,10 @@
 
 #include "tests/support/temp_dir.h"
 #include "tunnel/devices/spool_file.h"
+#include "tunnel/devices/spool_folder.h"
 
 #include "tunnel/devices/cash_drawer.h"
-#include "tunnel/devices/queued_spooler.h"
+#include "tunnel/devices/printer_choice.h"
 #include "tunnel/devices/receipt_output.h"
 
 namespace nt {
@@ -79,29 +80,22 @@ public:
     }
     int attempts() const { return attempts_; }
 
-protected:
-    void begin_raw_job_on(const std::string& printer) override {
-        open_ = printer + ":";
-        name_ = printer + ":" + job_name();
-    }
-    void write_job_data(std::string_view bytes) override { open_ += bytes; }
-    void end_raw_job() override {
+    std::optional<int> submit(const PrinterJob& job) override {
+        if (down) throw SpoolerUnavailable("the print spooler is not running (test)");
         std::lock_guard lock(mutex_);
-        printed_.push_back(open_);
-        names_.push_back(name_);
+        printed_.push_back(job.printer + ":" + job.bytes);
+        names_.push_back(job.printer + ":" + job.name);
         if (answers_to_lose > 0) {
             --answers_to_lose;
             throw SpoolerUnavailable("the print spooler (test) closed the connection before it answered");
         }
+        return static_cast<int>(printed_.size());
     }
-    void abort_raw_job() noexcept override { open_.clear(); }
 
 private:
     std::mutex mutex_;
     std::vector<std::string> printed_;
     std::vector<std::string> names_;
-    std::string open_;
-    std::string name_;
     std::atomic<int> attempts_{0};
 };
 
@@ -124,22 +118,21 @@ private:
 class SpoolQueueTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto owned = std::make_unique<ScriptedSpooler>();
-        spooler = owned.get();
-        queue = std::make_unique<SpoolQueue>(std::move(owned), SpoolRetry{5ms, 20ms, give_up()});
+        queue = std::make_unique<SpoolQueue>(*spooler, SpoolRetry{5ms, 20ms, give_up()});
         queue->set_reporter([this](const std::string& m) { messages.add(m); });
     }
     virtual std::chrono::milliseconds give_up() const { return 5s; }
 
-    ScriptedSpooler* spooler = nullptr;
+    std::unique_ptr<ScriptedSpooler> owned = std::make_unique<ScriptedSpooler>();
+    ScriptedSpooler* spooler = owned.get();
     Messages messages;
     std::unique_ptr<SpoolQueue> queue;
 };
 
 TEST_F(SpoolQueueTest, JobsWaitForASpoolerThatIsDownAndPrintOnceInOrderWhenItIsBack) {
     spooler->down = true;
-    for (const char* bytes : {"1", "2", "3"}) queue->submit("receipt", bytes);
-    queue->submit("kitchen", "4");
+    for (const char* bytes : {"1", "2", "3"}) queue->submit({"receipt", bytes});
+    queue->submit({"kitchen", "4"});
     // Several attempts fail while it is down, and are said once.
     const auto until = std::chrono::steady_clock::now() + 5s;
     while (spooler->attempts() < 4 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
@@ -154,7 +147,7 @@ TEST_F(SpoolQueueTest, JobsWaitForASpoolerThatIsDownAndPrintOnceInOrderWhenItIsB
 
     // A later outage is said again.
     spooler->down = true;
-    queue->submit("receipt", "5");
+    queue->submit({"receipt", "5"});
     const auto again = std::chrono::steady_clock::now() + 5s;
     while (messages.all().size() < 2 && std::chrono::steady_clock::now() < again) std::this_thread::sleep_for(5ms);
     spooler->down = false;
@@ -170,10 +163,10 @@ protected:
 
 TEST_F(SpoolQueueGivingUp, AJobNotTakenInTimeIsDroppedWithOneMessageAndTheNextPrints) {
     spooler->down = true;
-    queue->submit("receipt", "late");
+    queue->submit({"receipt", "late"});
     ASSERT_TRUE(queue->wait_until_empty(5s));
     spooler->down = false;
-    queue->submit("receipt", "next");
+    queue->submit({"receipt", "next"});
     ASSERT_TRUE(queue->wait_until_empty(5s));
     EXPECT_EQ(spooler->printed(), std::vector<std::string>{"receipt:next"});
     const auto said = messages.all();
@@ -184,24 +177,27 @@ TEST_F(SpoolQueueGivingUp, AJobNotTakenInTimeIsDroppedWithOneMessageAndTheNextPr
 }
 
 TEST_F(SpoolQueueTest, AFailureThatWillNotPassIsSaidAtOnceWithoutRetrying) {
-    queue->submit("Front Desk", "lost");
-    queue->submit("receipt", "next");
+    queue->submit({"Front Desk", "lost"});
+    queue->submit({"receipt", "next"});
     ASSERT_TRUE(queue->wait_until_empty(5s));
     EXPECT_EQ(spooler->printed(), std::vector<std::string>{"receipt:next"});
     EXPECT_EQ(spooler->attempts(), 2);
-    EXPECT_EQ(messages.all(), std::vector<std::string>{"Printer \"Front Desk\" is not installed"});
+    EXPECT_EQ(messages.all(), std::vector<std::string>{
+                                  "Printer \"Front Desk\" is not installed; the installed printers are \"receipt\", "
+                                  "\"kitchen\""});
 }
 
 // What a print request hands over: the receipt and the printer's drawer
-// kick in that order, a name not in the start-up list refused at once, and
-// any name taken when the list could not be had.
-TEST_F(SpoolQueueTest, QueuedSpoolerHandsReceiptAndDrawerKickOverInOrder) {
-    QueuedSpooler front(*queue, std::vector<std::string>{"receipt", "kitchen"});
+// kick in that order, each a job of its own kind with the sale's code; a
+// name not in the start-up list refused at once, and any name taken when
+// the list could not be had.
+TEST_F(SpoolQueueTest, AReceiptAndItsDrawerKickAreQueuedInOrder) {
+    PrinterChoice listed(std::vector<std::string>{"receipt", "kitchen"}, {});
     DeviceSettings settings;
     settings.drawer_command_enabled = true;
     settings.drawer_command_port = "DEFAULT";
     settings.drawer_command = "7";
-    ReceiptOutput output(front, *queue, settings, std::string("/nonexistent"));
+    ReceiptOutput output(*queue, listed, settings, std::string("/nonexistent"));
     struct : OutputView {
         bool auto_rollback() const override { return false; }
         void paper_rollback() override {}
@@ -215,21 +211,18 @@ TEST_F(SpoolQueueTest, QueuedSpoolerHandsReceiptAndDrawerKickOverInOrder) {
     EXPECT_EQ(spooler->printed(),
               (std::vector<std::string>{"kitchen:\x1B\x40" "A\r\n\r\n\r\n\x1D\x56\x01", "kitchen:\x07"}));
 
-    QueuedSpooler unlisted(*queue, std::nullopt);
-    EXPECT_NO_THROW(unlisted.select("Front Desk"));
+    PrinterChoice unlisted(std::nullopt, [] () -> std::vector<std::string> {
+        throw SpoolerUnavailable("the print spooler is not running (test)");
+    });
+    EXPECT_EQ(unlisted.choose("Front Desk"), "Front Desk");
     EXPECT_EQ(unlisted.current(), "Front Desk");
 }
 
 // The same queue keeping its jobs in a spool folder.
 class SpoolQueueOnDisk : public ::testing::Test {
 protected:
-    SpoolQueueOnDisk() {
-        auto owned = std::make_unique<ScriptedSpooler>();
-        spooler = owned.get();
-        spooler_owned = std::move(owned);
-    }
     void start(const std::string& folder, std::chrono::milliseconds give_up = 5s) {
-        queue = std::make_unique<SpoolQueue>(std::move(spooler_owned), SpoolDisk{folder, "RIV-TEST"},
+        queue = std::make_unique<SpoolQueue>(*spooler, SpoolDisk{folder, "RIV-TEST"},
                                              SpoolRetry{5ms, 20ms, give_up});
         queue->set_reporter([this](const std::string& m) { messages.add(m); });
     }
@@ -246,8 +239,8 @@ protected:
 
     test::TempDir dir;
     const std::string spool = dir / "state/spool";
-    std::unique_ptr<ScriptedSpooler> spooler_owned;
-    ScriptedSpooler* spooler = nullptr;
+    std::unique_ptr<ScriptedSpooler> spooler_owned = std::make_unique<ScriptedSpooler>();
+    ScriptedSpooler* spooler = spooler_owned.get();
     Messages messages;
     std::unique_ptr<SpoolQueue> queue;
 };
@@ -255,8 +248,8 @@ protected:
 TEST_F(SpoolQueueOnDisk, AJobIsOnDiskBeforeItIsAcknowledgedAndGoneOncePrinted) {
     spooler->down = true;
     start(spool);
-    queue->submit("receipt", "R1", "TRX-1");
-    queue->submit("receipt", "K1", "TRX-1");
+    queue->submit({"receipt", "R1", "TRX-1"});
+    queue->submit({"receipt", "K1", "TRX-1"});
     std::vector<std::string> on_disk;
     std::atomic<bool> kept{false};
     queue->after_kept([&] {
@@ -291,7 +284,7 @@ TEST_F(SpoolQueueOnDisk, ABurstSharesFlushesAndIsAcknowledgedInOrder) {
     std::vector<int> acknowledged;
     constexpr int kRequests = 200;
     for (int i = 0; i < kRequests; ++i) {
-        queue->submit("receipt", "job " + std::to_string(i), "TRX-" + std::to_string(i));
+        queue->submit({"receipt", "job " + std::to_string(i), "TRX-" + std::to_string(i)});
         queue->after_kept([&, i] {
             std::lock_guard lock(mutex);
             acknowledged.push_back(i);
@@ -329,7 +322,7 @@ TEST_F(SpoolQueueOnDisk, JobsLeftByAnEarlierRunPrintFirstOrAreReportedWithTheirS
     });
     spooler->already_holds("kitchen", "a-3");
     start(spool, 2min);
-    queue->submit("receipt", "now", "NOW-1");
+    queue->submit({"receipt", "now", "NOW-1"});
     ASSERT_TRUE(queue->wait_until_empty(5s));
 
     EXPECT_EQ(spooler->printed(), (std::vector<std::string>{"receipt:left1", "kitchen:left2", "receipt:now"}));
@@ -352,8 +345,8 @@ TEST_F(SpoolQueueOnDisk, JobsLeftByAnEarlierRunPrintFirstOrAreReportedWithTheirS
 TEST_F(SpoolQueueOnDisk, AJobWhoseAnswerWasLostIsNotSentTwice) {
     spooler->answers_to_lose = 1;
     start(spool);
-    queue->submit("receipt", "once", "TRX-9");
-    queue->submit("receipt", "next", "TRX-10");
+    queue->submit({"receipt", "once", "TRX-9"});
+    queue->submit({"receipt", "next", "TRX-10"});
     ASSERT_TRUE(queue->wait_until_empty(5s));
     EXPECT_EQ(spooler->printed(), (std::vector<std::string>{"receipt:once", "receipt:next"}));
     EXPECT_EQ(messages.all().size(), 1u) << said();  // the wait, said once
@@ -365,7 +358,7 @@ TEST_F(SpoolQueueOnDisk, ADiskThatTakesNothingIsSaidOnceAndJobsPrintFromMemory) 
     start(dir / "file/spool");
     std::atomic<int> kept{0};
     for (const char* job : {"1", "2"}) {
-        queue->submit("receipt", job, "TRX");
+        queue->submit({"receipt", job, "TRX"});
         queue->after_kept([&] { ++kept; });
     }
     ASSERT_TRUE(eventually([&] { return kept == 2; }));
@@ -383,10 +376,10 @@ TEST_F(SpoolQueueOnDisk, ADiskThatTakesNothingIsSaidOnceAndJobsPrintFromMemory) 
 // between the jobs around it.
 TEST_F(SpoolQueueTest, TheDefaultPrinterIsAskedForAtSendingAndCallsKeepTheirTurn) {
     spooler->down = true;
-    queue->submit("receipt", "1");
-    queue->submit("", "2");
+    queue->submit({"receipt", "1"});
+    queue->submit({"", "2"});
     queue->call_in_turn([this] { spooler->mark("call"); });
-    queue->submit("receipt", "3");
+    queue->submit({"receipt", "3"});
     const auto until = std::chrono::steady_clock::now() + 5s;
     while (spooler->attempts() < 2 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
     spooler->down = false;
@@ -397,9 +390,9 @@ TEST_F(SpoolQueueTest, TheDefaultPrinterIsAskedForAtSendingAndCallsKeepTheirTurn
 
 TEST_F(SpoolQueueTest, NoDefaultPrinterOrACallThatFailsIsSaidAndTheNextJobPrints) {
     spooler->has_default = false;
-    queue->submit("", "lost");
+    queue->submit({"", "lost"});
     queue->call_in_turn([] { throw std::runtime_error("The image library failed"); });
-    queue->submit("receipt", "next");
+    queue->submit({"receipt", "next"});
     ASSERT_TRUE(queue->wait_until_empty(5s));
     EXPECT_EQ(spooler->printed(), std::vector<std::string>{"receipt:next"});
     const auto said = messages.all();

@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "tests/support/scratch_dir.h"
-#include "tunnel/devices/memory_spooler.h"
+#include "tests/support/memory_spooler.h"
 #include "tunnel/link/messages.h"
 #include "tunnel/receipt/template_names.h"
 #include "tunnel/shell/sample_request.h"
@@ -40,14 +40,17 @@ std::string sale(const std::string& printer) {
 
 class StationPrinterTest : public ::testing::Test {
 protected:
-    StationPrinterTest() : spooler({"KASIR", "GUDANG"}), output(spooler, queue, settings, dir.path()) {
-        spooler.select("KASIR");
+    StationPrinterTest() : spooler({"KASIR", "GUDANG"}), output(queue, choice, settings, dir.path()) {}
+    std::vector<PrinterJob> printed() {
+        EXPECT_TRUE(queue.wait_until_empty(std::chrono::seconds(5)));
+        return spooler.jobs();
     }
     StationPrinter printer() { return StationPrinter(output, view, Regional{}, "CP1252", {"KASIR", "GUDANG"}); }
 
     ScratchDir dir;
     MemorySpooler spooler;
-    SpoolQueue queue{std::make_unique<MemorySpooler>(std::vector<std::string>{})};  // for logo invoices
+    SpoolQueue queue{spooler};
+    PrinterChoice choice{spooler.printers(), {}};
     DeviceSettings settings;
     ReceiptOutput output;
     RecordingView view;
@@ -59,20 +62,19 @@ TEST_F(StationPrinterTest, ShowsTheJobThenPrintsItOnTheNamedPrinter) {
     printer().print(sale("GUDANG"), [] {});
     ASSERT_EQ(view.selections.size(), 1u);
     EXPECT_EQ(view.selections[0], std::make_pair(std::string("STANDART (Template 1)"), std::string("GUDANG")));
-    ASSERT_EQ(view.receipts.size(), 2u);
-    // The second look includes the two feed lines the output stage appends.
-    const auto& before = view.receipts[0];
-    const auto& after = view.receipts[1];
-    ASSERT_EQ(after.size(), before.size() + 2);
-    EXPECT_EQ(after[after.size() - 1], "");
-    EXPECT_EQ(after[after.size() - 2], "");
+    // Shown once, as printed: with the two feed lines after the footer.
+    ASSERT_EQ(view.receipts.size(), 1u);
+    const auto& shown = view.receipts[0];
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[shown.size() - 2], "");
+    EXPECT_EQ(shown[shown.size() - 1], "");
 
-    ASSERT_EQ(spooler.jobs().size(), 1u);
-    const auto& job = spooler.jobs()[0];
+    const auto jobs = printed();
+    ASSERT_EQ(jobs.size(), 1u);
+    const auto& job = jobs[0];
     EXPECT_EQ(job.printer, "GUDANG");
-    EXPECT_EQ(job.state, MemorySpooler::JobState::Ended);
     std::string expected = "\x1b\x40";
-    for (const std::string& line : after) expected += line + "\r\n";
+    for (const std::string& line : shown) expected += line + "\r\n";
     expected += "\x1d\x56\x01";
     EXPECT_EQ(job.bytes, expected);
 }
@@ -86,7 +88,7 @@ TEST_F(StationPrinterTest, PrinterThatIsNotInstalledFailsAfterTheReceiptIsShown)
     }
     EXPECT_FALSE(view.receipts.empty());
     EXPECT_FALSE(view.receipts.back().empty());
-    EXPECT_TRUE(spooler.jobs().empty());
+    EXPECT_TRUE(printed().empty());
 }
 
 TEST_F(StationPrinterTest, BrokenJobKeepsWhatWasWrittenOnScreenAndNamesTheKey) {
@@ -99,7 +101,7 @@ TEST_F(StationPrinterTest, BrokenJobKeepsWhatWasWrittenOnScreenAndNamesTheKey) {
         EXPECT_NE(std::string(e.what()).find("member"), std::string::npos) << e.what();
     }
     EXPECT_EQ(view.receipts.size(), 1u);
-    EXPECT_TRUE(spooler.jobs().empty());
+    EXPECT_TRUE(printed().empty());
 }
 
 TEST_F(StationPrinterTest, OtherTransactionsPrintNothing) {
@@ -107,7 +109,7 @@ TEST_F(StationPrinterTest, OtherTransactionsPrintNothing) {
     json.replace(json.find("\"cetaknota\""), 11, "\"lainnya\"");
     printer().print(json, [] {});
     EXPECT_TRUE(view.selections.empty());
-    EXPECT_TRUE(spooler.jobs().empty());
+    EXPECT_TRUE(printed().empty());
 }
 
 // The acknowledgement is handed on once per request, after its jobs are
@@ -117,7 +119,7 @@ TEST_F(StationPrinterTest, EachRequestIsAcknowledgedOnceAfterItsJobsAndBeforeThe
     std::vector<std::string> events;
     StationPrinter station(output, view, Regional{}, "CP1252", {"KASIR", "GUDANG"},
                            [&](PrintHandler::Acknowledge acknowledge) {
-                               events.push_back("kept after " + std::to_string(spooler.jobs().size()) + " job(s)");
+                               events.push_back("kept after " + std::to_string(printed().size()) + " job(s)");
                                acknowledge();
                            });
     int acknowledged = 0;

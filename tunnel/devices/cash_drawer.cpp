@@ -92,16 +92,13 @@ std::string device_port_path(std::string_view port) {
     return std::string(port);
 }
 
-void open_cash_drawer(const DeviceSettings& settings, PrinterSpooler& spooler, const std::string& printer) {
+void open_cash_drawer(const DeviceSettings& settings, const PrintDrawerKick& print) {
     DrawerCommand command = parse_drawer_command(settings.drawer_command);
     const std::string& port = settings.drawer_command_port;
     if (port == kDrawerPortNone) return;
     if (port == kDrawerPortPrinter) {
-        spooler.select(printer);
-        RawJob job(spooler);
-        std::string bytes = command.bytes();  // an out-of-range value aborts the job
-        job.write(bytes);
-        job.end();
+        // An out-of-range value throws here, before any job exists.
+        print(command.bytes());
         return;
     }
     try {

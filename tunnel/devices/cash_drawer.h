@@ -1,13 +1,13 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "tunnel/devices/device_settings.h"
-#include "tunnel/devices/printer_spooler.h"
 
 namespace nt {
 
@@ -48,11 +48,14 @@ std::string device_port_path(std::string_view port);
 // error is swallowed: a drawer that does not answer must not stop a sale.
 void write_to_device_port(std::string_view port, std::string_view bytes, bool with_line_end);
 
+// Sends a "DEFAULT" port's kick: one raw job of exactly these bytes on the
+// receipt printer.
+using PrintDrawerKick = std::function<void(std::string bytes)>;
+
 // Sends the drawer command of the settings to its port: a raw job of
-// exactly the command bytes on `printer` ("DEFAULT"; "" keeps the current
-// printer), nothing ("Def TMU"), or the device. A malformed command throws
-// before anything is sent; on "DEFAULT" a printer error or an out-of-range
-// value throws, the job then aborted.
-void open_cash_drawer(const DeviceSettings& settings, PrinterSpooler& spooler, const std::string& printer);
+// exactly the command bytes through `print` ("DEFAULT"), nothing ("Def
+// TMU"), or the device. A malformed command or an out-of-range value throws
+// before anything is sent; on "DEFAULT" so does what `print` throws.
+void open_cash_drawer(const DeviceSettings& settings, const PrintDrawerKick& print);
 
 }  // namespace nt

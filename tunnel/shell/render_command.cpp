@@ -97,7 +97,7 @@ int run_render_command(const std::vector<std::string>& args, std::ostream& out, 
         if (!find_template(job->template_name))
             err << "render: the template \"" << job->template_name << "\" has no layout; its receipt holds no header, "
                 << "items or footer\n";
-        const std::string bytes = printer_output(std::move(job->lines), job->template_name);
+        const std::string bytes = printer_output(*job);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.flush();
         return 0;

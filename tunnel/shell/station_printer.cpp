@@ -1,5 +1,6 @@
 #include "tunnel/shell/station_printer.h"
 
+#include "tunnel/receipt/raw_job.h"
 #include "tunnel/receipt/render.h"
 
 namespace nt {
@@ -71,16 +72,11 @@ void StationPrinter::print(const std::string& document, Acknowledge acknowledge)
     }
     if (!job) return;
     view_.show_job_selection(job->template_name, job->printer);
-    view_.show_receipt(job->lines, code_page_);
+    // Shown once, as the printer gets it; it stays when printing fails.
+    view_.show_receipt(buffer_lines(*job), code_page_);
     AcknowledgeBeforeRollback output_view(view_, pending);
-    try {
-        output_.output_receipt(*job, output_view);
-        pending.release();
-    } catch (...) {
-        view_.show_receipt(job->lines, code_page_);
-        throw;
-    }
-    view_.show_receipt(job->lines, code_page_);
+    output_.output_receipt(*job, output_view);
+    pending.release();
 }
 
 }  // namespace nt
