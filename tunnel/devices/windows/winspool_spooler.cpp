@@ -7,9 +7,7 @@
 #include <cwchar>
 
 #include "tunnel/devices/spooler_words.h"
-#include "tunnel/devices/system_spooler.h"
 #include "tunnel/devices/windows/wide_text.h"
-#include "tunnel/devices/windows/winspool_watch.h"
 
 namespace nt {
 namespace {
@@ -31,10 +29,6 @@ bool passing_refusal(DWORD error) {
 }
 
 }  // namespace
-
-std::unique_ptr<PrinterSpooler> make_system_spooler() { return std::make_unique<WinspoolSpooler>(); }
-
-std::unique_ptr<SpoolerWatch> make_system_spooler_watch() { return std::make_unique<WinspoolWatch>(); }
 
 std::vector<std::string> WinspoolSpooler::printers() {
     const DWORD flags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
