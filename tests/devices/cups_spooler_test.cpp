@@ -298,10 +298,10 @@ TEST(CupsSpooler, RefusalsPassOrFailByTheirKind) {
 }
 
 // A scheduler stand-in that takes one connection, reads `keep` bytes of the
-// request without a word of answer, and hangs up.
+// request, says `answer` (none: not a word) and hangs up.
 class HangingUpScheduler {
 public:
-    explicit HangingUpScheduler(size_t keep) {
+    explicit HangingUpScheduler(size_t keep, std::string answer = {}) {
         path_ = dir_ / "cups.sock";
         listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_un address{};
@@ -311,7 +311,7 @@ public:
             listen(listener_, 4) != 0) {
             throw std::runtime_error("cannot listen on " + path_);
         }
-        server_ = std::thread([this, keep] {
+        server_ = std::thread([this, keep, answer] {
             pollfd p{listener_, POLLIN, 0};
             if (poll(&p, 1, 10000) <= 0) return;
             const int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
@@ -323,6 +323,9 @@ public:
                 const ssize_t n = read(connection, chunk, sizeof chunk);
                 if (n <= 0) break;
                 read_so_far += static_cast<size_t>(n);
+            }
+            if (!answer.empty() && write(connection, answer.data(), answer.size()) < 0) {
+                // Hung up on already: the client says so.
             }
             close(connection);
         });
@@ -364,6 +367,23 @@ TEST(CupsSpooler, ASchedulerHangingUpMidJobIsAPassingFault) {
     } catch (const SpoolerUnavailable& e) {
         EXPECT_EQ(std::string(e.what()), "Cannot print on \"receipt\": the print spooler (" + hanging_up.socket_path() +
                                              ") closed the connection before it answered");
+    }
+}
+
+// A scheduler restarting drops the connection part-way through its answer:
+// the half answer is not understood, and the receipt is kept for another try.
+TEST(CupsSpooler, AnAnswerCutShortByARestartIsAPassingFault) {
+    CupsSpooler spooler(5s);
+    HangingUpScheduler restarting(1, "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nConte");
+    EnvironmentSetting elsewhere("CUPS_SERVER", restarting.socket_path());
+    try {
+        spooler.submit({"receipt", "x"});
+        FAIL() << "no error";
+    } catch (const SpoolerUnavailable& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot print on \"receipt\": the answer of the print spooler (" +
+                                             restarting.socket_path() + ") is not understood");
+    } catch (const PrinterError& e) {
+        FAIL() << "read as a refusal for good: " << e.what();
     }
 }
 

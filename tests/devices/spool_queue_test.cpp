@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <set>
 
 #include "tests/support/temp_dir.h"
 #include "tunnel/devices/spool_file.h"
@@ -45,6 +46,11 @@ public:
     std::atomic<bool> down{false};
     std::atomic<int> answers_to_lose{0};
     std::atomic<bool> has_default{true};
+    // Refuses each job once, as a busy spooler at its job limit does.
+    std::atomic<bool> busy{false};
+    // Holds a job being sent until let go; `sending` while it does.
+    std::atomic<bool> held{false};
+    std::atomic<bool> sending{false};
 
     std::optional<bool> holds_job(const std::string& printer, const std::string& name) override {
         if (down) throw SpoolerUnavailable("the print spooler is not running (test)");
@@ -82,7 +88,12 @@ public:
 
     std::optional<int> submit(const PrinterJob& job) override {
         if (down) throw SpoolerUnavailable("the print spooler is not running (test)");
+        sending = true;
+        while (held) std::this_thread::sleep_for(1ms);
+        sending = false;
         std::lock_guard lock(mutex_);
+        if (busy && refused_.insert(job.name + job.bytes).second)
+            throw SpoolerUnavailable("Cannot print on \"" + job.printer + "\": Too many active jobs (test)");
         printed_.push_back(job.printer + ":" + job.bytes);
         names_.push_back(job.printer + ":" + job.name);
         if (answers_to_lose > 0) {
@@ -96,6 +107,7 @@ private:
     std::mutex mutex_;
     std::vector<std::string> printed_;
     std::vector<std::string> names_;
+    std::set<std::string> refused_;
     std::atomic<int> attempts_{0};
 };
 
@@ -174,6 +186,46 @@ TEST_F(SpoolQueueGivingUp, AJobNotTakenInTimeIsDroppedWithOneMessageAndTheNextPr
     EXPECT_NE(said[1].find("A receipt for \"receipt\" was not printed"), std::string::npos) << said[1];
     EXPECT_NE(said[1].find("not running"), std::string::npos) << said[1];
     EXPECT_NE(said[1].find("tried for 150 ms"), std::string::npos) << said[1];
+}
+
+// A spooler at its job limit that takes each job at the second try is one
+// fault while the queue works through the burst, said once.
+TEST_F(SpoolQueueTest, APassingFaultIsSaidOnceWhileItLasts) {
+    spooler->busy = true;
+    for (const char* bytes : {"1", "2", "3", "4", "5"}) queue->submit({"receipt", bytes});
+    ASSERT_TRUE(queue->wait_until_empty(5s));
+    EXPECT_EQ(spooler->printed(), (std::vector<std::string>{"receipt:1", "receipt:2", "receipt:3", "receipt:4",
+                                                            "receipt:5"}));
+    const auto said = messages.all();
+    ASSERT_EQ(said.size(), 1u) << ::testing::PrintToString(said);
+    EXPECT_NE(said[0].find("Too many active jobs"), std::string::npos) << said[0];
+}
+
+class SpoolQueueGivingUpAfterASecond : public SpoolQueueTest {
+protected:
+    std::chrono::milliseconds give_up() const override { return 1s; }
+};
+
+// A job that waited in line longer than the give-up time, behind one the
+// spooler was slow to take, is not given up at its first refusal: the
+// time counts from there.
+TEST_F(SpoolQueueGivingUpAfterASecond, TheTimeToGiveUpCountsFromTheFirstRefusal) {
+    spooler->held = true;
+    const auto queued = std::chrono::steady_clock::now();
+    queue->submit({"receipt", "slow"});
+    queue->submit({"receipt", "behind"});
+    ASSERT_TRUE(eventually([&] { return spooler->sending.load(); }));
+    // Longer in line than the give-up time before the spooler is asked for it.
+    std::this_thread::sleep_until(queued + give_up() + 200ms);
+    spooler->down = true;
+    spooler->held = false;
+    ASSERT_TRUE(eventually([&] { return !messages.all().empty(); }));
+    spooler->down = false;
+    ASSERT_TRUE(queue->wait_until_empty(5s));
+    EXPECT_EQ(spooler->printed(), (std::vector<std::string>{"receipt:slow", "receipt:behind"}));
+    const auto said = messages.all();
+    ASSERT_EQ(said.size(), 1u) << ::testing::PrintToString(said);
+    EXPECT_NE(said[0].find("kept"), std::string::npos) << said[0];
 }
 
 TEST_F(SpoolQueueTest, AFailureThatWillNotPassIsSaidAtOnceWithoutRetrying) {
