@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/child_processes.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/memory_spooler.h"
 #include "tunnel/devices/printer_choice.h"
@@ -138,10 +139,10 @@ protected:
         for (ssize_t n; (n = read(reader, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<size_t>(n));
         return bytes;
     }
-    void open(const std::string& port, const char* command) {
+    std::string open(const std::string& port, const char* command) {
         settings.drawer_command_port = port;
         settings.drawer_command = command;
-        open_cash_drawer(settings, [this](std::string bytes) { spooler.submit({"receipt", std::move(bytes)}); });
+        return open_cash_drawer(settings, [this](std::string bytes) { spooler.submit({"receipt", std::move(bytes)}); });
     }
     test::TempDir dir;
     std::string fifo = dir / "ttyS0";
@@ -151,7 +152,7 @@ protected:
 };
 
 TEST_F(DrawerDevice, GetsTheCommandThenCrLf) {
-    open(fifo, kKick);
+    EXPECT_EQ(open(fifo, kKick), "");
     EXPECT_EQ(received(), kKickBytes + "\r\n");
     EXPECT_TRUE(spooler.jobs().empty());
 }
@@ -180,6 +181,44 @@ TEST_F(DrawerDevice, WithoutReaderTheWriteFailsSilently) {
     reader = -1;
     EXPECT_NO_THROW(open(fifo, kKick));  // must not hang either
     reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+}
+
+// A port the kick cannot reach says why, and never holds the sale for
+// long: missing, a file, a FIFO nobody reads, one whose reader takes nothing.
+TEST(DrawerPort, AKickThatCannotReachThePortSaysWhyWithinItsTimeLimit) {
+    using namespace std::chrono_literals;
+    test::TempDir dir;
+    const std::string file = dir / "file";
+    std::ofstream(file) << "x";
+    const std::string lonely = dir / "lonely";
+    const std::string full = dir / "full";
+    ASSERT_EQ(mkfifo(lonely.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(full.c_str(), 0600), 0);
+    const int reader = ::open(full.c_str(), O_RDONLY | O_NONBLOCK);
+    const int filler = ::open(full.c_str(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ASSERT_GE(filler, 0);
+    const std::string block(4096, 'x');
+    while (write(filler, block.data(), block.size()) > 0) {
+    }
+    while (write(filler, block.data(), 1) > 0) {
+    }
+    const struct {
+        std::string port;
+        std::string said;
+    } cases[] = {
+        {dir / "ttyS9", "cannot be opened: No such file or directory"},
+        {file, "is not a device; nothing was sent"},
+        {lonely, "cannot be opened: No such device or address"},
+        {full, "did not take the drawer command within 100 ms"},
+    };
+    for (const auto& c : cases) {
+        const std::string said = write_to_device_port(c.port, kKickBytes, true, 100ms);
+        EXPECT_EQ(said, "the drawer port \"" + c.port + "\" (" + c.port + ") " + c.said) << c.port;
+    }
+    EXPECT_EQ(test::file_content(file), std::optional<std::string>("x"));
+    close(filler);
+    close(reader);
 }
 
 }  // namespace

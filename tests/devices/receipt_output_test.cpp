@@ -29,9 +29,11 @@ public:
         ++rollbacks;
         if (rollback_fails) throw std::runtime_error("the dialog failed");
     }
+    void note(const std::string& message) override { notes.push_back(message); }
     bool box_ticked = false;
     bool rollback_fails = false;
     int rollbacks = 0;
+    std::vector<std::string> notes;
 };
 
 class ReceiptOutputTest : public ::testing::Test {
@@ -110,6 +112,21 @@ TEST_F(ReceiptOutputTest, DrawerErrorsDoNotFailTheRequest) {
     EXPECT_NO_THROW(output.output_receipt(j, view));
     ASSERT_EQ(printed().size(), 1u);  // the receipt; no kick
     EXPECT_EQ(printed()[0].kind, JobKind::Receipt);
+}
+
+// A drawer that cannot open is told once a run, for the log, and the sale
+// goes on: the opener that is not there, the port that cannot be opened.
+TEST_F(ReceiptOutputTest, ADrawerThatCannotOpenIsNotedOnceARun) {
+    settings.drawer_program_enabled = true;
+    settings.drawer_program_port = "OPEN";  // no opener in the program's folder
+    settings.drawer_command_enabled = true;
+    settings.drawer_command_port = app_dir / "no-such-port";
+    settings.drawer_command = "7";
+    for (int sale = 0; sale < 3; ++sale) EXPECT_NO_THROW(output.output_receipt(job("STANDART", {"A"}), view));
+    EXPECT_EQ(printed().size(), 3u);
+    ASSERT_EQ(view.notes.size(), 2u) << ::testing::PrintToString(view.notes);
+    EXPECT_EQ(view.notes[0].rfind("The drawer program for \"OPEN\" is missing (", 0), 0u) << view.notes[0];
+    EXPECT_NE(view.notes[1].find("no-such-port) cannot be opened"), std::string::npos) << view.notes[1];
 }
 
 // The logo template goes to the stand-in image library, which records its

@@ -228,6 +228,44 @@ TEST_F(SpoolQueueGivingUpAfterASecond, TheTimeToGiveUpCountsFromTheFirstRefusal)
     EXPECT_NE(said[0].find("kept"), std::string::npos) << said[0];
 }
 
+// Records what it is given to follow.
+class RecordingWatch : public SpoolerWatch {
+public:
+    void set_reporter(Reporter) override {}
+    void follow(const std::string& printer, int, const std::string& receipt) override {
+        std::lock_guard lock(mutex_);
+        followed_.push_back(printer + ":" + receipt);
+    }
+    std::vector<std::string> followed() {
+        std::lock_guard lock(mutex_);
+        return followed_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::string> followed_;
+};
+
+// A sale's drawer kick is no second receipt: only the receipt is followed
+// to the paper, and a sale whose jobs both fail is told once.
+TEST_F(SpoolQueueTest, ASaleIsOneReceiptToFollowAndOneFaultToTell) {
+    RecordingWatch watch;
+    queue->set_watch(&watch);
+    queue->submit({"receipt", "R1", "TRX-1", JobKind::Receipt});
+    queue->submit({"receipt", "\x07", "TRX-1", JobKind::DrawerKick});
+    queue->submit({"Front Desk", "R2", "TRX-2", JobKind::Receipt});
+    queue->submit({"Front Desk", "\x07", "TRX-2", JobKind::DrawerKick});
+    queue->submit({"kitchen", "\x07", "TRX-3", JobKind::DrawerKick});
+    ASSERT_TRUE(queue->wait_until_empty(5s));
+    queue->set_watch(nullptr);
+    EXPECT_EQ(watch.followed(), std::vector<std::string>{"receipt:TRX-1"});
+    EXPECT_EQ(spooler->printed(), (std::vector<std::string>{"receipt:R1", "receipt:\x07", "kitchen:\x07"}));
+    const auto said = messages.all();
+    ASSERT_EQ(said.size(), 1u) << ::testing::PrintToString(said);
+    EXPECT_NE(said[0].find("Printer \"Front Desk\" is not installed"), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find("sale \"TRX-2\""), std::string::npos) << said[0];
+}
+
 TEST_F(SpoolQueueTest, AFailureThatWillNotPassIsSaidAtOnceWithoutRetrying) {
     queue->submit({"Front Desk", "lost"});
     queue->submit({"receipt", "next"});

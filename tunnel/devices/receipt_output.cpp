@@ -64,7 +64,7 @@ void ReceiptOutput::output_receipt(const RenderedJob& job, OutputView& view) {
         // The receipt and its drawer kick carry the sale's code.
         queue_.submit({printers_.choose(job.printer), printer_output(job), job.logo.kode, JobKind::Receipt});
     }
-    open_drawer(job);
+    open_drawer(job, view);
     // Said after the drawer, which a sale opens whatever the paper does.
     if (!not_rendered.empty()) throw PrinterError("The logo invoice was not printed: " + not_rendered);
 }
@@ -112,15 +112,29 @@ std::string ReceiptOutput::print_with_image_library(const RenderedJob& job, Outp
     return not_rendered;
 }
 
-void ReceiptOutput::open_drawer(const RenderedJob& job) noexcept {
+void ReceiptOutput::open_drawer(const RenderedJob& job, OutputView& view) noexcept {
     // One guard for both: a drawer that fails never fails the sale.
     try {
-        if (settings_.drawer_program_enabled) run_drawer_program(settings_, folders_);
-        if (settings_.drawer_command_enabled) {
-            open_cash_drawer(settings_, [&](std::string bytes) {
-                queue_.submit({printers_.choose(job.printer), std::move(bytes), job.logo.kode, JobKind::DrawerKick});
-            });
+        if (settings_.drawer_program_enabled) {
+            std::string trouble = drawer_program_trouble(settings_, folders_);
+            if (trouble.empty() && !run_drawer_program(settings_, folders_))
+                trouble = "The drawer program for \"" + settings_.drawer_program_port + "\" could not be started";
+            note_once(view, trouble);
         }
+        if (settings_.drawer_command_enabled) {
+            note_once(view, open_cash_drawer(settings_, [&](std::string bytes) {
+                          queue_.submit(
+                              {printers_.choose(job.printer), std::move(bytes), job.logo.kode, JobKind::DrawerKick});
+                      }));
+        }
+    } catch (...) {
+    }
+}
+
+void ReceiptOutput::note_once(OutputView& view, const std::string& trouble) {
+    if (trouble.empty() || !drawer_troubles_said_.insert(trouble).second) return;
+    try {
+        view.note(trouble);
     } catch (...) {
     }
 }

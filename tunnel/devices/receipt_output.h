@@ -1,4 +1,5 @@
 #pragma once
+#include <set>
 #include <string>
 
 #include "tunnel/devices/device_settings.h"
@@ -20,6 +21,8 @@ public:
     // Rolls the paper back after the logo template (the rollback dialog);
     // called only when the box is ticked. Errors it throws are ignored.
     virtual void paper_rollback() = 0;
+    // A fault worth a line in the log but no box: the drawer that did not open.
+    virtual void note(const std::string& message) { (void)message; }
 };
 
 // The last stage of a print request: the receipt joins the print queue as
@@ -47,7 +50,9 @@ public:
 private:
     // What went wrong when the library could not render the invoice; "" when nothing did.
     std::string print_with_image_library(const RenderedJob& job, OutputView& view);
-    void open_drawer(const RenderedJob& job) noexcept;
+    void open_drawer(const RenderedJob& job, OutputView& view) noexcept;
+    // Each fault of the drawer step once a run, not at every sale.
+    void note_once(OutputView& view, const std::string& trouble);
 
     SpoolQueue& queue_;
     PrinterChoice& printers_;
@@ -55,6 +60,7 @@ private:
     ProgramFolders folders_;
     ImageLibrary image_library_;
     PrintCycle cycle_;
+    std::set<std::string> drawer_troubles_said_;
 };
 
 }  // namespace nt

@@ -119,7 +119,11 @@ void SpoolQueue::recover() {
     std::vector<std::string> too_old;
     std::set<std::string> sales_said;
     bool can_ask = true;
+    std::string previous_sale;
     for (StoredJob& kept : earlier.jobs) {
+        // The kind is not kept on disk: after a sale's receipt comes its drawer kick.
+        if (!kept.job.kode.empty() && kept.job.kode == previous_sale) kept.job.kind = JobKind::DrawerKick;
+        previous_sale = kept.job.kode;
         const std::chrono::milliseconds age{std::max(0LL, now_ms - kept.time_ms)};
         if (age < retry_.give_up_after) {
             auto job = std::make_shared<Job>();
@@ -227,8 +231,17 @@ void SpoolQueue::run() {
         lock.unlock();
         settle(*job);
         lock.lock();
-        // The sale is named where there is one, so the cashier can print it again.
         const PrinterJob& failed_job = job->stored.job;
+        const bool receipt = failed_job.kind == JobKind::Receipt;
+        if (outcome == Outcome::Printed) {
+            if (receipt) sale_failed_.clear();
+            continue;
+        }
+        // A sale's fault is said once, not again for its drawer kick.
+        const bool said_for_sale = !receipt && !failed_job.kode.empty() && failed_job.kode == sale_failed_;
+        sale_failed_ = receipt ? failed_job.kode : std::string();
+        if (said_for_sale) continue;
+        // The sale is named where there is one, so the cashier can print it again.
         const std::string sale =
             failed_job.kode.empty() ? "" : sale_text(failed_job.kode, job->stored.time_ms, failed_job.printer);
         if (outcome == Outcome::Passing) {

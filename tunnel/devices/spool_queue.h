@@ -133,6 +133,7 @@ private:
     std::vector<std::string> unsaid_;  // while no reporter is set
     bool stopping_ = false;
     std::string fault_said_;  // the passing fault said in this outage
+    std::string sale_failed_;  // the sale whose receipt was not printed last
     bool recovered_ = false;
     uint64_t submitted_ = 0;  // sequence of the last job submitted
 

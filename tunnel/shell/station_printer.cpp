@@ -43,6 +43,7 @@ public:
         pending_.release();
         view_.paper_rollback();
     }
+    void note(const std::string& message) override { view_.note(message); }
 
 private:
     OutputView& view_;
