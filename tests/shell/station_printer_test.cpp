@@ -28,6 +28,8 @@ struct RecordingView : ReceiptView {
         selections.emplace_back(template_name, printer);
     }
     void show_receipt(const std::vector<std::string>& lines, const CodePage&) override { receipts.push_back(lines); }
+    void show_spooler_notice(const SpoolerNotice& notice) override { notices.push_back(notice); }
+    std::vector<SpoolerNotice> notices;
 };
 
 std::string sale(const std::string& printer) {
@@ -144,6 +146,65 @@ TEST_F(StationPrinterTest, EachRequestIsAcknowledgedOnceAfterItsJobsAndBeforeThe
     EXPECT_EQ(acknowledged, 4);
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[1], "rollback");
+}
+
+// Every fault names its sale: the "kode" when the document gives it, else
+// the request's own name; the exception stays what it was.
+TEST_F(StationPrinterTest, AFaultNamesTheSaleOrElseTheRequest) {
+    std::string broken_key = sale("KASIR");
+    broken_key.replace(broken_key.find("\"member\""), 8, "\"bukan_member\"");
+    const std::string cut = sale("KASIR").substr(0, 40);
+    const struct {
+        const char* what;
+        std::string document;
+        std::string ends;
+        bool job_error;
+    } cases[] = {
+        {"printer not installed", sale("KASIR 9"),
+         "is not installed; the installed printers are \"KASIR\", \"GUDANG\" (sale \"PJ-0001\")", false},
+        {"a key that does not read", broken_key, " (sale \"PJ-0001\")", true},
+        {"not JSON", cut, " (request \"REQ-7\")", true},
+    };
+    for (const auto& c : cases) {
+        try {
+            printer().print_request("REQ-7", c.document, [] {});
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const JobError& e) {
+            EXPECT_TRUE(c.job_error) << c.what << ": " << e.what();
+            EXPECT_TRUE(std::string(e.what()).ends_with(c.ends)) << c.what << ": " << e.what();
+        } catch (const PrinterError& e) {
+            EXPECT_FALSE(c.job_error) << c.what << ": " << e.what();
+            EXPECT_TRUE(std::string(e.what()).ends_with(c.ends)) << c.what << ": " << e.what();
+        }
+    }
+    EXPECT_TRUE(printed().empty());
+}
+
+// A template name without a layout prints what the name gives, an empty
+// receipt, and the cashier is told with the sale.
+TEST_F(StationPrinterTest, ATemplateWithoutALayoutPrintsAsItSaysAndIsToldWithTheSale) {
+    std::string json = sale("KASIR");
+    json.replace(json.find("STANDART (Template 1)"), 21, "STANDAR");
+    printer().print_request("REQ-8", json, [] {});
+    ASSERT_EQ(printed().size(), 1u);
+    EXPECT_EQ(printed()[0].bytes, "\x1B\x40\r\n\r\n\x1D\x56\x01");
+    ASSERT_EQ(view.notices.size(), 1u);
+    EXPECT_EQ(view.notices[0].receipt, "PJ-0001");
+    EXPECT_EQ(view.notices[0].message,
+              "the template \"STANDAR\" has no layout; its receipt holds no header, items or footer (sale \"PJ-0001\")");
+}
+
+TEST(PrintRequest, ItsOwnNameIsBetweenThePrefixAndTheDocumentMarker) {
+    const struct {
+        const char* text;
+        const char* id;
+    } cases[] = {
+        {"CETAK_NOTA#TRX-9###=>{}", "TRX-9"},
+        {"CETAK_NOTA####=>{}", ""},
+        {"CETAK_NOTA#TRX-9", ""},
+        {"PING", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(extract_request_id(c.text), c.id) << c.text;
 }
 
 TEST(SampleRequest, IsAPrintRequestNamingNeitherTemplateNorPrinter) {

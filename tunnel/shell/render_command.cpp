@@ -11,6 +11,7 @@
 #include "tunnel/receipt/template_table.h"
 #include "tunnel/shell/app_dir.h"
 #include "tunnel/shell/program_options.h"
+#include "tunnel/shell/sale_faults.h"
 #include "tunnel/shell/settings_dir.h"
 
 namespace nt {
@@ -94,9 +95,7 @@ int run_render_command(const std::vector<std::string>& args, std::ostream& out, 
         auto job = render_job(json, ctx);
         if (!job) return 0;
         // Printed as the station prints it, but worth a word: a misspelt name lands here.
-        if (!find_template(job->template_name))
-            err << "render: the template \"" << job->template_name << "\" has no layout; its receipt holds no header, "
-                << "items or footer\n";
+        if (!find_template(job->template_name)) err << "render: " << no_layout_message(job->template_name) << "\n";
         const std::string bytes = printer_output(*job);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.flush();
