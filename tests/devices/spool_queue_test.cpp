@@ -14,6 +14,7 @@
 #include <set>
 
 #include "tests/support/temp_dir.h"
+#include "tunnel/devices/job_store.h"
 #include "tunnel/devices/spool_file.h"
 #include "tunnel/devices/spool_folder.h"
 
@@ -306,6 +307,61 @@ TEST_F(SpoolQueueTest, AReceiptAndItsDrawerKickAreQueuedInOrder) {
     });
     EXPECT_EQ(unlisted.choose("Front Desk"), "Front Desk");
     EXPECT_EQ(unlisted.current(), "Front Desk");
+}
+
+// Any store will do: one held in memory, as a journal would hold the jobs.
+class MemoryJobStore : public JobStore {
+public:
+    std::string where() const override { return "memory"; }
+    void open() override {}
+    std::string key_of(long long run_ms, uint64_t sequence) const override {
+        return std::to_string(run_ms) + "/" + std::to_string(sequence);
+    }
+    void keep(const std::vector<StoredJob>& jobs) override {
+        std::lock_guard lock(mutex_);
+        for (const StoredJob& job : jobs) kept_.push_back(job);
+    }
+    void forget(const std::string& key) noexcept override {
+        std::lock_guard lock(mutex_);
+        std::erase_if(kept_, [&](const StoredJob& job) { return job.key == key; });
+    }
+    Earlier left_earlier(long long run_ms) override {
+        std::lock_guard lock(mutex_);
+        Earlier earlier;
+        for (const StoredJob& job : kept_)
+            if (!job.key.starts_with(std::to_string(run_ms) + "/")) earlier.jobs.push_back(job);
+        return earlier;
+    }
+    std::vector<std::string> keys() {
+        std::lock_guard lock(mutex_);
+        std::vector<std::string> keys;
+        for (const StoredJob& job : kept_) keys.push_back(job.key);
+        return keys;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<StoredJob> kept_;
+};
+
+TEST(SpoolQueueStore, JobsLeftInTheStorePrintFirstAndEachIsForgottenOncePrinted) {
+    ScriptedSpooler spooler;
+    spooler.down = true;
+    auto owned = std::make_unique<MemoryJobStore>();
+    MemoryJobStore& store = *owned;
+    const long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::system_clock::now().time_since_epoch()).count();
+    store.keep({{PrinterJob{"receipt", "left", "TRX-0", JobKind::Receipt, "earlier-1"}, now, 1, "earlier/1"}});
+    SpoolQueue queue(spooler, std::move(owned), "RIV-TEST", SpoolRetry{5ms, 20ms, 5s});
+    queue.submit({"kitchen", "new", "TRX-1"});
+    std::atomic<bool> kept{false};
+    queue.after_kept([&] { kept = true; });
+    ASSERT_TRUE(eventually([&] { return kept.load(); }));
+    EXPECT_EQ(store.keys().size(), 2u);
+    spooler.down = false;
+    ASSERT_TRUE(queue.wait_until_empty(5s));
+    EXPECT_EQ(spooler.printed(), (std::vector<std::string>{"receipt:left", "kitchen:new"}));
+    EXPECT_TRUE(eventually([&] { return store.keys().empty(); })) << ::testing::PrintToString(store.keys());
 }
 
 // The same queue keeping its jobs in a spool folder.
