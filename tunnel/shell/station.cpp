@@ -21,6 +21,9 @@ public:
     void print_raw(const std::string& printer, std::string_view bytes) override {
         submit({printers_.choose(printer), std::string(bytes)});
     }
+    void roll_paper_back(const std::string& printer, std::string_view bytes) override {
+        submit({printers_.choose(printer), std::string(bytes), "", JobKind::Rollback});
+    }
     void open_cash_drawer(const DeviceSettings& settings, const std::string& printer) override {
         nt::open_cash_drawer(settings, [&](std::string bytes) {
             submit({printers_.choose(printer), std::move(bytes), "", JobKind::DrawerKick});
@@ -37,7 +40,8 @@ public:
 private:
     void submit(const PrinterJob& job) {
         const std::optional<int> id = spooler_.submit(job);
-        if (watch_ && id) watch_->follow(job.printer, *id, "");
+        // Followed to the paper: a test print, as a receipt; a kick or a rollback is not one.
+        if (watch_ && id && job.kind == JobKind::Receipt) watch_->follow(job.printer, *id, "");
     }
 
     PrinterSpooler& spooler_;
