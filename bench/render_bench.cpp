@@ -36,7 +36,7 @@ void BM_Render(benchmark::State& state, const std::string& template_name) {
     const nt::RenderContext ctx{nt::Regional{}, &cp, nt::LocalTime{2024, 6, 15, 10, 30, 5}, {"Kasir-1"}};
     for (auto _ : state) {
         auto job = nt::render_job(json, ctx);
-        std::string bytes = nt::printer_output(std::move(job->lines), job->template_name);
+        std::string bytes = nt::printer_output(*job);
         benchmark::DoNotOptimize(bytes);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * json.size()));

@@ -56,11 +56,9 @@ std::string print_logo_invoice(const LogoInvoice& invoice, const LibrarySettings
         throw PrinterError("no printer: the print spooler has no default printer and LibImage2.ini names none");
     }
     const LogoInvoiceJob job = logo_invoice_job(invoice, settings);
-    spooler.select(printer);
-    RawJob raw(spooler);
-    raw.write(job.bytes);
-    raw.end();
-    return "Printed on " + spooler.current() + " " + job.account;
+    const std::string installed = installed_printer(spooler.printers(), printer);
+    spooler.submit({installed, job.bytes});
+    return "Printed on " + installed + " " + job.account;
 }
 
 }  // namespace nt::logo

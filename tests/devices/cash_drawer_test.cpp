@@ -8,13 +8,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/child_processes.h"
 #include "tests/support/temp_dir.h"
-#include "tunnel/devices/memory_spooler.h"
+#include "tests/support/memory_spooler.h"
+#include "tunnel/devices/printer_choice.h"
 
 namespace nt {
 namespace {
 
-using State = MemorySpooler::JobState;
 
 const char kKick[] = "27,112,0,48,251";
 const std::string kKickBytes("\x1B\x70\x00\x30\xFB", 5);
@@ -59,15 +60,21 @@ TEST(DrawerCommand, DevicePortNames) {
     }
 }
 
+// The kick on the receipt printer, as the output stage sends it: the
+// printer box's choice, then one job.
+PrintDrawerKick kick_on(MemorySpooler& spooler, PrinterChoice& choice, const std::string& printer) {
+    return [&spooler, &choice, printer](std::string bytes) { spooler.submit({choice.choose(printer), std::move(bytes)}); };
+}
+
 class OpenCashDrawerOnPrinter : public ::testing::Test {
 protected:
-    void SetUp() override { spooler.select("receipt"); }
     MemorySpooler spooler{{"receipt", "kitchen"}};
+    PrinterChoice choice{spooler.printers(), {}};
     DeviceSettings settings;
     void open(const char* port, const char* command, const std::string& printer = "") {
         settings.drawer_command_port = port;
         settings.drawer_command = command;
-        open_cash_drawer(settings, spooler, printer);
+        open_cash_drawer(settings, kick_on(spooler, choice, printer));
     }
 };
 
@@ -76,12 +83,10 @@ TEST_F(OpenCashDrawerOnPrinter, DefaultPortSendsExactlyTheCommandAsOneJob) {
     ASSERT_EQ(spooler.jobs().size(), 1u);
     EXPECT_EQ(spooler.jobs()[0].printer, "receipt");
     EXPECT_EQ(spooler.jobs()[0].bytes, kKickBytes);
-    EXPECT_EQ(spooler.jobs()[0].state, State::Ended);
 
-    open("DEFAULT", "27,112,0,48,251,");  // an empty job, begun and ended
+    open("DEFAULT", "27,112,0,48,251,");  // an empty job
     ASSERT_EQ(spooler.jobs().size(), 2u);
     EXPECT_EQ(spooler.jobs()[1].bytes, "");
-    EXPECT_EQ(spooler.jobs()[1].state, State::Ended);
 }
 
 TEST_F(OpenCashDrawerOnPrinter, DefaultPortUsesTheNamedPrinter) {
@@ -92,11 +97,9 @@ TEST_F(OpenCashDrawerOnPrinter, DefaultPortUsesTheNamedPrinter) {
     EXPECT_EQ(spooler.jobs().size(), 1u);
 }
 
-TEST_F(OpenCashDrawerOnPrinter, ValueOutsideAByteAbortsTheJob) {
+TEST_F(OpenCashDrawerOnPrinter, ValueOutsideAByteSendsNoJob) {
     EXPECT_THROW(open("DEFAULT", "27,300"), DrawerCommandError);
-    ASSERT_EQ(spooler.jobs().size(), 1u);
-    EXPECT_EQ(spooler.jobs()[0].bytes, "");
-    EXPECT_EQ(spooler.jobs()[0].state, State::Aborted);
+    EXPECT_TRUE(spooler.jobs().empty());
 }
 
 TEST_F(OpenCashDrawerOnPrinter, MalformedCommandSendsNothingWhateverThePort) {
@@ -113,10 +116,12 @@ TEST_F(OpenCashDrawerOnPrinter, DefTmuSendsNothing) {
 
 TEST(OpenCashDrawer, DefaultPortWithoutPrinterIsAnError) {
     MemorySpooler spooler{{}};
+    PrinterChoice choice{spooler.printers(), {}};
     DeviceSettings settings;
     settings.drawer_command_port = "DEFAULT";
     settings.drawer_command = kKick;
-    EXPECT_THROW(open_cash_drawer(settings, spooler, ""), PrinterError);
+    EXPECT_THROW(open_cash_drawer(settings, kick_on(spooler, choice, "")), PrinterError);
+    EXPECT_TRUE(spooler.jobs().empty());
 }
 
 // The far end of a serial line, as a FIFO read by the test.
@@ -134,10 +139,10 @@ protected:
         for (ssize_t n; (n = read(reader, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<size_t>(n));
         return bytes;
     }
-    void open(const std::string& port, const char* command) {
+    std::string open(const std::string& port, const char* command) {
         settings.drawer_command_port = port;
         settings.drawer_command = command;
-        open_cash_drawer(settings, spooler, "");
+        return open_cash_drawer(settings, [this](std::string bytes) { spooler.submit({"receipt", std::move(bytes)}); });
     }
     test::TempDir dir;
     std::string fifo = dir / "ttyS0";
@@ -147,7 +152,7 @@ protected:
 };
 
 TEST_F(DrawerDevice, GetsTheCommandThenCrLf) {
-    open(fifo, kKick);
+    EXPECT_EQ(open(fifo, kKick), "");
     EXPECT_EQ(received(), kKickBytes + "\r\n");
     EXPECT_TRUE(spooler.jobs().empty());
 }
@@ -176,6 +181,44 @@ TEST_F(DrawerDevice, WithoutReaderTheWriteFailsSilently) {
     reader = -1;
     EXPECT_NO_THROW(open(fifo, kKick));  // must not hang either
     reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+}
+
+// A port the kick cannot reach says why, and never holds the sale for
+// long: missing, a file, a FIFO nobody reads, one whose reader takes nothing.
+TEST(DrawerPort, AKickThatCannotReachThePortSaysWhyWithinItsTimeLimit) {
+    using namespace std::chrono_literals;
+    test::TempDir dir;
+    const std::string file = dir / "file";
+    std::ofstream(file) << "x";
+    const std::string lonely = dir / "lonely";
+    const std::string full = dir / "full";
+    ASSERT_EQ(mkfifo(lonely.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(full.c_str(), 0600), 0);
+    const int reader = ::open(full.c_str(), O_RDONLY | O_NONBLOCK);
+    const int filler = ::open(full.c_str(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ASSERT_GE(filler, 0);
+    const std::string block(4096, 'x');
+    while (write(filler, block.data(), block.size()) > 0) {
+    }
+    while (write(filler, block.data(), 1) > 0) {
+    }
+    const struct {
+        std::string port;
+        std::string said;
+    } cases[] = {
+        {dir / "ttyS9", "cannot be opened: No such file or directory"},
+        {file, "is not a device; nothing was sent"},
+        {lonely, "cannot be opened: No such device or address"},
+        {full, "did not take the drawer command within 100 ms"},
+    };
+    for (const auto& c : cases) {
+        const std::string said = write_to_device_port(c.port, kKickBytes, true, 100ms);
+        EXPECT_EQ(said, "the drawer port \"" + c.port + "\" (" + c.port + ") " + c.said) << c.port;
+    }
+    EXPECT_EQ(test::file_content(file), std::optional<std::string>("x"));
+    close(filler);
+    close(reader);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ protected:
         setenv("CUPS_SERVER", cupsd->socket_path().c_str(), 1);
         cupsd->add_raw_queue("receipt", printer.port());
         // A thread of its own reads CUPS_SERVER afresh.
-        queue = std::make_unique<SpoolQueue>(std::make_unique<CupsSpooler>(), SpoolRetry{50ms, 200ms, 60s});
+        queue = std::make_unique<SpoolQueue>(spooler, SpoolRetry{50ms, 200ms, 60s});
         queue->set_reporter([this](const std::string& message) {
             std::lock_guard lock(mutex);
             messages.push_back(message);
@@ -57,6 +57,7 @@ protected:
 
     test::ReceiptPrinterEmulator printer;
     std::unique_ptr<test::PrivateCupsd> cupsd;
+    CupsSpooler spooler;
     std::unique_ptr<SpoolQueue> queue;
     std::mutex mutex;
     std::vector<std::string> messages;
@@ -65,16 +66,16 @@ protected:
 TEST_F(CupsSpoolQueue, JobsQueuedWhileTheSchedulerIsStoppedPrintOnceInOrderWhenItIsBack) {
     start();
     NT_REQUIRE_CUPSD(*cupsd);
-    queue->submit("receipt", "1");
-    queue->submit("receipt", "2");
+    queue->submit({"receipt", "1"});
+    queue->submit({"receipt", "2"});
     // Printed before the stop: a job cut off at the printer is the scheduler's to print again.
     ASSERT_EQ(printer.wait_for_jobs(2).size(), 2u) << cupsd->log_tail();
     cupsd->stop();
-    for (const char* job : {"3", "4", "5"}) queue->submit("receipt", job);
+    for (const char* job : {"3", "4", "5"}) queue->submit({"receipt", job});
     // Said in words a shop worker knows, not as a bare system error.
     ASSERT_TRUE(said("the print spooler is not running")) << ::testing::PrintToString(said_all());
     ASSERT_NO_THROW(cupsd->start());
-    queue->submit("receipt", "6");
+    queue->submit({"receipt", "6"});
     ASSERT_TRUE(queue->wait_until_empty(30s)) << cupsd->log_tail();
     // One more would show a job printed twice.
     auto jobs = printer.wait_for_jobs(7, 3s);
@@ -88,7 +89,7 @@ TEST_F(CupsSpoolQueue, AJobRefusedAtTheJobLimitIsSentAgainWhenThereIsRoom) {
     start("MaxJobs 2\n");
     NT_REQUIRE_CUPSD(*cupsd);
     lp_command("cupsdisable");
-    for (const char* job : {"a", "b", "c", "d"}) queue->submit("receipt", job);
+    for (const char* job : {"a", "b", "c", "d"}) queue->submit({"receipt", job});
     ASSERT_TRUE(said("Too many active jobs")) << ::testing::PrintToString(said_all()) << cupsd->log_tail();
     lp_command("cupsenable");
     ASSERT_TRUE(queue->wait_until_empty(30s)) << cupsd->log_tail();
@@ -99,10 +100,11 @@ TEST_F(CupsSpoolQueue, AJobRefusedAtTheJobLimitIsSentAgainWhenThereIsRoom) {
 TEST_F(CupsSpoolQueue, APrinterTheSchedulerDoesNotKnowIsOneErrorAtOnce) {
     start();
     NT_REQUIRE_CUPSD(*cupsd);
-    queue->submit("Front Desk", "lost");
-    queue->submit("receipt", "next");
+    queue->submit({"Front Desk", "lost"});
+    queue->submit({"receipt", "next"});
     ASSERT_TRUE(queue->wait_until_empty(30s));
-    EXPECT_EQ(said_all(), std::vector<std::string>{"Printer \"Front Desk\" is not installed"});
+    EXPECT_EQ(said_all(), std::vector<std::string>{
+                              "Printer \"Front Desk\" is not installed; the installed printers are \"receipt\""});
     EXPECT_EQ(printer.wait_for_jobs(1), std::vector<std::string>{"next"});
 }
 
@@ -116,17 +118,17 @@ TEST_F(CupsSpoolQueue, AJobWhoseAnswerIsCutAfterTheSchedulerTookItPrintsOnce) {
     ASSERT_GT(proxy.port(), 0);
     setenv("CUPS_SERVER", ("127.0.0.1:" + std::to_string(proxy.port())).c_str(), 1);
     test::TempDir spool;
-    queue = std::make_unique<SpoolQueue>(std::make_unique<CupsSpooler>(), SpoolDisk{spool.path(), "RIV-TEST"},
+    queue = std::make_unique<SpoolQueue>(spooler, SpoolDisk{spool.path(), "RIV-TEST"},
                                          SpoolRetry{50ms, 200ms, 60s});
     queue->set_reporter([this](const std::string& message) {
         std::lock_guard lock(mutex);
         messages.push_back(message);
     });
     proxy.cut_next_print_answer();
-    queue->submit("receipt", "once", "TRX-1");
+    queue->submit({"receipt", "once", "TRX-1"});
     ASSERT_TRUE(queue->wait_until_empty(30s)) << cupsd->log_tail();
     EXPECT_EQ(proxy.cuts(), 1);
-    queue->submit("receipt", "next", "TRX-2");
+    queue->submit({"receipt", "next", "TRX-2"});
     ASSERT_TRUE(queue->wait_until_empty(30s)) << cupsd->log_tail();
     // One more would show a job printed twice.
     EXPECT_EQ(printer.wait_for_jobs(3, 3s), (std::vector<std::string>{"once", "next"})) << cupsd->log_tail();

@@ -28,6 +28,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/run_program.h"
 #include "tunnel/devices/cash_drawer.h"
+#include "tunnel/devices/printer_choice.h"
 #include "tunnel/devices/receipt_output.h"
 
 namespace nt {
@@ -75,10 +76,7 @@ void write_file(const std::string& path, const std::string& text) {
 
 // Prints `bytes` as one raw job on `printer`.
 void print_raw(PrinterSpooler& spooler, const std::string& printer, const std::string& bytes) {
-    spooler.select(printer);
-    RawJob job(spooler);
-    job.write(bytes);
-    job.end();
+    spooler.submit({printer, bytes});
 }
 
 class NoRollbackView : public OutputView {
@@ -95,7 +93,15 @@ protected:
         setenv("CUPS_SERVER", cupsd->socket_path().c_str(), 1);
         cupsd->add_raw_queue("receipt", receipt_printer.port());
         cupsd->add_raw_queue("kitchen", kitchen_printer.port());
-        spooler.select("receipt");
+        // Made once CUPS_SERVER is set: the queue's thread reads it when it starts.
+        queue = std::make_unique<SpoolQueue>(spooler);
+        choice = std::make_unique<PrinterChoice>(spooler.printers(), [this] { return spooler.printers(); });
+        output = std::make_unique<ReceiptOutput>(*queue, *choice, settings, ProgramFolders{"/nonexistent"});
+        choice->choose("receipt");  // not the first in the list
+    }
+    // The kick of the "DEFAULT" port on the printer box's choice, sent at once.
+    PrintDrawerKick kick(const std::string& printer) {
+        return [this, printer](std::string bytes) { spooler.submit({choice->choose(printer), std::move(bytes)}); };
     }
     void TearDown() override { cupsd.reset(); }
 
@@ -109,17 +115,18 @@ protected:
     }
     void print(const std::string& template_name, std::vector<std::string> lines, const std::string& printer = "") {
         RenderedJob job{template_name, printer, std::move(lines), {}};
-        output.output_receipt(job, view);
+        output->output_receipt(job, view);
     }
 
     test::ReceiptPrinterEmulator receipt_printer;
     test::ReceiptPrinterEmulator kitchen_printer;
     std::unique_ptr<test::PrivateCupsd> cupsd;
     CupsSpooler spooler;
-    SpoolQueue queue{std::make_unique<CupsSpooler>()};  // for logo invoices, which these tests have none of
     DeviceSettings settings;
     NoRollbackView view;
-    ReceiptOutput output{spooler, queue, settings, ProgramFolders{"/nonexistent"}};
+    std::unique_ptr<SpoolQueue> queue;
+    std::unique_ptr<PrinterChoice> choice;
+    std::unique_ptr<ReceiptOutput> output;
 };
 
 TEST_F(CupsSpoolerTest, ReceiptsAndTheDrawerKickReachThePrinterByteForByte) {
@@ -128,7 +135,8 @@ TEST_F(CupsSpoolerTest, ReceiptsAndTheDrawerKickReachThePrinterByteForByte) {
     print("CONT. FORM 1/2 A4", {"<small>Caf\xE9</small>"});
     settings.drawer_command_port = "DEFAULT";
     settings.drawer_command = "27,112,0,48,251";
-    open_cash_drawer(settings, spooler, "receipt");
+    ASSERT_TRUE(queue->wait_until_empty(30s));
+    open_cash_drawer(settings, kick("receipt"));
 
     auto jobs = receipt_printer.wait_for_jobs(4);
     ASSERT_EQ(jobs.size(), 4u) << cupsd->log_tail();
@@ -154,7 +162,7 @@ TEST_F(CupsSpoolerTest, UnknownPrinterFailsBeforeAnythingIsSent) {
     } catch (const PrinterError& e) {
         EXPECT_NE(std::string(e.what()).find("\"Front Desk\""), std::string::npos) << e.what();
     }
-    EXPECT_EQ(spooler.current(), "receipt");
+    EXPECT_EQ(choice->current(), "receipt");
     EXPECT_EQ(active_jobs(), 0);
     print("STANDART", {"NEXT"});  // the queue is in order: a lost job would arrive first
     auto jobs = receipt_printer.wait_for_jobs(1);
@@ -167,13 +175,13 @@ TEST_F(CupsSpoolerTest, UnknownPrinterFailsBeforeAnythingIsSent) {
 TEST_F(CupsSpoolerTest, DrawerJobsThatSendNothingLeaveNoJobBehind) {
     settings.drawer_command_port = "DEFAULT";
     settings.drawer_command = "27,112,0,48,251,";
-    EXPECT_NO_THROW(open_cash_drawer(settings, spooler, ""));
+    EXPECT_NO_THROW(open_cash_drawer(settings, kick("")));
     settings.drawer_command = "27,300";
-    EXPECT_THROW(open_cash_drawer(settings, spooler, ""), DrawerCommandError);
+    EXPECT_THROW(open_cash_drawer(settings, kick("")), DrawerCommandError);
     EXPECT_EQ(active_jobs(), 0);
 
     settings.drawer_command = "7";
-    open_cash_drawer(settings, spooler, "");
+    open_cash_drawer(settings, kick(""));
     auto jobs = receipt_printer.wait_for_jobs(1);
     EXPECT_EQ(jobs, std::vector<std::string>{"\x07"});
 }
@@ -208,10 +216,11 @@ TEST(CupsSpooler, PrintsOnASchedulerThatWantsALogin) {
     cupsd.add_raw_queue("receipt", printer.port());
     EnvironmentSetting server("CUPS_SERVER", cupsd.socket_path());
     CupsSpooler spooler;
-    SpoolQueue queue{std::make_unique<CupsSpooler>()};
+    SpoolQueue queue{spooler};
+    PrinterChoice choice{spooler.printers(), {}};
     DeviceSettings settings;
     NoRollbackView view;
-    ReceiptOutput output{spooler, queue, settings, ProgramFolders{"/nonexistent"}};
+    ReceiptOutput output{queue, choice, settings, ProgramFolders{"/nonexistent"}};
     RenderedJob job{"STANDART", "receipt", {"TOKO MAJU", "<small>Caf\xE9</small>"}, {}};
     output.output_receipt(job, view);
 
@@ -272,10 +281,9 @@ TEST(CupsSpooler, RefusalsPassOrFailByTheirKind) {
         if (const size_t at = said.find("%s"); at != std::string::npos) said.replace(at, 2, cupsd.socket_path());
         const auto [passing, message] = on_a_new_thread([&]() -> std::pair<std::optional<bool>, std::string> {
             CupsSpooler spooler(2s);
-            spooler.select("receipt");
             c.before_the_job(cupsd);
             try {
-                print_raw(spooler, "", "x");
+                print_raw(spooler, "receipt", "x");
                 return {std::nullopt, "no error"};
             } catch (const SpoolerUnavailable& e) {
                 return {true, e.what()};
@@ -290,10 +298,10 @@ TEST(CupsSpooler, RefusalsPassOrFailByTheirKind) {
 }
 
 // A scheduler stand-in that takes one connection, reads `keep` bytes of the
-// request without a word of answer, and hangs up.
+// request, says `answer` (none: not a word) and hangs up.
 class HangingUpScheduler {
 public:
-    explicit HangingUpScheduler(size_t keep) {
+    explicit HangingUpScheduler(size_t keep, std::string answer = {}) {
         path_ = dir_ / "cups.sock";
         listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_un address{};
@@ -303,7 +311,7 @@ public:
             listen(listener_, 4) != 0) {
             throw std::runtime_error("cannot listen on " + path_);
         }
-        server_ = std::thread([this, keep] {
+        server_ = std::thread([this, keep, answer] {
             pollfd p{listener_, POLLIN, 0};
             if (poll(&p, 1, 10000) <= 0) return;
             const int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
@@ -315,6 +323,9 @@ public:
                 const ssize_t n = read(connection, chunk, sizeof chunk);
                 if (n <= 0) break;
                 read_so_far += static_cast<size_t>(n);
+            }
+            if (!answer.empty() && write(connection, answer.data(), answer.size()) < 0) {
+                // Hung up on already: the client says so.
             }
             close(connection);
         });
@@ -346,19 +357,33 @@ TEST(CupsSpooler, ASchedulerHangingUpMidJobIsAPassingFault) {
     cupsd.add_raw_queue("receipt", printer.port());
     EnvironmentSetting server("CUPS_SERVER", cupsd.socket_path());
     CupsSpooler spooler(5s);
-    spooler.select("receipt");
 
     // The server is chosen again for each request, so the job meets this one.
     HangingUpScheduler hanging_up(256 * 1024);
     EnvironmentSetting elsewhere("CUPS_SERVER", hanging_up.socket_path());
-    RawJob job(spooler);
-    job.write(std::string(8 * 1024 * 1024, 'x'));
     try {
-        job.end();
+        spooler.submit({"receipt", std::string(8 * 1024 * 1024, 'x')});
         FAIL() << "no error";
     } catch (const SpoolerUnavailable& e) {
         EXPECT_EQ(std::string(e.what()), "Cannot print on \"receipt\": the print spooler (" + hanging_up.socket_path() +
                                              ") closed the connection before it answered");
+    }
+}
+
+// A scheduler restarting drops the connection part-way through its answer:
+// the half answer is not understood, and the receipt is kept for another try.
+TEST(CupsSpooler, AnAnswerCutShortByARestartIsAPassingFault) {
+    CupsSpooler spooler(5s);
+    HangingUpScheduler restarting(1, "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nConte");
+    EnvironmentSetting elsewhere("CUPS_SERVER", restarting.socket_path());
+    try {
+        spooler.submit({"receipt", "x"});
+        FAIL() << "no error";
+    } catch (const SpoolerUnavailable& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot print on \"receipt\": the answer of the print spooler (" +
+                                             restarting.socket_path() + ") is not understood");
+    } catch (const PrinterError& e) {
+        FAIL() << "read as a refusal for good: " << e.what();
     }
 }
 

@@ -27,22 +27,17 @@ protected:
         setenv("CUPS_SERVER", cupsd->socket_path().c_str(), 1);
         cupsd->add_raw_queue("KASIR1", printer.port());
         watch.set_reporter([this](const SpoolerNotice& notice) { notices.add(notice); });
-        spooler.set_watch(&watch);
-        spooler.set_job_sale("S-0001");
     }
-    void TearDown() override {
-        spooler.set_watch(nullptr);
-        cupsd.reset();
-    }
+    void TearDown() override { cupsd.reset(); }
     void lp_command(std::vector<std::string> command) {
         const auto result = test::run_program(command, {{"CUPS_SERVER", cupsd->socket_path()}});
         ASSERT_EQ(result.exit_code, 0) << result.err;
     }
+    // A receipt of the sale "S-0001", followed as the print queue follows it.
     void print(const std::string& bytes, const std::string& queue = "KASIR1") {
-        spooler.select(queue);
-        RawJob job(spooler);
-        job.write(bytes);
-        job.end();
+        const std::optional<int> id = spooler.submit({queue, bytes, "S-0001"});
+        ASSERT_TRUE(id);
+        watch.follow(queue, *id, "S-0001");
     }
 
     test::ReceiptPrinterEmulator printer;
@@ -82,10 +77,7 @@ TEST_F(CupsWatchTest, APrinterThatDoesNotAnswerIsToldOnce) {
     const int port = gone->port();
     gone.reset();  // nothing listens there any more
     cupsd->add_raw_queue("KASIR2", port);
-    spooler.select("KASIR2");
-    RawJob job(spooler);
-    job.write("x");
-    job.end();
+    print("x", "KASIR2");
     const auto said = notices.wait_for(2, 8s);
     ASSERT_EQ(said.size(), 1u);
     EXPECT_EQ(said[0].rfind("KASIR2 does not print (the printer said: \"", 0), 0u) << said[0];

@@ -89,6 +89,21 @@ TEST_F(DrawerProgram, EndedOpenersLeaveNoZombies) {
     EXPECT_TRUE(test::eventually([] { return test::zombie_children() == 0; }));
 }
 
+// Why an opener cannot start, said before it is tried: none where it is
+// looked for (both folders named), or an option that names no file.
+TEST_F(DrawerProgram, AMissingOpenerIsToldWithWhereItWasLookedFor) {
+    test::TempDir settings_dir;
+    const ProgramFolders folders{app_dir.path(), settings_dir.path()};
+    settings.drawer_program_port = "OPEN";
+    EXPECT_EQ(drawer_program_trouble(settings, folders),
+              "The drawer program for \"OPEN\" is missing (" + settings_dir / "OPEN.sh" + " or " + app_dir / "OPEN.sh" +
+                  "); the drawer does not open that way");
+    make_opener(settings_dir / "OPEN.sh", false);
+    EXPECT_EQ(drawer_program_trouble(settings, folders), "");
+    settings.drawer_program_port = "../OPEN";
+    EXPECT_NE(drawer_program_trouble(settings, folders).find("is not a file name"), std::string::npos);
+}
+
 TEST_F(DrawerProgram, OptionThatIsNotAPlainFileNameStartsNothing) {
     for (const char* option : {"", "../OPEN", "..", "sub/OPEN", "/bin/OPEN"}) {
         settings.drawer_program_port = option;

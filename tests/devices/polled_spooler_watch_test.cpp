@@ -192,6 +192,21 @@ TEST_F(PolledWatch, APrinterBusyWithTheSameWordsIsSaidNotToPrint) {
     EXPECT_EQ(said(2).at(1), "KASIR1 is ready again");
 }
 
+// Receipts that end one after another are progress, however alike the
+// printer's words: only a printer standing still is said not to print.
+TEST_F(PolledWatch, AJobThatEndsIsProgressWhateverThePrinterSays) {
+    start(50ms);
+    set([&] { state.printers["KASIR1"] = printing({}, "Sending data"); });
+    for (int job : {7, 8, 9}) watch->follow("KASIR1", job, "S-000" + std::to_string(job));
+    const std::string still = "KASIR1 does not print (the printer said: \"Sending data\")";
+    EXPECT_EQ(said(1), std::vector<std::string>{still});
+    set([&] { state.jobs[7] = JobReport{9, {}, ""}; });
+    EXPECT_EQ(said(3), (std::vector<std::string>{still, "the receipt \"S-0007\" printed on KASIR1",
+                                                 "KASIR1 is ready again"}));
+    // Standing still again with the same words.
+    EXPECT_EQ(said(4).at(3), still);
+}
+
 // A round the spooler cannot answer, or a printer it cannot say anything
 // about, changes nothing: no fault gone, no job ended.
 TEST_F(PolledWatch, WhatTheSpoolerCannotSayChangesNothing) {

@@ -11,14 +11,14 @@
 #include "tests/devices/fixtures/libimage2_recorder.h"
 #include "tests/support/temp_dir.h"
 #include "tunnel/devices/cash_drawer.h"
-#include "tunnel/devices/memory_spooler.h"
+#include "tunnel/devices/printer_choice.h"
+#include "tests/support/memory_spooler.h"
 #include "tunnel/receipt/template_names.h"
 
 namespace nt {
 namespace {
 
 using namespace std::chrono_literals;
-using State = MemorySpooler::JobState;
 const std::string kRecorder = std::string(NT_LIB_DIR) + "/LibImage2.so";
 const std::string kRecorderWithJob = std::string(NT_LIB_DIR) + "/with_job/LibImage2.so";
 
@@ -29,24 +29,29 @@ public:
         ++rollbacks;
         if (rollback_fails) throw std::runtime_error("the dialog failed");
     }
+    void note(const std::string& message) override { notes.push_back(message); }
     bool box_ticked = false;
     bool rollback_fails = false;
     int rollbacks = 0;
+    std::vector<std::string> notes;
 };
 
 class ReceiptOutputTest : public ::testing::Test {
 protected:
-    void SetUp() override { spooler.select("receipt"); }
     RenderedJob job(std::string template_name, std::vector<std::string> lines, std::string printer = "") {
         return RenderedJob{std::move(template_name), std::move(printer), std::move(lines), {}};
     }
+    // What reached the spooler, once the queue has sent what it holds.
+    std::vector<PrinterJob> printed() {
+        EXPECT_TRUE(queue.wait_until_empty(5s));
+        return spooler.jobs();
+    }
     MemorySpooler spooler{{"receipt", "kitchen"}};
-    // The queue the logo invoices take, with a spooler of its own.
-    MemorySpooler* queued = new MemorySpooler({"receipt", "kitchen"});
-    SpoolQueue queue{std::unique_ptr<PrinterSpooler>(queued), SpoolRetry{5ms, 20ms, 5s}};
+    SpoolQueue queue{spooler, SpoolRetry{5ms, 20ms, 5s}};
+    PrinterChoice choice{spooler.printers(), {}};
     DeviceSettings settings;
     test::TempDir app_dir;
-    ReceiptOutput output{spooler, queue, settings, app_dir.path()};
+    ReceiptOutput output{queue, choice, settings, app_dir.path()};
     FakeView view;
 };
 
@@ -64,13 +69,15 @@ TEST_F(ReceiptOutputTest, ReceiptIsOneRawJobFramedByInitialiseAndCut) {
     };
     for (const Case& c : cases) {
         RenderedJob j = job(c.template_name, c.lines);
+        j.logo.kode = "TRX-1";
         output.output_receipt(j, view);
-        ASSERT_FALSE(spooler.jobs().empty());
-        EXPECT_EQ(spooler.jobs().back().bytes, c.bytes) << c.template_name;
-        EXPECT_EQ(spooler.jobs().back().state, State::Ended);
-        EXPECT_EQ(j.lines.size(), c.lines.size() + 2);  // the feed lines stay in the buffer
+        ASSERT_FALSE(printed().empty());
+        EXPECT_EQ(printed().back().bytes, c.bytes) << c.template_name;
+        EXPECT_EQ(printed().back().kode, "TRX-1");
+        EXPECT_EQ(printed().back().kind, JobKind::Receipt);
+        EXPECT_EQ(j.lines, c.lines);  // the rendered job is a value: printing leaves it as it was
     }
-    EXPECT_EQ(spooler.jobs().size(), std::size(cases));
+    EXPECT_EQ(printed().size(), std::size(cases));
 }
 
 TEST_F(ReceiptOutputTest, EmptyPrinterNameKeepsThePreviousPrinter) {
@@ -78,8 +85,8 @@ TEST_F(ReceiptOutputTest, EmptyPrinterNameKeepsThePreviousPrinter) {
     RenderedJob second = job("STANDART", {"2"}, "");
     output.output_receipt(first, view);
     output.output_receipt(second, view);
-    ASSERT_EQ(spooler.jobs().size(), 2u);
-    EXPECT_EQ(spooler.jobs()[1].printer, "kitchen");
+    ASSERT_EQ(printed().size(), 2u);
+    EXPECT_EQ(printed()[1].printer, "kitchen");
 }
 
 TEST_F(ReceiptOutputTest, UnknownPrinterStopsTheRequestBeforeAnythingIsSent) {
@@ -93,8 +100,8 @@ TEST_F(ReceiptOutputTest, UnknownPrinterStopsTheRequestBeforeAnythingIsSent) {
     } catch (const PrinterError& e) {
         EXPECT_NE(std::string(e.what()).find("\"Front Desk\""), std::string::npos) << e.what();
     }
-    EXPECT_TRUE(spooler.jobs().empty());  // no receipt and no drawer kick
-    EXPECT_EQ(spooler.current(), "receipt");
+    EXPECT_TRUE(printed().empty());  // no receipt and no drawer kick
+    EXPECT_EQ(choice.current(), "receipt");
 }
 
 TEST_F(ReceiptOutputTest, DrawerErrorsDoNotFailTheRequest) {
@@ -103,9 +110,23 @@ TEST_F(ReceiptOutputTest, DrawerErrorsDoNotFailTheRequest) {
     settings.drawer_command = "27,300";
     RenderedJob j = job("STANDART", {"A"});
     EXPECT_NO_THROW(output.output_receipt(j, view));
-    ASSERT_EQ(spooler.jobs().size(), 2u);
-    EXPECT_EQ(spooler.jobs()[0].state, State::Ended);
-    EXPECT_EQ(spooler.jobs()[1].state, State::Aborted);
+    ASSERT_EQ(printed().size(), 1u);  // the receipt; no kick
+    EXPECT_EQ(printed()[0].kind, JobKind::Receipt);
+}
+
+// A drawer that cannot open is told once a run, for the log, and the sale
+// goes on: the opener that is not there, the port that cannot be opened.
+TEST_F(ReceiptOutputTest, ADrawerThatCannotOpenIsNotedOnceARun) {
+    settings.drawer_program_enabled = true;
+    settings.drawer_program_port = "OPEN";  // no opener in the program's folder
+    settings.drawer_command_enabled = true;
+    settings.drawer_command_port = app_dir / "no-such-port";
+    settings.drawer_command = "7";
+    for (int sale = 0; sale < 3; ++sale) EXPECT_NO_THROW(output.output_receipt(job("STANDART", {"A"}), view));
+    EXPECT_EQ(printed().size(), 3u);
+    ASSERT_EQ(view.notes.size(), 2u) << ::testing::PrintToString(view.notes);
+    EXPECT_EQ(view.notes[0].rfind("The drawer program for \"OPEN\" is missing (", 0), 0u) << view.notes[0];
+    EXPECT_NE(view.notes[1].find("no-such-port) cannot be opened"), std::string::npos) << view.notes[1];
 }
 
 // The logo template goes to the stand-in image library, which records its
@@ -159,8 +180,7 @@ TEST_F(ImageLibraryRoute, PassesTheElevenArgumentsWithNullForEmptyTexts) {
     EXPECT_EQ(call.kode, "INV-7");
     EXPECT_NE(call.thread, std::this_thread::get_id());
     EXPECT_EQ(j.lines.size(), 3u);
-    EXPECT_TRUE(spooler.jobs().empty());
-    EXPECT_TRUE(queued->jobs().empty());
+    EXPECT_TRUE(printed().empty());
     EXPECT_EQ(view.rollbacks, 1);
 }
 
@@ -179,7 +199,7 @@ TEST_F(ImageLibraryRoute, MissingLogoFallsBackToTesBmpForGood) {
 // logo in the settings folder.
 TEST_F(ImageLibraryRoute, LibraryComesFromTheProgramFolderAndTheFallbackLogoFromTheSettingsFolder) {
     test::TempDir settings_dir;
-    ReceiptOutput installed{spooler, queue, settings, ProgramFolders{app_dir.path(), settings_dir.path()}};
+    ReceiptOutput installed{queue, choice, settings, ProgramFolders{app_dir.path(), settings_dir.path()}};
     settings.logo_path = app_dir / "deleted.bmp";
     RenderedJob j = logo_job();
     installed.output_receipt(j, view);
@@ -214,9 +234,10 @@ TEST_F(ImageLibraryRoute, DrawerKickGoesToThePrinterOfTheLogoJob) {
     output.output_receipt(j, view);
     j.printer = "Front Desk";  // not installed: the kick fails, silently
     EXPECT_NO_THROW(output.output_receipt(j, view));
-    ASSERT_EQ(spooler.jobs().size(), 1u);
-    EXPECT_EQ(spooler.jobs()[0].printer, "kitchen");
-    EXPECT_EQ(spooler.jobs()[0].bytes, "\x07");
+    ASSERT_EQ(printed().size(), 1u);
+    EXPECT_EQ(printed()[0].printer, "kitchen");
+    EXPECT_EQ(printed()[0].bytes, "\x07");
+    EXPECT_EQ(printed()[0].kind, JobKind::DrawerKick);
     EXPECT_EQ(calls().size(), 2u);
 }
 
@@ -227,8 +248,10 @@ TEST_F(ImageLibraryRoute, MissingLibraryOrEntryPrintsNothingButRollbackAndDrawer
         test::TempDir other_dir;
         if (!stand_in.empty()) std::filesystem::create_symlink(stand_in, other_dir / "LibImage2.so");
         MemorySpooler spooler{{"receipt"}};
+        SpoolQueue queue{spooler};
+        PrinterChoice choice{spooler.printers(), {}};
         DeviceSettings settings;
-        ReceiptOutput output{spooler, queue, settings, other_dir.path()};
+        ReceiptOutput output{queue, choice, settings, other_dir.path()};
         settings.logo_path = other_dir / "deleted.bmp";
         settings.drawer_command_enabled = true;
         settings.drawer_command_port = "DEFAULT";
@@ -241,6 +264,7 @@ TEST_F(ImageLibraryRoute, MissingLibraryOrEntryPrintsNothingButRollbackAndDrawer
         EXPECT_NO_THROW(output.output_receipt(j, view)) << stand_in;
         EXPECT_EQ(settings.logo_path, other_dir / "deleted.bmp");
         EXPECT_EQ(view.rollbacks, 1);
+        ASSERT_TRUE(queue.wait_until_empty(5s));
         ASSERT_EQ(spooler.jobs().size(), 1u);
         EXPECT_EQ(spooler.jobs()[0].bytes, "\x07");
     }
@@ -270,12 +294,15 @@ TEST_F(ImageLibraryJobRoute, TheRenderedJobIsQueuedForTheLibrarysPrinterAndTheDr
     EXPECT_EQ(calls()[0].alamat_line1, "JL. MERDEKA 1");
     EXPECT_EQ(calls()[0].nama_toko, std::nullopt);
     EXPECT_EQ(calls()[0].auto_rollback, 1u);
-    ASSERT_EQ(queued->jobs().size(), 1u);
-    EXPECT_EQ(queued->jobs()[0].printer, "kitchen");
-    EXPECT_EQ(queued->jobs()[0].bytes, std::string("LOGO\0FAKTUR\r\n\r\nTOTAL 1.000", 26));
-    EXPECT_EQ(queued->jobs()[0].state, State::Ended);
-    ASSERT_EQ(spooler.jobs().size(), 1u);  // the drawer kick only
-    EXPECT_EQ(spooler.jobs()[0].bytes, "\x07");
+    // The invoice, then its drawer kick on the request's printer.
+    const auto jobs = printed();
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(jobs[0].printer, "kitchen");
+    EXPECT_EQ(jobs[0].bytes, std::string("LOGO\0FAKTUR\r\n\r\nTOTAL 1.000", 26));
+    EXPECT_EQ(jobs[0].kode, "INV-7");
+    EXPECT_EQ(jobs[1].printer, "receipt");
+    EXPECT_EQ(jobs[1].bytes, "\x07");
+    EXPECT_EQ(jobs[1].kind, JobKind::DrawerKick);
     EXPECT_EQ(view.rollbacks, 1);
 }
 
@@ -291,10 +318,8 @@ TEST_F(ImageLibraryJobRoute, AnInvoiceTheLibraryCannotRenderIsSaidOnceTheDrawerH
     } catch (const PrinterError& e) {
         EXPECT_EQ(std::string(e.what()), "The logo invoice was not printed: Not rendered: out of paper ink");
     }
-    ASSERT_EQ(spooler.jobs().size(), 1u);
-    EXPECT_EQ(spooler.jobs()[0].bytes, "\x07");
-    ASSERT_TRUE(queue.wait_until_empty(5s));
-    EXPECT_TRUE(queued->jobs().empty());
+    ASSERT_EQ(printed().size(), 1u);  // the kick alone
+    EXPECT_EQ(printed()[0].bytes, "\x07");
 }
 
 // Takes a job only once the gate opens: a spooler that is slow to answer.
@@ -303,10 +328,9 @@ public:
     using MemorySpooler::MemorySpooler;
     std::atomic<bool> open{false};
 
-protected:
-    void end_raw_job() override {
+    std::optional<int> submit(const PrinterJob& job) override {
         while (!open) std::this_thread::sleep_for(1ms);
-        MemorySpooler::end_raw_job();
+        return MemorySpooler::submit(job);
     }
 };
 
@@ -320,14 +344,15 @@ TEST(ImageLibraryInTurn, TheLogoInvoiceWaitsBehindEarlierReceiptsWithoutHoldingT
         calls.clear();
         test::TempDir app_dir;
         std::filesystem::create_symlink(library, app_dir / "LibImage2.so");
-        auto* gated = new GatedSpooler({"receipt", "kitchen"});
-        SpoolQueue queue{std::unique_ptr<PrinterSpooler>(gated)};
-        MemorySpooler spooler{{"receipt"}};
+        GatedSpooler spooler({"receipt", "kitchen"});
+        auto* gated = &spooler;
+        SpoolQueue queue{spooler};
+        PrinterChoice choice{spooler.printers(), {}};
         DeviceSettings settings;
-        ReceiptOutput output{spooler, queue, settings, app_dir.path()};
+        ReceiptOutput output{queue, choice, settings, app_dir.path()};
         FakeView view;
 
-        queue.submit("receipt", "earlier");
+        queue.submit({"receipt", "earlier"});
         RenderedJob j{std::string(kLogoTemplate), "receipt", {"FAKTUR"}, {}};
         output.output_receipt(j, view);
         const bool printing_library = library == kRecorder;

@@ -11,12 +11,15 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <set>
 
 #include "tests/support/temp_dir.h"
+#include "tunnel/devices/job_store.h"
 #include "tunnel/devices/spool_file.h"
+#include "tunnel/devices/spool_folder.h"
 
 #include "tunnel/devices/cash_drawer.h"
-#include "tunnel/devices/queued_spooler.h"
+#include "tunnel/devices/printer_choice.h"
 #include "tunnel/devices/receipt_output.h"
 
 namespace nt {
@@ -44,6 +47,11 @@ public:
     std::atomic<bool> down{false};
     std::atomic<int> answers_to_lose{0};
     std::atomic<bool> has_default{true};
+    // Refuses each job once, as a busy spooler at its job limit does.
+    std::atomic<bool> busy{false};
+    // Holds a job being sent until let go; `sending` while it does.
+    std::atomic<bool> held{false};
+    std::atomic<bool> sending{false};
 
     std::optional<bool> holds_job(const std::string& printer, const std::string& name) override {
         if (down) throw SpoolerUnavailable("the print spooler is not running (test)");
@@ -79,29 +87,28 @@ public:
     }
     int attempts() const { return attempts_; }
 
-protected:
-    void begin_raw_job_on(const std::string& printer) override {
-        open_ = printer + ":";
-        name_ = printer + ":" + job_name();
-    }
-    void write_job_data(std::string_view bytes) override { open_ += bytes; }
-    void end_raw_job() override {
+    std::optional<int> submit(const PrinterJob& job) override {
+        if (down) throw SpoolerUnavailable("the print spooler is not running (test)");
+        sending = true;
+        while (held) std::this_thread::sleep_for(1ms);
+        sending = false;
         std::lock_guard lock(mutex_);
-        printed_.push_back(open_);
-        names_.push_back(name_);
+        if (busy && refused_.insert(job.name + job.bytes).second)
+            throw SpoolerUnavailable("Cannot print on \"" + job.printer + "\": Too many active jobs (test)");
+        printed_.push_back(job.printer + ":" + job.bytes);
+        names_.push_back(job.printer + ":" + job.name);
         if (answers_to_lose > 0) {
             --answers_to_lose;
             throw SpoolerUnavailable("the print spooler (test) closed the connection before it answered");
         }
+        return static_cast<int>(printed_.size());
     }
-    void abort_raw_job() noexcept override { open_.clear(); }
 
 private:
     std::mutex mutex_;
     std::vector<std::string> printed_;
     std::vector<std::string> names_;
-    std::string open_;
-    std::string name_;
+    std::set<std::string> refused_;
     std::atomic<int> attempts_{0};
 };
 
@@ -124,22 +131,21 @@ private:
 class SpoolQueueTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto owned = std::make_unique<ScriptedSpooler>();
-        spooler = owned.get();
-        queue = std::make_unique<SpoolQueue>(std::move(owned), SpoolRetry{5ms, 20ms, give_up()});
+        queue = std::make_unique<SpoolQueue>(*spooler, SpoolRetry{5ms, 20ms, give_up()});
         queue->set_reporter([this](const std::string& m) { messages.add(m); });
     }
     virtual std::chrono::milliseconds give_up() const { return 5s; }
 
-    ScriptedSpooler* spooler = nullptr;
+    std::unique_ptr<ScriptedSpooler> owned = std::make_unique<ScriptedSpooler>();
+    ScriptedSpooler* spooler = owned.get();
     Messages messages;
     std::unique_ptr<SpoolQueue> queue;
 };
 
 TEST_F(SpoolQueueTest, JobsWaitForASpoolerThatIsDownAndPrintOnceInOrderWhenItIsBack) {
     spooler->down = true;
-    for (const char* bytes : {"1", "2", "3"}) queue->submit("receipt", bytes);
-    queue->submit("kitchen", "4");
+    for (const char* bytes : {"1", "2", "3"}) queue->submit({"receipt", bytes});
+    queue->submit({"kitchen", "4"});
     // Several attempts fail while it is down, and are said once.
     const auto until = std::chrono::steady_clock::now() + 5s;
     while (spooler->attempts() < 4 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
@@ -154,7 +160,7 @@ TEST_F(SpoolQueueTest, JobsWaitForASpoolerThatIsDownAndPrintOnceInOrderWhenItIsB
 
     // A later outage is said again.
     spooler->down = true;
-    queue->submit("receipt", "5");
+    queue->submit({"receipt", "5"});
     const auto again = std::chrono::steady_clock::now() + 5s;
     while (messages.all().size() < 2 && std::chrono::steady_clock::now() < again) std::this_thread::sleep_for(5ms);
     spooler->down = false;
@@ -170,10 +176,10 @@ protected:
 
 TEST_F(SpoolQueueGivingUp, AJobNotTakenInTimeIsDroppedWithOneMessageAndTheNextPrints) {
     spooler->down = true;
-    queue->submit("receipt", "late");
+    queue->submit({"receipt", "late"});
     ASSERT_TRUE(queue->wait_until_empty(5s));
     spooler->down = false;
-    queue->submit("receipt", "next");
+    queue->submit({"receipt", "next"});
     ASSERT_TRUE(queue->wait_until_empty(5s));
     EXPECT_EQ(spooler->printed(), std::vector<std::string>{"receipt:next"});
     const auto said = messages.all();
@@ -183,25 +189,106 @@ TEST_F(SpoolQueueGivingUp, AJobNotTakenInTimeIsDroppedWithOneMessageAndTheNextPr
     EXPECT_NE(said[1].find("tried for 150 ms"), std::string::npos) << said[1];
 }
 
+// A spooler at its job limit that takes each job at the second try is one
+// fault while the queue works through the burst, said once.
+TEST_F(SpoolQueueTest, APassingFaultIsSaidOnceWhileItLasts) {
+    spooler->busy = true;
+    for (const char* bytes : {"1", "2", "3", "4", "5"}) queue->submit({"receipt", bytes});
+    ASSERT_TRUE(queue->wait_until_empty(5s));
+    EXPECT_EQ(spooler->printed(), (std::vector<std::string>{"receipt:1", "receipt:2", "receipt:3", "receipt:4",
+                                                            "receipt:5"}));
+    const auto said = messages.all();
+    ASSERT_EQ(said.size(), 1u) << ::testing::PrintToString(said);
+    EXPECT_NE(said[0].find("Too many active jobs"), std::string::npos) << said[0];
+}
+
+class SpoolQueueGivingUpAfterASecond : public SpoolQueueTest {
+protected:
+    std::chrono::milliseconds give_up() const override { return 1s; }
+};
+
+// A job that waited in line longer than the give-up time, behind one the
+// spooler was slow to take, is not given up at its first refusal: the
+// time counts from there.
+TEST_F(SpoolQueueGivingUpAfterASecond, TheTimeToGiveUpCountsFromTheFirstRefusal) {
+    spooler->held = true;
+    const auto queued = std::chrono::steady_clock::now();
+    queue->submit({"receipt", "slow"});
+    queue->submit({"receipt", "behind"});
+    ASSERT_TRUE(eventually([&] { return spooler->sending.load(); }));
+    // Longer in line than the give-up time before the spooler is asked for it.
+    std::this_thread::sleep_until(queued + give_up() + 200ms);
+    spooler->down = true;
+    spooler->held = false;
+    ASSERT_TRUE(eventually([&] { return !messages.all().empty(); }));
+    spooler->down = false;
+    ASSERT_TRUE(queue->wait_until_empty(5s));
+    EXPECT_EQ(spooler->printed(), (std::vector<std::string>{"receipt:slow", "receipt:behind"}));
+    const auto said = messages.all();
+    ASSERT_EQ(said.size(), 1u) << ::testing::PrintToString(said);
+    EXPECT_NE(said[0].find("kept"), std::string::npos) << said[0];
+}
+
+// Records what it is given to follow.
+class RecordingWatch : public SpoolerWatch {
+public:
+    void set_reporter(Reporter) override {}
+    void follow(const std::string& printer, int, const std::string& receipt) override {
+        std::lock_guard lock(mutex_);
+        followed_.push_back(printer + ":" + receipt);
+    }
+    std::vector<std::string> followed() {
+        std::lock_guard lock(mutex_);
+        return followed_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::string> followed_;
+};
+
+// A sale's drawer kick is no second receipt: only the receipt is followed
+// to the paper, and a sale whose jobs both fail is told once.
+TEST_F(SpoolQueueTest, ASaleIsOneReceiptToFollowAndOneFaultToTell) {
+    RecordingWatch watch;
+    queue->set_watch(&watch);
+    queue->submit({"receipt", "R1", "TRX-1", JobKind::Receipt});
+    queue->submit({"receipt", "\x07", "TRX-1", JobKind::DrawerKick});
+    queue->submit({"Front Desk", "R2", "TRX-2", JobKind::Receipt});
+    queue->submit({"Front Desk", "\x07", "TRX-2", JobKind::DrawerKick});
+    queue->submit({"kitchen", "\x07", "TRX-3", JobKind::DrawerKick});
+    ASSERT_TRUE(queue->wait_until_empty(5s));
+    queue->set_watch(nullptr);
+    EXPECT_EQ(watch.followed(), std::vector<std::string>{"receipt:TRX-1"});
+    EXPECT_EQ(spooler->printed(), (std::vector<std::string>{"receipt:R1", "receipt:\x07", "kitchen:\x07"}));
+    const auto said = messages.all();
+    ASSERT_EQ(said.size(), 1u) << ::testing::PrintToString(said);
+    EXPECT_NE(said[0].find("Printer \"Front Desk\" is not installed"), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find("sale \"TRX-2\""), std::string::npos) << said[0];
+}
+
 TEST_F(SpoolQueueTest, AFailureThatWillNotPassIsSaidAtOnceWithoutRetrying) {
-    queue->submit("Front Desk", "lost");
-    queue->submit("receipt", "next");
+    queue->submit({"Front Desk", "lost"});
+    queue->submit({"receipt", "next"});
     ASSERT_TRUE(queue->wait_until_empty(5s));
     EXPECT_EQ(spooler->printed(), std::vector<std::string>{"receipt:next"});
     EXPECT_EQ(spooler->attempts(), 2);
-    EXPECT_EQ(messages.all(), std::vector<std::string>{"Printer \"Front Desk\" is not installed"});
+    EXPECT_EQ(messages.all(), std::vector<std::string>{
+                                  "Printer \"Front Desk\" is not installed; the installed printers are \"receipt\", "
+                                  "\"kitchen\""});
 }
 
 // What a print request hands over: the receipt and the printer's drawer
-// kick in that order, a name not in the start-up list refused at once, and
-// any name taken when the list could not be had.
-TEST_F(SpoolQueueTest, QueuedSpoolerHandsReceiptAndDrawerKickOverInOrder) {
-    QueuedSpooler front(*queue, std::vector<std::string>{"receipt", "kitchen"});
+// kick in that order, each a job of its own kind with the sale's code; a
+// name not in the start-up list refused at once, and any name taken when
+// the list could not be had.
+TEST_F(SpoolQueueTest, AReceiptAndItsDrawerKickAreQueuedInOrder) {
+    PrinterChoice listed(std::vector<std::string>{"receipt", "kitchen"}, {});
     DeviceSettings settings;
     settings.drawer_command_enabled = true;
     settings.drawer_command_port = "DEFAULT";
     settings.drawer_command = "7";
-    ReceiptOutput output(front, *queue, settings, std::string("/nonexistent"));
+    ReceiptOutput output(*queue, listed, settings, std::string("/nonexistent"));
     struct : OutputView {
         bool auto_rollback() const override { return false; }
         void paper_rollback() override {}
@@ -215,21 +302,73 @@ TEST_F(SpoolQueueTest, QueuedSpoolerHandsReceiptAndDrawerKickOverInOrder) {
     EXPECT_EQ(spooler->printed(),
               (std::vector<std::string>{"kitchen:\x1B\x40" "A\r\n\r\n\r\n\x1D\x56\x01", "kitchen:\x07"}));
 
-    QueuedSpooler unlisted(*queue, std::nullopt);
-    EXPECT_NO_THROW(unlisted.select("Front Desk"));
+    PrinterChoice unlisted(std::nullopt, [] () -> std::vector<std::string> {
+        throw SpoolerUnavailable("the print spooler is not running (test)");
+    });
+    EXPECT_EQ(unlisted.choose("Front Desk"), "Front Desk");
     EXPECT_EQ(unlisted.current(), "Front Desk");
+}
+
+// Any store will do: one held in memory, as a journal would hold the jobs.
+class MemoryJobStore : public JobStore {
+public:
+    std::string where() const override { return "memory"; }
+    void open() override {}
+    std::string key_of(long long run_ms, uint64_t sequence) const override {
+        return std::to_string(run_ms) + "/" + std::to_string(sequence);
+    }
+    void keep(const std::vector<StoredJob>& jobs) override {
+        std::lock_guard lock(mutex_);
+        for (const StoredJob& job : jobs) kept_.push_back(job);
+    }
+    void forget(const std::string& key) noexcept override {
+        std::lock_guard lock(mutex_);
+        std::erase_if(kept_, [&](const StoredJob& job) { return job.key == key; });
+    }
+    Earlier left_earlier(long long run_ms) override {
+        std::lock_guard lock(mutex_);
+        Earlier earlier;
+        for (const StoredJob& job : kept_)
+            if (!job.key.starts_with(std::to_string(run_ms) + "/")) earlier.jobs.push_back(job);
+        return earlier;
+    }
+    std::vector<std::string> keys() {
+        std::lock_guard lock(mutex_);
+        std::vector<std::string> keys;
+        for (const StoredJob& job : kept_) keys.push_back(job.key);
+        return keys;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<StoredJob> kept_;
+};
+
+TEST(SpoolQueueStore, JobsLeftInTheStorePrintFirstAndEachIsForgottenOncePrinted) {
+    ScriptedSpooler spooler;
+    spooler.down = true;
+    auto owned = std::make_unique<MemoryJobStore>();
+    MemoryJobStore& store = *owned;
+    const long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::system_clock::now().time_since_epoch()).count();
+    store.keep({{PrinterJob{"receipt", "left", "TRX-0", JobKind::Receipt, "earlier-1"}, now, 1, "earlier/1"}});
+    SpoolQueue queue(spooler, std::move(owned), "RIV-TEST", SpoolRetry{5ms, 20ms, 5s});
+    queue.submit({"kitchen", "new", "TRX-1"});
+    std::atomic<bool> kept{false};
+    queue.after_kept([&] { kept = true; });
+    ASSERT_TRUE(eventually([&] { return kept.load(); }));
+    EXPECT_EQ(store.keys().size(), 2u);
+    spooler.down = false;
+    ASSERT_TRUE(queue.wait_until_empty(5s));
+    EXPECT_EQ(spooler.printed(), (std::vector<std::string>{"receipt:left", "kitchen:new"}));
+    EXPECT_TRUE(eventually([&] { return store.keys().empty(); })) << ::testing::PrintToString(store.keys());
 }
 
 // The same queue keeping its jobs in a spool folder.
 class SpoolQueueOnDisk : public ::testing::Test {
 protected:
-    SpoolQueueOnDisk() {
-        auto owned = std::make_unique<ScriptedSpooler>();
-        spooler = owned.get();
-        spooler_owned = std::move(owned);
-    }
     void start(const std::string& folder, std::chrono::milliseconds give_up = 5s) {
-        queue = std::make_unique<SpoolQueue>(std::move(spooler_owned), SpoolDisk{folder, "RIV-TEST"},
+        queue = std::make_unique<SpoolQueue>(*spooler, SpoolDisk{folder, "RIV-TEST"},
                                              SpoolRetry{5ms, 20ms, give_up});
         queue->set_reporter([this](const std::string& m) { messages.add(m); });
     }
@@ -246,8 +385,8 @@ protected:
 
     test::TempDir dir;
     const std::string spool = dir / "state/spool";
-    std::unique_ptr<ScriptedSpooler> spooler_owned;
-    ScriptedSpooler* spooler = nullptr;
+    std::unique_ptr<ScriptedSpooler> spooler_owned = std::make_unique<ScriptedSpooler>();
+    ScriptedSpooler* spooler = spooler_owned.get();
     Messages messages;
     std::unique_ptr<SpoolQueue> queue;
 };
@@ -255,8 +394,8 @@ protected:
 TEST_F(SpoolQueueOnDisk, AJobIsOnDiskBeforeItIsAcknowledgedAndGoneOncePrinted) {
     spooler->down = true;
     start(spool);
-    queue->submit("receipt", "R1", "TRX-1");
-    queue->submit("receipt", "K1", "TRX-1");
+    queue->submit({"receipt", "R1", "TRX-1"});
+    queue->submit({"receipt", "K1", "TRX-1"});
     std::vector<std::string> on_disk;
     std::atomic<bool> kept{false};
     queue->after_kept([&] {
@@ -291,7 +430,7 @@ TEST_F(SpoolQueueOnDisk, ABurstSharesFlushesAndIsAcknowledgedInOrder) {
     std::vector<int> acknowledged;
     constexpr int kRequests = 200;
     for (int i = 0; i < kRequests; ++i) {
-        queue->submit("receipt", "job " + std::to_string(i), "TRX-" + std::to_string(i));
+        queue->submit({"receipt", "job " + std::to_string(i), "TRX-" + std::to_string(i)});
         queue->after_kept([&, i] {
             std::lock_guard lock(mutex);
             acknowledged.push_back(i);
@@ -329,7 +468,7 @@ TEST_F(SpoolQueueOnDisk, JobsLeftByAnEarlierRunPrintFirstOrAreReportedWithTheirS
     });
     spooler->already_holds("kitchen", "a-3");
     start(spool, 2min);
-    queue->submit("receipt", "now", "NOW-1");
+    queue->submit({"receipt", "now", "NOW-1"});
     ASSERT_TRUE(queue->wait_until_empty(5s));
 
     EXPECT_EQ(spooler->printed(), (std::vector<std::string>{"receipt:left1", "kitchen:left2", "receipt:now"}));
@@ -352,8 +491,8 @@ TEST_F(SpoolQueueOnDisk, JobsLeftByAnEarlierRunPrintFirstOrAreReportedWithTheirS
 TEST_F(SpoolQueueOnDisk, AJobWhoseAnswerWasLostIsNotSentTwice) {
     spooler->answers_to_lose = 1;
     start(spool);
-    queue->submit("receipt", "once", "TRX-9");
-    queue->submit("receipt", "next", "TRX-10");
+    queue->submit({"receipt", "once", "TRX-9"});
+    queue->submit({"receipt", "next", "TRX-10"});
     ASSERT_TRUE(queue->wait_until_empty(5s));
     EXPECT_EQ(spooler->printed(), (std::vector<std::string>{"receipt:once", "receipt:next"}));
     EXPECT_EQ(messages.all().size(), 1u) << said();  // the wait, said once
@@ -365,7 +504,7 @@ TEST_F(SpoolQueueOnDisk, ADiskThatTakesNothingIsSaidOnceAndJobsPrintFromMemory) 
     start(dir / "file/spool");
     std::atomic<int> kept{0};
     for (const char* job : {"1", "2"}) {
-        queue->submit("receipt", job, "TRX");
+        queue->submit({"receipt", job, "TRX"});
         queue->after_kept([&] { ++kept; });
     }
     ASSERT_TRUE(eventually([&] { return kept == 2; }));
@@ -383,10 +522,10 @@ TEST_F(SpoolQueueOnDisk, ADiskThatTakesNothingIsSaidOnceAndJobsPrintFromMemory) 
 // between the jobs around it.
 TEST_F(SpoolQueueTest, TheDefaultPrinterIsAskedForAtSendingAndCallsKeepTheirTurn) {
     spooler->down = true;
-    queue->submit("receipt", "1");
-    queue->submit("", "2");
+    queue->submit({"receipt", "1"});
+    queue->submit({"", "2"});
     queue->call_in_turn([this] { spooler->mark("call"); });
-    queue->submit("receipt", "3");
+    queue->submit({"receipt", "3"});
     const auto until = std::chrono::steady_clock::now() + 5s;
     while (spooler->attempts() < 2 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
     spooler->down = false;
@@ -397,9 +536,9 @@ TEST_F(SpoolQueueTest, TheDefaultPrinterIsAskedForAtSendingAndCallsKeepTheirTurn
 
 TEST_F(SpoolQueueTest, NoDefaultPrinterOrACallThatFailsIsSaidAndTheNextJobPrints) {
     spooler->has_default = false;
-    queue->submit("", "lost");
+    queue->submit({"", "lost"});
     queue->call_in_turn([] { throw std::runtime_error("The image library failed"); });
-    queue->submit("receipt", "next");
+    queue->submit({"receipt", "next"});
     ASSERT_TRUE(queue->wait_until_empty(5s));
     EXPECT_EQ(spooler->printed(), std::vector<std::string>{"receipt:next"});
     const auto said = messages.all();

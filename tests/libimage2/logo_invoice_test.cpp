@@ -6,7 +6,7 @@
 
 #include "tests/support/temp_dir.h"
 #include "tests/libimage2/bmp_builder.h"
-#include "tunnel/devices/memory_spooler.h"
+#include "tests/support/memory_spooler.h"
 
 namespace nt::logo {
 namespace {
@@ -66,7 +66,6 @@ TEST_F(PrintLogoInvoice, OneRawJobOnTheNamedPrinterAndAShortAccount) {
     const std::string said = print_logo_invoice(invoice(logo, 81), settings, spooler, "faktur lx");
     ASSERT_EQ(spooler.jobs().size(), 1u);
     EXPECT_EQ(spooler.jobs()[0].printer, "FAKTUR LX");
-    EXPECT_EQ(spooler.jobs()[0].state, MemorySpooler::JobState::Ended);
     // One band: column 1 inked at the top, column 2 not; ESC $ at 2 * 60 / 80 + 12 = 14/60 inch.
     EXPECT_EQ(spooler.jobs()[0].bytes, std::string("\x1B@\x1B\x33\x18\x1B*\x04\x02\0\x80\0\x1B$\x0E\0TOKO MAJU\r\n"
                                                    "\r\n\x1B$\x0E\0BANDUNG\r\n\x1B\x32"

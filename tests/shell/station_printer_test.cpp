@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "tests/support/scratch_dir.h"
-#include "tunnel/devices/memory_spooler.h"
+#include "tests/support/memory_spooler.h"
 #include "tunnel/link/protocol/messages.h"
 #include "tunnel/receipt/template_names.h"
 #include "tunnel/shell/sample_request.h"
@@ -30,6 +30,8 @@ struct RecordingView : ReceiptView {
     void show_receipt(const std::vector<std::string>& lines, const CodePage&) override { receipts.push_back(lines); }
     void show_sale_notices(const std::vector<std::string>& notices) override { sale_notices.push_back(notices); }
     std::vector<std::vector<std::string>> sale_notices;
+    void show_spooler_notice(const SpoolerNotice& notice) override { notices.push_back(notice); }
+    std::vector<SpoolerNotice> notices;
 };
 
 std::string sale(const std::string& printer) {
@@ -42,14 +44,17 @@ std::string sale(const std::string& printer) {
 
 class StationPrinterTest : public ::testing::Test {
 protected:
-    StationPrinterTest() : spooler({"KASIR", "GUDANG"}), output(spooler, queue, settings, dir.path()) {
-        spooler.select("KASIR");
+    StationPrinterTest() : spooler({"KASIR", "GUDANG"}), output(queue, choice, settings, dir.path()) {}
+    std::vector<PrinterJob> printed() {
+        EXPECT_TRUE(queue.wait_until_empty(std::chrono::seconds(5)));
+        return spooler.jobs();
     }
     StationPrinter printer() { return StationPrinter(output, view, Regional{}, "CP1252", {"KASIR", "GUDANG"}); }
 
     ScratchDir dir;
     MemorySpooler spooler;
-    SpoolQueue queue{std::make_unique<MemorySpooler>(std::vector<std::string>{})};  // for logo invoices
+    SpoolQueue queue{spooler};
+    PrinterChoice choice{spooler.printers(), {}};
     DeviceSettings settings;
     ReceiptOutput output;
     RecordingView view;
@@ -61,20 +66,19 @@ TEST_F(StationPrinterTest, ShowsTheJobThenPrintsItOnTheNamedPrinter) {
     printer().print(sale("GUDANG"), [] {});
     ASSERT_EQ(view.selections.size(), 1u);
     EXPECT_EQ(view.selections[0], std::make_pair(std::string("STANDART (Template 1)"), std::string("GUDANG")));
-    ASSERT_EQ(view.receipts.size(), 2u);
-    // The second look includes the two feed lines the output stage appends.
-    const auto& before = view.receipts[0];
-    const auto& after = view.receipts[1];
-    ASSERT_EQ(after.size(), before.size() + 2);
-    EXPECT_EQ(after[after.size() - 1], "");
-    EXPECT_EQ(after[after.size() - 2], "");
+    // Shown once, as printed: with the two feed lines after the footer.
+    ASSERT_EQ(view.receipts.size(), 1u);
+    const auto& shown = view.receipts[0];
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[shown.size() - 2], "");
+    EXPECT_EQ(shown[shown.size() - 1], "");
 
-    ASSERT_EQ(spooler.jobs().size(), 1u);
-    const auto& job = spooler.jobs()[0];
+    const auto jobs = printed();
+    ASSERT_EQ(jobs.size(), 1u);
+    const auto& job = jobs[0];
     EXPECT_EQ(job.printer, "GUDANG");
-    EXPECT_EQ(job.state, MemorySpooler::JobState::Ended);
     std::string expected = "\x1b\x40";
-    for (const std::string& line : after) expected += line + "\r\n";
+    for (const std::string& line : shown) expected += line + "\r\n";
     expected += "\x1d\x56\x01";
     EXPECT_EQ(job.bytes, expected);
 }
@@ -88,7 +92,7 @@ TEST_F(StationPrinterTest, PrinterThatIsNotInstalledFailsAfterTheReceiptIsShown)
     }
     EXPECT_FALSE(view.receipts.empty());
     EXPECT_FALSE(view.receipts.back().empty());
-    EXPECT_TRUE(spooler.jobs().empty());
+    EXPECT_TRUE(printed().empty());
 }
 
 TEST_F(StationPrinterTest, BrokenJobKeepsWhatWasWrittenOnScreenAndNamesTheKey) {
@@ -101,7 +105,7 @@ TEST_F(StationPrinterTest, BrokenJobKeepsWhatWasWrittenOnScreenAndNamesTheKey) {
         EXPECT_NE(std::string(e.what()).find("member"), std::string::npos) << e.what();
     }
     EXPECT_EQ(view.receipts.size(), 1u);
-    EXPECT_TRUE(spooler.jobs().empty());
+    EXPECT_TRUE(printed().empty());
 }
 
 // A money text that probably reads wrong is said with its sale, once; the
@@ -118,7 +122,7 @@ TEST_F(StationPrinterTest, SaysOnceWhenASaleHoldsAMoneyTextThatProbablyReadsWron
               0u)
         << view.sale_notices[0][0];
     EXPECT_TRUE(view.sale_notices[1].empty());
-    EXPECT_EQ(spooler.jobs().size(), 2u);  // the sale prints as read
+    EXPECT_EQ(printed().size(), 2u);  // the sale prints as read
 
     // A sale that fails clears it as well: its failure is what is said.
     printer().print(doubtful, [] {});
@@ -135,7 +139,7 @@ TEST_F(StationPrinterTest, OtherTransactionsPrintNothing) {
     json.replace(json.find("\"cetaknota\""), 11, "\"lainnya\"");
     printer().print(json, [] {});
     EXPECT_TRUE(view.selections.empty());
-    EXPECT_TRUE(spooler.jobs().empty());
+    EXPECT_TRUE(printed().empty());
 }
 
 // The acknowledgement is handed on once per request, after its jobs are
@@ -145,7 +149,7 @@ TEST_F(StationPrinterTest, EachRequestIsAcknowledgedOnceAfterItsJobsAndBeforeThe
     std::vector<std::string> events;
     StationPrinter station(output, view, Regional{}, "CP1252", {"KASIR", "GUDANG"},
                            [&](PrintHandler::Acknowledge acknowledge) {
-                               events.push_back("kept after " + std::to_string(spooler.jobs().size()) + " job(s)");
+                               events.push_back("kept after " + std::to_string(printed().size()) + " job(s)");
                                acknowledge();
                            });
     int acknowledged = 0;
@@ -170,6 +174,65 @@ TEST_F(StationPrinterTest, EachRequestIsAcknowledgedOnceAfterItsJobsAndBeforeThe
     EXPECT_EQ(acknowledged, 4);
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[1], "rollback");
+}
+
+// Every fault names its sale: the "kode" when the document gives it, else
+// the request's own name; the exception stays what it was.
+TEST_F(StationPrinterTest, AFaultNamesTheSaleOrElseTheRequest) {
+    std::string broken_key = sale("KASIR");
+    broken_key.replace(broken_key.find("\"member\""), 8, "\"bukan_member\"");
+    const std::string cut = sale("KASIR").substr(0, 40);
+    const struct {
+        const char* what;
+        std::string document;
+        std::string ends;
+        bool job_error;
+    } cases[] = {
+        {"printer not installed", sale("KASIR 9"),
+         "is not installed; the installed printers are \"KASIR\", \"GUDANG\" (sale \"PJ-0001\")", false},
+        {"a key that does not read", broken_key, " (sale \"PJ-0001\")", true},
+        {"not JSON", cut, " (request \"REQ-7\")", true},
+    };
+    for (const auto& c : cases) {
+        try {
+            printer().print_request("REQ-7", c.document, [] {});
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const JobError& e) {
+            EXPECT_TRUE(c.job_error) << c.what << ": " << e.what();
+            EXPECT_TRUE(std::string(e.what()).ends_with(c.ends)) << c.what << ": " << e.what();
+        } catch (const PrinterError& e) {
+            EXPECT_FALSE(c.job_error) << c.what << ": " << e.what();
+            EXPECT_TRUE(std::string(e.what()).ends_with(c.ends)) << c.what << ": " << e.what();
+        }
+    }
+    EXPECT_TRUE(printed().empty());
+}
+
+// A template name without a layout prints what the name gives, an empty
+// receipt, and the cashier is told with the sale.
+TEST_F(StationPrinterTest, ATemplateWithoutALayoutPrintsAsItSaysAndIsToldWithTheSale) {
+    std::string json = sale("KASIR");
+    json.replace(json.find("STANDART (Template 1)"), 21, "STANDAR");
+    printer().print_request("REQ-8", json, [] {});
+    ASSERT_EQ(printed().size(), 1u);
+    EXPECT_EQ(printed()[0].bytes, "\x1B\x40\r\n\r\n\x1D\x56\x01");
+    ASSERT_EQ(view.notices.size(), 1u);
+    EXPECT_EQ(view.notices[0].receipt, "PJ-0001");
+    EXPECT_EQ(view.notices[0].message,
+              "the template \"STANDAR\" has no layout; its receipt holds no header, items or footer (sale \"PJ-0001\")");
+}
+
+TEST(PrintRequest, ItsOwnNameIsBetweenThePrefixAndTheDocumentMarker) {
+    const struct {
+        const char* text;
+        const char* id;
+    } cases[] = {
+        {"CETAK_NOTA#TRX-9###=>{}", "TRX-9"},
+        {"CETAK_NOTA####=>{}", ""},
+        {"CETAK_NOTA#TRX-9", ""},
+        {"PING", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(extract_request_id(c.text), c.id) << c.text;
 }
 
 TEST(SampleRequest, IsAPrintRequestNamingNeitherTemplateNorPrinter) {

@@ -83,7 +83,7 @@ TEST(DevicePort, APipeTakesTheCommandAndItsLineEnd) {
     const std::string kick("\x1B\x70\x00\x30\xFB", 5);  // 27,112,0,48,251
     for (const Case& c : {Case{false, kick}, Case{true, kick + "\r\n"}}) {
         PipeReader pipe;
-        write_to_device_port(pipe.name(), kick, c.with_line_end);
+        EXPECT_EQ(write_to_device_port(pipe.name(), kick, c.with_line_end), "");
         EXPECT_EQ(pipe.received(), c.expected) << "line end " << c.with_line_end;
     }
 }
@@ -93,10 +93,12 @@ TEST(DevicePort, FilesAreNeitherMadeNorChanged) {
     // Not named COM1 or LPT9: those names are the devices in every folder.
     const std::string existing = dir.path() + "\\drawer.txt";
     test::write_file(existing, "keep");
-    write_to_device_port(existing, "\x1B\x70", true);
+    // Each says why the kick went nowhere.
+    EXPECT_NE(write_to_device_port(existing, "\x1B\x70", true).find(") is not a device; nothing was sent"),
+              std::string::npos);
     EXPECT_EQ(test::file_bytes(existing), "keep");
     const std::string missing = dir.path() + "\\missing.txt";
-    write_to_device_port(missing, "\x1B\x70", true);
+    EXPECT_NE(write_to_device_port(missing, "\x1B\x70", true).find(") cannot be opened: "), std::string::npos);
     EXPECT_FALSE(test::file_bytes(missing));
 }
 

@@ -30,13 +30,11 @@ protected:
     WinspoolSpooler spooler;
 };
 
-TEST_F(Winspool, TheInstalledPrinterIsListedAndChosenByNameInAnyCase) {
+TEST_F(Winspool, TheInstalledPrinterIsListedAndFoundByNameInAnyCase) {
     const std::vector<std::string> names = spooler.printers();
     EXPECT_NE(std::find(names.begin(), names.end(), printer.name()), names.end());
-    spooler.select(lower(printer.name()));
-    EXPECT_EQ(spooler.current(), printer.name());
-    EXPECT_THROW(spooler.select("NT-TEST-NOT-INSTALLED"), PrinterError);
-    EXPECT_EQ(spooler.current(), printer.name());
+    EXPECT_EQ(installed_printer(names, lower(printer.name())), printer.name());
+    EXPECT_THROW(installed_printer(names, "NT-TEST-NOT-INSTALLED"), PrinterError);
 }
 
 TEST_F(Winspool, RawJobsReachThePortByteForByte) {
@@ -53,11 +51,8 @@ TEST_F(Winspool, RawJobsReachThePortByteForByte) {
         {"every byte value", every_byte},
         {"more than a megabyte", large},
     };
-    spooler.select(printer.name());
     for (const Case& c : cases) {
-        RawJob job(spooler);
-        job.write(c.bytes);
-        job.end();
+        EXPECT_TRUE(spooler.submit({printer.name(), c.bytes, "", JobKind::Receipt, "RIV-TEST-1"})) << c.what;
         const auto printed = test::wait_for_file(port_file);
         ASSERT_TRUE(printed) << c.what;
         EXPECT_TRUE(*printed == c.bytes) << c.what << ": " << printed->size() << " bytes of " << c.bytes.size();
@@ -67,9 +62,9 @@ TEST_F(Winspool, RawJobsReachThePortByteForByte) {
 
 TEST_F(Winspool, APrinterRemovedAfterItWasChosenRefusesTheJob) {
     std::optional<test::FilePrinter> removed(std::in_place, port_file);
-    spooler.select(removed->name());
+    const std::string name = removed->name();
     removed.reset();
-    EXPECT_THROW(RawJob job(spooler), PrinterError);
+    EXPECT_THROW(spooler.submit({name, "x"}), PrinterError);
 }
 
 // Names are UTF-8 in the program and UTF-16 at the spooler: a printer whose
@@ -81,11 +76,8 @@ TEST(WinspoolNames, ANameOutsideAsciiIsListedChosenAndPrintedOnAsUtf8) {
     WinspoolSpooler spooler;
     const std::vector<std::string> names = spooler.printers();
     EXPECT_NE(std::find(names.begin(), names.end(), printer.name()), names.end());
-    spooler.select(printer.name());
-    EXPECT_EQ(spooler.current(), printer.name());
-    RawJob job(spooler);
-    job.write("\x1B@KASIR\r\n");
-    job.end();
+    EXPECT_EQ(installed_printer(names, printer.name()), printer.name());
+    spooler.submit({printer.name(), "\x1B@KASIR\r\n"});
     EXPECT_EQ(test::wait_for_file(port_file), std::optional<std::string>("\x1B@KASIR\r\n"));
 }
 

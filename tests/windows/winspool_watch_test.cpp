@@ -23,11 +23,13 @@ class WinspoolWatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         watch.set_reporter([this](const SpoolerNotice& notice) { notices.add(notice); });
-        spooler.set_watch(&watch);
-        spooler.set_job_sale("S-0001");
-        spooler.select(printer.name());
     }
-    void TearDown() override { spooler.set_watch(nullptr); }
+    // A receipt of the sale "S-0001", followed as the print queue follows it.
+    void print(const std::string& bytes) {
+        const std::optional<int> id = spooler.submit({printer.name(), bytes, "S-0001"});
+        ASSERT_TRUE(id);
+        watch.follow(printer.name(), *id, "S-0001");
+    }
 
     test::TempDir dir;
     std::string port_file = dir.path() + "\\printer.prn";
@@ -38,9 +40,7 @@ protected:
 };
 
 TEST_F(WinspoolWatchTest, AJobThatReachedThePrinterIsToldOnceAsPrinted) {
-    RawJob job(spooler);
-    job.write("\x1B@TOKO MAJU\r\n");
-    job.end();
+    print("\x1B@TOKO MAJU\r\n");
     ASSERT_TRUE(test::wait_for_file(port_file));
     const std::string printed = "the receipt \"S-0001\" printed on " + printer.name();
     EXPECT_EQ(notices.wait_for(1, 20s), std::vector<std::string>{printed});

@@ -92,24 +92,23 @@ std::string device_port_path(std::string_view port) {
     return std::string(port);
 }
 
-void open_cash_drawer(const DeviceSettings& settings, PrinterSpooler& spooler, const std::string& printer) {
+std::string open_cash_drawer(const DeviceSettings& settings, const PrintDrawerKick& print) {
     DrawerCommand command = parse_drawer_command(settings.drawer_command);
     const std::string& port = settings.drawer_command_port;
-    if (port == kDrawerPortNone) return;
+    if (port == kDrawerPortNone) return "";
     if (port == kDrawerPortPrinter) {
-        spooler.select(printer);
-        RawJob job(spooler);
-        std::string bytes = command.bytes();  // an out-of-range value aborts the job
-        job.write(bytes);
-        job.end();
-        return;
+        // An out-of-range value throws here, before any job exists.
+        print(command.bytes());
+        return "";
     }
+    std::string bytes;
     try {
-        std::string bytes = command.bytes();
-        write_to_device_port(port, bytes, command.commas <= 4);
+        bytes = command.bytes();
     } catch (...) {
         // A device port swallows every error, a bad value included.
+        return "";
     }
+    return write_to_device_port(port, bytes, command.commas <= 4);
 }
 
 }  // namespace nt

@@ -1,13 +1,14 @@
 #pragma once
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "tunnel/devices/device_settings.h"
-#include "tunnel/devices/printer_spooler.h"
 
 namespace nt {
 
@@ -42,17 +43,27 @@ DrawerCommand parse_drawer_command(std::string_view text);
 // (Windows: \\.\LPTn), anything else is a path.
 std::string device_port_path(std::string_view port);
 
+// How long a drawer port may take the few bytes of a kick.
+inline constexpr std::chrono::milliseconds kDevicePortLimit{2000};
+
 // Writes the bytes (then CR LF when asked) to an existing character device
-// or FIFO (Windows: character device or pipe).
-// Anything else (a regular file, a missing path) is left untouched. Every
-// error is swallowed: a drawer that does not answer must not stop a sale.
-void write_to_device_port(std::string_view port, std::string_view bytes, bool with_line_end);
+// or FIFO (Windows: character device or pipe), within `limit`. Anything
+// else (a regular file, a missing path) is left untouched. Nothing is
+// thrown, as a drawer that does not answer must not stop a sale: returns
+// why the kick did not reach the port, "" when it did.
+std::string write_to_device_port(std::string_view port, std::string_view bytes, bool with_line_end,
+                                 std::chrono::milliseconds limit = kDevicePortLimit);
+
+// Sends a "DEFAULT" port's kick: one raw job of exactly these bytes on the
+// receipt printer.
+using PrintDrawerKick = std::function<void(std::string bytes)>;
 
 // Sends the drawer command of the settings to its port: a raw job of
-// exactly the command bytes on `printer` ("DEFAULT"; "" keeps the current
-// printer), nothing ("Def TMU"), or the device. A malformed command throws
-// before anything is sent; on "DEFAULT" a printer error or an out-of-range
-// value throws, the job then aborted.
-void open_cash_drawer(const DeviceSettings& settings, PrinterSpooler& spooler, const std::string& printer);
+// exactly the command bytes through `print` ("DEFAULT"), nothing ("Def
+// TMU"), or the device. A malformed command or an out-of-range value throws
+// before anything is sent; on "DEFAULT" so does what `print` throws. A
+// device port's errors are swallowed: returned is why its kick did not
+// reach it, "" when it did or for another port.
+std::string open_cash_drawer(const DeviceSettings& settings, const PrintDrawerKick& print);
 
 }  // namespace nt

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "tunnel/devices/printer_spooler.h"
-#include "tunnel/devices/spooler_watch.h"
 
 namespace nt {
 
@@ -39,30 +38,16 @@ public:
 
     void resume_queue(const std::string& printer) override;
 
-    // Each job the scheduler takes from now on is followed by `watch` (none: not followed).
-    void set_watch(SpoolerWatch* watch) { watch_ = watch; }
+    // One Print-Job request with the whole document: an empty job never
+    // reaches the scheduler, and none is left half sent. Returns the job-id.
+    std::optional<int> submit(const PrinterJob& job) override;
 
     // Asks the scheduler (Get-Jobs) for the names of this user's jobs on the
     // queue, done ones included, as far as its job history reaches.
     std::optional<bool> holds_job(const std::string& printer, const std::string& job_name) override;
 
-protected:
-    // A job's bytes are gathered and sent as one Print-Job request when it
-    // ends: an aborted job never reaches the scheduler, and none is left
-    // half sent.
-    void begin_raw_job_on(const std::string& printer) override;
-    void write_job_data(std::string_view bytes) override;
-    void end_raw_job() override;
-    void abort_raw_job() noexcept override;
-
 private:
-    std::chrono::milliseconds timeout_{30000};
-    SpoolerWatch* watch_ = nullptr;
-    std::string printer_;  // the open job's printer
-    std::string name_;     // its name
-    std::string sale_;     // and the sale it prints
-    std::string job_;      // and its bytes
-    bool open_ = false;
+    const std::chrono::milliseconds timeout_{30000};
 };
 
 }  // namespace nt

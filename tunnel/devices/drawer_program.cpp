@@ -19,6 +19,17 @@ std::optional<std::string> drawer_program_path(const ProgramFolders& folders, co
     return opener_path(folders.program, option, false);
 }
 
+std::string drawer_program_trouble(const DeviceSettings& settings, const ProgramFolders& folders) {
+    const std::string& option = settings.drawer_program_port;
+    const auto path = drawer_program_path(folders, option);
+    if (!path) return "The drawer program \"" + option + "\" is not a file name; choose a port in the drawer settings";
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(*path, ec)) return "";
+    std::string where = *path;
+    if (option != kDrawerProgramTillkick) where = opener_path(folders.settings, option, false) + " or " + where;
+    return "The drawer program for \"" + option + "\" is missing (" + where + "); the drawer does not open that way";
+}
+
 bool run_drawer_program(const DeviceSettings& settings, const ProgramFolders& folders, bool hidden) {
     auto path = drawer_program_path(folders, settings.drawer_program_port);
     if (!path) return false;

@@ -17,6 +17,11 @@ inline constexpr std::string_view kDrawerProgramTillkick = "TILLKICK";
 // reach outside those folders.
 std::optional<std::string> drawer_program_path(const ProgramFolders& folders, const std::string& option);
 
+// Why the opener of settings.drawer_program_port cannot be started: the
+// option names no file, or none is there (the default "OPEN" without its
+// script, say); "" when it is there.
+std::string drawer_program_trouble(const DeviceSettings& settings, const ProgramFolders& folders);
+
 // Starts the opener of settings.drawer_program_port hidden, with its own
 // full path as its one parameter, and does not wait for it. A missing file
 // or a refused start is ignored. Returns whether a process was started.

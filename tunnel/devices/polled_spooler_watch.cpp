@@ -1,6 +1,7 @@
 #include "tunnel/devices/polled_spooler_watch.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "tunnel/devices/printer_spooler.h"
@@ -69,6 +70,7 @@ void PolledSpoolerWatch::round(std::unique_lock<std::mutex>& lock) {
     }
     lock.lock();
 
+    std::set<std::string> progressed;  // printers that finished a job this round
     for (const Job& job : jobs) {
         const auto found = job_reports.find({job.printer, job.id});
         if (found == job_reports.end() || !found->second) continue;
@@ -85,6 +87,7 @@ void PolledSpoolerWatch::round(std::unique_lock<std::mutex>& lock) {
         // A job followed twice over is told once.
         if (std::erase_if(jobs_, [&](const Job& j) { return j.printer == job.printer && j.id == job.id; }) == 0)
             continue;
+        progressed.insert(job.printer);
         const auto failure = job_failure(job.printer, job.name, *found->second);
         report(lock, {job.printer, job.name, failure.value_or(""), false});
     }
@@ -95,7 +98,9 @@ void PolledSpoolerWatch::round(std::unique_lock<std::mutex>& lock) {
         // trying again and saying why, with no reason given.
         Busy& busy = busy_[printer];
         const bool processing = answer->state == kPrinterProcessing;
-        if (!processing || answer->message != busy.message) busy = {answer->message, now};
+        // A job that ended is progress, however alike the words: a printer
+        // busy with one receipt after another prints.
+        if (!processing || answer->message != busy.message || progressed.count(printer)) busy = {answer->message, now};
         answer->stalled = processing && now - busy.since >= stall_after_;
         const std::string trouble = printer_trouble(printer, *answer);
         std::string& said = trouble_[printer];

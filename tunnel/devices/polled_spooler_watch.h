@@ -43,7 +43,8 @@ public:
 // now is asked again at the next round.
 class PolledSpoolerWatch : public SpoolerWatch {
 public:
-    // A printer busy with the same words for `stall_after` is said not to print.
+    // A printer busy with the same words for `stall_after`, with no job
+    // followed there ending meanwhile, is said not to print.
     PolledSpoolerWatch(std::unique_ptr<SpoolerQuestions> questions, std::chrono::milliseconds poll,
                        std::chrono::milliseconds stall_after);
     ~PolledSpoolerWatch() override;

@@ -4,28 +4,23 @@
 
 namespace nt {
 
-void PrinterSpooler::select(const std::string& name) {
-    if (name.empty()) return;
-    if (std::optional<std::string> installed = installed_name(name)) {
-        current_ = std::move(*installed);
-        return;
-    }
-    throw PrinterError("Printer \"" + name + "\" is not installed");
-}
-
-std::optional<std::string> PrinterSpooler::installed_name(const std::string& name) {
-    for (auto& installed : printers()) {
-        if (same_ignoring_case(installed, name)) return std::move(installed);
+std::optional<std::string> installed_spelling(const std::vector<std::string>& installed, const std::string& name) {
+    for (const auto& printer : installed) {
+        if (same_ignoring_case(printer, name)) return printer;
     }
     return std::nullopt;
 }
 
-std::optional<bool> PrinterSpooler::holds_job(const std::string&, const std::string&) { return std::nullopt; }
-
-void PrinterSpooler::begin_raw_job() {
-    if (current_.empty()) throw PrinterError("No printer is selected; install a printer queue first");
-    begin_raw_job_on(current_);
+std::string installed_printer(const std::vector<std::string>& installed, const std::string& name) {
+    if (std::optional<std::string> printer = installed_spelling(installed, name)) return *printer;
+    const std::string message = "Printer \"" + name + "\" is not installed";
+    if (installed.empty()) throw PrinterError(message + "; no printer is installed");
+    std::string list;
+    for (const auto& printer : installed) list += (list.empty() ? "\"" : ", \"") + printer + "\"";
+    throw PrinterError(message + "; the installed printers are " + list);
 }
+
+std::optional<bool> PrinterSpooler::holds_job(const std::string&, const std::string&) { return std::nullopt; }
 
 void PrinterSpooler::resume_queue(const std::string& printer) {
     throw PrinterError("The queue \"" + printer + "\" cannot be started again from here; start it in the printer settings");

@@ -2,8 +2,9 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "tunnel/devices/printer_job.h"
 
 namespace nt {
 
@@ -21,8 +22,8 @@ public:
     using PrinterError::PrinterError;
 };
 
-// The system's print spooler as the output stage uses it: a list of
-// installed printers, a current printer, and raw jobs on it.
+// The system's print spooler as the output stage uses it. It holds nothing
+// between calls, so one object serves every thread of the station.
 class PrinterSpooler {
 public:
     virtual ~PrinterSpooler() = default;
@@ -34,27 +35,11 @@ public:
     // has no default. Throws SpoolerUnavailable while it cannot be asked.
     virtual std::optional<std::string> default_printer() { return std::nullopt; }
 
-    // "" keeps the current printer; a name that is not installed throws
-    // PrinterError naming it and leaves the selection as it was. Printer
-    // names compare without regard to case, as the spoolers do.
-    void select(const std::string& name);
-    const std::string& current() const { return current_; }
-
-    // One raw job (bytes passed on untouched) on the current printer.
-    void begin_raw_job();
-    void write(std::string_view bytes) { write_job_data(bytes); }
-    void end_job() { end_raw_job(); }
-    // Drops the open job so the printer is not left waiting for the rest.
-    void abort_job() noexcept { abort_raw_job(); }
-
-    // The name the jobs begun from now on carry in the spooler's list ("":
-    // none). A print request names its jobs after the sale's code.
-    void set_job_name(std::string name) { job_name_ = std::move(name); }
-    const std::string& job_name() const { return job_name_; }
-    // The sale (its code) the jobs begun from now on print, for what is
-    // said about them later ("": none).
-    void set_job_sale(std::string kode) { job_sale_ = std::move(kode); }
-    const std::string& job_sale() const { return job_sale_; }
+    // One raw job of exactly job.bytes on job.printer, named job.name in
+    // the spooler's list when it has a name. Returns the spooler's number
+    // for the job, none when it has none to give. Throws PrinterError, or
+    // SpoolerUnavailable for a fault that passes.
+    virtual std::optional<int> submit(const PrinterJob& job) = 0;
 
     // Starts a stopped queue again. Throws PrinterError naming the queue
     // and the reason when it cannot (this spooler cannot, by default).
@@ -65,41 +50,14 @@ public:
     // although no answer came. None when this spooler cannot tell. Throws
     // SpoolerUnavailable when the spooler cannot be asked just now.
     virtual std::optional<bool> holds_job(const std::string& printer, const std::string& job_name);
-
-protected:
-    // The installed printer's own spelling of `name`; none when not installed.
-    virtual std::optional<std::string> installed_name(const std::string& name);
-    virtual void begin_raw_job_on(const std::string& printer) = 0;
-    virtual void write_job_data(std::string_view bytes) = 0;
-    virtual void end_raw_job() = 0;
-    virtual void abort_raw_job() noexcept = 0;
-
-private:
-    std::string current_;
-    std::string job_name_;
-    std::string job_sale_;
 };
 
-// An open raw job that is aborted unless end() is reached, so an error
-// between begin and end never leaves a half job in the spooler.
-class RawJob {
-public:
-    explicit RawJob(PrinterSpooler& spooler) : spooler_(spooler) { spooler_.begin_raw_job(); }
-    ~RawJob() {
-        if (open_) spooler_.abort_job();
-    }
-    RawJob(const RawJob&) = delete;
-    RawJob& operator=(const RawJob&) = delete;
+// The installed printer's own spelling of `name`, which compares without
+// regard to case as the spoolers do; none when it is not installed.
+std::optional<std::string> installed_spelling(const std::vector<std::string>& installed, const std::string& name);
 
-    void write(std::string_view bytes) { spooler_.write(bytes); }
-    void end() {
-        open_ = false;
-        spooler_.end_job();
-    }
-
-private:
-    PrinterSpooler& spooler_;
-    bool open_ = true;
-};
+// The installed spelling of `name`, or PrinterError saying it is not
+// installed and which printers are.
+std::string installed_printer(const std::vector<std::string>& installed, const std::string& name);
 
 }  // namespace nt

@@ -47,29 +47,24 @@ std::string narrow(const wchar_t* text) {
 
 }  // namespace
 
-ReceiptOutput::ReceiptOutput(PrinterSpooler& spooler, SpoolQueue& queue, DeviceSettings& settings,
+ReceiptOutput::ReceiptOutput(SpoolQueue& queue, PrinterChoice& printers, DeviceSettings& settings,
                              ProgramFolders folders)
-    : spooler_(spooler),
-      queue_(queue),
+    : queue_(queue),
+      printers_(printers),
       settings_(settings),
       folders_(std::move(folders)),
       image_library_(image_library_path(folders_.program)) {}
 
-void ReceiptOutput::output_receipt(RenderedJob& job, OutputView& view) {
-    append_feed_lines(job.lines, job.template_name);
+void ReceiptOutput::output_receipt(const RenderedJob& job, OutputView& view) {
     cycle_.advance();
-    // The receipt and its drawer kick carry the sale's code.
-    spooler_.set_job_name(job.logo.kode);
     std::string not_rendered;
     if (job.template_name == kLogoTemplate) {
         not_rendered = print_with_image_library(job, view);
     } else {
-        spooler_.select(job.printer);
-        RawJob raw(spooler_);
-        raw.write(raw_job_bytes(job.lines));
-        raw.end();
+        // The receipt and its drawer kick carry the sale's code.
+        queue_.submit({printers_.choose(job.printer), printer_output(job), job.logo.kode, JobKind::Receipt});
     }
-    open_drawer(job.printer);
+    open_drawer(job, view);
     // Said after the drawer, which a sale opens whatever the paper does.
     if (!not_rendered.empty()) throw PrinterError("The logo invoice was not printed: " + not_rendered);
 }
@@ -82,7 +77,7 @@ std::string ReceiptOutput::print_with_image_library(const RenderedJob& job, Outp
     nt_somenumber_fn* print = render ? nullptr : image_library_.entry();
     if (render || print) {
         if (!file_exists(settings_.logo_path)) settings_.logo_path = folders_.settings + "/tes.bmp";
-        ImageLibraryCall call{settings_.logo_path, join_lines(job.lines), cycle_.value(), view.auto_rollback(),
+        ImageLibraryCall call{settings_.logo_path, printer_output(job), cycle_.value(), view.auto_rollback(),
                               job.logo};
         if (render) {
             wchar_t* result = nullptr;
@@ -96,7 +91,8 @@ std::string ReceiptOutput::print_with_image_library(const RenderedJob& job, Outp
             std::free(result);
             std::free(printer);
             std::free(bytes);
-            if (rendered && !job_bytes.empty()) queue_.submit(std::move(printer_name), std::move(job_bytes), job.logo.kode);
+            if (rendered && !job_bytes.empty())
+                queue_.submit({std::move(printer_name), std::move(job_bytes), job.logo.kode, JobKind::Receipt});
         } else {
             // An older library prints by itself, through its own spooler:
             // held in line with the receipts, and never on the caller's thread.
@@ -116,11 +112,29 @@ std::string ReceiptOutput::print_with_image_library(const RenderedJob& job, Outp
     return not_rendered;
 }
 
-void ReceiptOutput::open_drawer(const std::string& printer) noexcept {
+void ReceiptOutput::open_drawer(const RenderedJob& job, OutputView& view) noexcept {
     // One guard for both: a drawer that fails never fails the sale.
     try {
-        if (settings_.drawer_program_enabled) run_drawer_program(settings_, folders_);
-        if (settings_.drawer_command_enabled) open_cash_drawer(settings_, spooler_, printer);
+        if (settings_.drawer_program_enabled) {
+            std::string trouble = drawer_program_trouble(settings_, folders_);
+            if (trouble.empty() && !run_drawer_program(settings_, folders_))
+                trouble = "The drawer program for \"" + settings_.drawer_program_port + "\" could not be started";
+            note_once(view, trouble);
+        }
+        if (settings_.drawer_command_enabled) {
+            note_once(view, open_cash_drawer(settings_, [&](std::string bytes) {
+                          queue_.submit(
+                              {printers_.choose(job.printer), std::move(bytes), job.logo.kode, JobKind::DrawerKick});
+                      }));
+        }
+    } catch (...) {
+    }
+}
+
+void ReceiptOutput::note_once(OutputView& view, const std::string& trouble) {
+    if (trouble.empty() || !drawer_troubles_said_.insert(trouble).second) return;
+    try {
+        view.note(trouble);
     } catch (...) {
     }
 }

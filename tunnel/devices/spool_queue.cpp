@@ -1,79 +1,42 @@
 #include "tunnel/devices/spool_queue.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <set>
 
-#include "tunnel/devices/local_time_text.h"
-#include "tunnel/devices/spool_file.h"
+#include "tunnel/devices/spool_folder_store.h"
+#include "tunnel/devices/spooler_words.h"
 
 namespace nt {
 namespace {
 
-std::string duration_text(std::chrono::milliseconds d) {
-    using namespace std::chrono;
-    if (d >= minutes(1) && d % minutes(1) == milliseconds(0)) {
-        const auto n = duration_cast<minutes>(d).count();
-        return std::to_string(n) + (n == 1 ? " minute" : " minutes");
-    }
-    if (d >= seconds(1)) return std::to_string(duration_cast<seconds>(d).count()) + " s";
-    return std::to_string(d.count()) + " ms";
-}
+using namespace queue_words;
 
 long long wall_clock_ms() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-// File names sort in the order the jobs were queued: this run's start, then the job's number.
-std::string run_prefix(long long started_ms) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%016lld-", started_ms);
-    return text;
-}
-
-std::string file_name(long long started_ms, uint64_t sequence) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%010llu.job", static_cast<unsigned long long>(sequence));
-    return run_prefix(started_ms) + text;
-}
-
-std::string printer_words(const std::string& printer) {
-    return printer.empty() ? "the default printer" : "\"" + printer + "\"";
-}
-
-// What the cashier needs to print a lost receipt again: the sale and when.
-std::string sale_text(const std::string& kode, long long time_ms, const std::string& printer) {
-    const std::string sale = kode.empty() ? "a sale without a code" : "sale \"" + kode + "\"";
-    return sale + " (" + local_time_text(time_ms) + ", printer " + printer_words(printer) + ")";
-}
-
-std::string too_old_message(const std::vector<std::string>& sales) {
-    if (sales.size() == 1) {
-        return "The receipt of " + sales[0] +
-               " was not printed before the station stopped and is too old to print now; print it again";
-    }
-    std::string list;
-    for (const auto& sale : sales) list += (list.empty() ? "" : "; ") + sale;
-    return "The receipts of " + std::to_string(sales.size()) +
-           " sales were not printed before the station stopped and are too old to print now; print them "
-           "again: " + list;
-}
-
 }  // namespace
 
-SpoolQueue::SpoolQueue(std::unique_ptr<PrinterSpooler> spooler, SpoolRetry retry)
-    : spooler_(std::move(spooler)), retry_(retry), started_ms_(wall_clock_ms()), recovered_(true) {
+SpoolQueue::SpoolQueue(PrinterSpooler& spooler, SpoolRetry retry)
+    : spooler_(spooler),
+      retry_(retry),
+      started_ms_(wall_clock_ms()),
+      recovered_(true),
+      keeper_(nullptr, [this](const std::string& message) { say(message); }) {
     thread_ = std::thread([this] { run(); });
 }
 
-SpoolQueue::SpoolQueue(std::unique_ptr<PrinterSpooler> spooler, SpoolDisk disk, SpoolRetry retry)
-    : spooler_(std::move(spooler)),
+SpoolQueue::SpoolQueue(PrinterSpooler& spooler, SpoolDisk disk, SpoolRetry retry)
+    : SpoolQueue(spooler, std::make_unique<SpoolFolderStore>(std::move(disk.folder)), disk.station_id, retry) {}
+
+SpoolQueue::SpoolQueue(PrinterSpooler& spooler, std::unique_ptr<JobStore> store, const std::string& station_id,
+                       SpoolRetry retry)
+    : spooler_(spooler),
       retry_(retry),
       started_ms_(wall_clock_ms()),
-      folder_(SpoolFolder(std::move(disk.folder))),
-      name_prefix_(disk.station_id + "-" + std::to_string(started_ms_) + "-") {
-    writer_ = std::thread([this] { write_jobs(); });
+      name_prefix_(station_id + "-" + std::to_string(started_ms_) + "-"),
+      keeper_(std::move(store), [this](const std::string& message) { say(message); }) {
     thread_ = std::thread([this] { run(); });
 }
 
@@ -84,7 +47,6 @@ SpoolQueue::~SpoolQueue() {
     }
     changed_.notify_all();
     thread_.join();
-    if (writer_.joinable()) writer_.join();
 }
 
 void SpoolQueue::set_reporter(Reporter reporter) {
@@ -96,58 +58,35 @@ void SpoolQueue::set_reporter(Reporter reporter) {
     for (const auto& message : unsaid) report(lock, message);
 }
 
-void SpoolQueue::submit(std::string printer, std::string bytes, std::string kode) {
+void SpoolQueue::submit(PrinterJob printer_job) {
+    if (printer_job.bytes.empty()) return;  // the spooler is not troubled with it
     auto job = std::make_shared<Job>();
-    job->printer = std::move(printer);
-    job->bytes = std::move(bytes);
-    job->kode = std::move(kode);
-    job->time_ms = wall_clock_ms();
-    job->deadline = std::chrono::steady_clock::now() + retry_.give_up_after;
+    job->stored.job = std::move(printer_job);
+    job->stored.time_ms = wall_clock_ms();
     {
         std::lock_guard lock(mutex_);
-        job->sequence = ++submitted_;
-        if (folder_) {
-            job->name = name_prefix_ + std::to_string(job->sequence);
-            job->file = file_name(started_ms_, job->sequence);
-            job->disk = Disk::Unsaved;
-            unsaved_.push_back(job);
-        } else {
-            kept_ = submitted_;  // memory is all there is
+        job->stored.sequence = ++submitted_;
+        if (JobStore* store = keeper_.store()) {
+            job->stored.job.name = name_prefix_ + std::to_string(job->stored.sequence);
+            job->stored.key = store->key_of(started_ms_, job->stored.sequence);
         }
+        // Given to the keeper under the lock, so that the disk sees the jobs in their order.
+        keeper_.keep(job->stored);
+        job->kept = true;
         jobs_.push_back(std::move(job));
     }
     changed_.notify_all();
 }
 
-// Memory only: a call cannot be kept on disk, and is not asked for again.
+// Memory only: a call cannot be kept, and is not asked for again.
 void SpoolQueue::call_in_turn(std::function<void()> call) {
     auto job = std::make_shared<Job>();
     job->call = std::move(call);
-    job->deadline = std::chrono::steady_clock::now();
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
     }
     changed_.notify_all();
-}
-
-void SpoolQueue::after_kept(Kept kept) {
-    std::unique_lock lock(mutex_);
-    if (waiters_.empty() && kept_ >= submitted_) {
-        // Taken before the lock is let go: a writer running earlier ones holds it.
-        std::lock_guard order(kept_order_);
-        lock.unlock();
-        kept();
-        return;
-    }
-    waiters_.push_back({submitted_, std::move(kept)});
-}
-
-void SpoolQueue::forget_kept_waiters() {
-    std::lock_guard lock(mutex_);
-    waiters_.clear();
-    // Waits for those running now.
-    std::lock_guard order(kept_order_);
 }
 
 bool SpoolQueue::wait_until_empty(std::chrono::milliseconds limit) {
@@ -155,9 +94,9 @@ bool SpoolQueue::wait_until_empty(std::chrono::milliseconds limit) {
     return changed_.wait_for(lock, limit, [this] { return recovered_ && jobs_.empty(); });
 }
 
-uint64_t SpoolQueue::flush_count() const {
-    std::lock_guard lock(mutex_);
-    return flushes_;
+void SpoolQueue::say(const std::string& message) {
+    std::unique_lock lock(mutex_);
+    report(lock, message);
 }
 
 // The reporter runs without the lock: it may post to another thread that
@@ -173,131 +112,47 @@ void SpoolQueue::report(std::unique_lock<std::mutex>& lock, const std::string& m
     lock.lock();
 }
 
-void SpoolQueue::write_jobs() {
-    std::string failure;
-    try {
-        folder_->make();
-    } catch (const std::exception& e) {
-        failure = e.what();
-    }
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        if (!failure.empty() && !disk_failure_said_) {
-            disk_failure_said_ = true;
-            report(lock, "Receipts cannot be kept on disk (" + failure +
-                             "); they are printed from memory and are lost if the station stops before they print");
-        }
-        changed_.wait(lock, [this] { return stopping_ || !unsaved_.empty(); });
-        if (stopping_) return;
-        std::vector<JobPtr> batch(unsaved_.begin(), unsaved_.end());
-        unsaved_.clear();
-        std::vector<JobPtr> writing;
-        for (const JobPtr& job : batch) {
-            if (job->done) continue;  // printed already: nothing to keep
-            job->disk = Disk::Saving;
-            writing.push_back(job);
-        }
-        lock.unlock();
-        // What a job holds besides its state does not change once queued.
-        std::vector<SpoolFolder::File> files;
-        for (const JobPtr& job : writing) {
-            files.push_back({job->file, encode_spool_file({job->printer, job->kode, job->time_ms, job->sequence,
-                                                           job->name, job->bytes})});
-        }
-        failure.clear();
-        if (!files.empty()) {
-            try {
-                folder_->write(files);
-            } catch (const std::exception& e) {
-                failure = e.what();
-            }
-        }
-        lock.lock();
-        if (!files.empty()) ++flushes_;
-        if (!files.empty() && failure.empty()) disk_failure_said_ = false;
-        std::vector<std::string> printed_meanwhile;
-        for (const JobPtr& job : writing) {
-            job->disk = failure.empty() ? Disk::Saved : Disk::MemoryOnly;
-            if (job->done && job->disk == Disk::Saved) printed_meanwhile.push_back(job->file);
-        }
-        kept_ = batch.back()->sequence;
-        std::vector<Kept> ready;
-        while (!waiters_.empty() && waiters_.front().after <= kept_) {
-            ready.push_back(std::move(waiters_.front().kept));
-            waiters_.pop_front();
-        }
-        changed_.notify_all();
-        {
-            std::lock_guard order(kept_order_);
-            lock.unlock();
-            for (Kept& kept : ready) kept();
-        }
-        for (const auto& file : printed_meanwhile) folder_->remove(file);
-        lock.lock();
-    }
-}
-
 void SpoolQueue::recover() {
-    std::vector<std::string> names;
-    std::vector<std::string> trouble;
-    try {
-        names = folder_->list();
-    } catch (const std::exception& e) {
-        trouble.push_back(std::string("Receipts left by an earlier run cannot be looked for: ") + e.what());
-    }
-    const std::string own = run_prefix(started_ms_);
+    JobStore::Earlier earlier = keeper_.store()->left_earlier(started_ms_);
     const long long now_ms = wall_clock_ms();
-    const auto now = std::chrono::steady_clock::now();
     std::vector<JobPtr> fresh;
     std::vector<std::string> too_old;
     std::set<std::string> sales_said;
     bool can_ask = true;
-    for (const std::string& name : names) {
-        if (name.starts_with(own)) continue;  // queued by this run meanwhile
-        SpooledJob kept;
-        try {
-            kept = decode_spool_file(folder_->read(name));
-        } catch (const std::exception& e) {
-            folder_->set_aside(name);
-            trouble.push_back("A receipt left by an earlier run cannot be read and was not printed (" + name + ": " +
-                              e.what() + "); the file is kept beside as " + name + ".damaged in " +
-                              folder_->path());
-            continue;
-        }
+    std::string previous_sale;
+    for (StoredJob& kept : earlier.jobs) {
+        // The kind is not kept on disk: after a sale's receipt comes its drawer kick.
+        if (!kept.job.kode.empty() && kept.job.kode == previous_sale) kept.job.kind = JobKind::DrawerKick;
+        previous_sale = kept.job.kode;
         const std::chrono::milliseconds age{std::max(0LL, now_ms - kept.time_ms)};
         if (age < retry_.give_up_after) {
             auto job = std::make_shared<Job>();
-            job->printer = std::move(kept.printer);
-            job->bytes = std::move(kept.bytes);
-            job->kode = std::move(kept.kode);
-            job->time_ms = kept.time_ms;
-            job->name = std::move(kept.job_name);
-            job->file = name;
-            job->deadline = now + (retry_.give_up_after - age);
-            // The run may have ended between sending it and removing the file.
+            job->stored = std::move(kept);
+            // The run may have ended between sending it and forgetting it.
             job->maybe_taken = true;
-            job->disk = Disk::Saved;
             fresh.push_back(std::move(job));
             continue;
         }
         // Too old to print now, unless it did print just before the stop.
         bool printed = false;
-        if (can_ask && !kept.job_name.empty()) {
+        const PrinterJob& left = kept.job;
+        if (can_ask && !left.name.empty()) {
             try {
-                printed = spooler_->holds_job(kept.printer, kept.job_name).value_or(false);
+                printed = spooler_.holds_job(left.printer, left.name).value_or(false);
             } catch (const std::exception&) {
                 can_ask = false;  // down: each further question would wait as long
             }
         }
-        if (!printed && sales_said.insert(kept.kode).second) too_old.push_back(sale_text(kept.kode, kept.time_ms, kept.printer));
-        folder_->remove(name);
+        if (!printed && sales_said.insert(left.kode).second)
+            too_old.push_back(sale_text(left.kode, kept.time_ms, left.printer));
+        keeper_.store()->forget(kept.key);
     }
     std::unique_lock lock(mutex_);
     jobs_.insert(jobs_.begin(), fresh.begin(), fresh.end());
     recovered_ = true;
     changed_.notify_all();
-    if (!too_old.empty()) report(lock, too_old_message(too_old));
-    for (const auto& message : trouble) report(lock, message);
+    if (!too_old.empty()) report(lock, queue_words::too_old(too_old));
+    for (const auto& message : earlier.trouble) report(lock, message);
 }
 
 SpoolQueue::Outcome SpoolQueue::send(Job& job, std::string& reason) noexcept {
@@ -306,23 +161,22 @@ SpoolQueue::Outcome SpoolQueue::send(Job& job, std::string& reason) noexcept {
             job.call();
             return Outcome::Printed;
         }
-        if (!job.printer.empty()) {
-            spooler_->select(job.printer);
-        } else if (std::optional<std::string> printer = spooler_->default_printer()) {
-            spooler_->select(*printer);
+        PrinterJob out = job.stored.job;
+        if (!out.printer.empty()) {
+            out.printer = installed_printer(spooler_.printers(), out.printer);
+        } else if (std::optional<std::string> printer = spooler_.default_printer()) {
+            out.printer = *printer;
         } else {
             throw PrinterError("Cannot print: the print spooler has no default printer; choose one in its settings");
         }
         // Sent before, and the answer never came: it may be there already.
-        if (job.maybe_taken && !job.name.empty() &&
-            spooler_->holds_job(spooler_->current(), job.name).value_or(false)) {
+        if (job.maybe_taken && !out.name.empty() && spooler_.holds_job(out.printer, out.name).value_or(false)) {
             return Outcome::Printed;
         }
-        spooler_->set_job_name(job.name);
-        spooler_->set_job_sale(job.kode);
-        RawJob raw(*spooler_);
-        raw.write(job.bytes);
-        raw.end();
+        const std::optional<int> id = spooler_.submit(out);
+        // A sale is followed to the paper by its receipt alone.
+        if (watch_ && id && out.kind == JobKind::Receipt)
+            watch_->follow(out.printer, *id, out.kode.empty() ? out.name : out.kode);
         return Outcome::Printed;
     } catch (const SpoolerUnavailable& e) {
         reason = e.what();
@@ -330,19 +184,20 @@ SpoolQueue::Outcome SpoolQueue::send(Job& job, std::string& reason) noexcept {
     } catch (const std::exception& e) {
         reason = e.what();
     } catch (...) {
-        reason = "Cannot print on " + printer_words(job.printer) + ": unknown error";
+        reason = "Cannot print on " + printer_words(job.stored.job.printer) + ": unknown error";
     }
     return Outcome::Failed;
 }
 
-// A job leaves the queue: its file goes, or the writer removes it once written.
-void SpoolQueue::settle(const JobPtr& job) {
-    job->done = true;
-    if (job->disk == Disk::Saved) folder_->remove(job->file);
+void SpoolQueue::settle(const Job& job) {
+    if (job.stored.key.empty()) return;
+    // A job an earlier run left is in the store already, not the keeper's.
+    if (job.kept) keeper_.settled(job.stored.key);
+    else keeper_.store()->forget(job.stored.key);
 }
 
 void SpoolQueue::run() {
-    if (folder_) recover();
+    if (keeper_.store()) recover();
     std::unique_lock lock(mutex_);
     std::chrono::milliseconds wait = retry_.first_wait;
     for (;;) {
@@ -353,33 +208,47 @@ void SpoolQueue::run() {
         lock.unlock();
         std::string reason;
         const Outcome outcome = send(*job, reason);
+        const auto now = std::chrono::steady_clock::now();
+        if (outcome == Outcome::Passing && !job->deadline) job->deadline = now + retry_.give_up_after;
         lock.lock();
-        if (outcome == Outcome::Passing && std::chrono::steady_clock::now() < job->deadline) {
+        if (outcome == Outcome::Passing && now < *job->deadline) {
             // The fault may have come after the spooler took the job.
             job->maybe_taken = true;
-            if (!waiting_said_) {
-                waiting_said_ = true;
-                report(lock, reason + "; the receipt is kept and printed when the spooler takes jobs again");
+            // Said once while it lasts, however many jobs it holds up.
+            if (fault_said_ != reason) {
+                fault_said_ = reason;
+                report(lock, waiting(reason));
             }
             changed_.wait_for(lock, wait, [this] { return stopping_; });
             wait = std::min(wait * 2, retry_.longest_wait);
             continue;
         }
         jobs_.pop_front();
-        settle(job);
         wait = retry_.first_wait;
-        if (outcome == Outcome::Printed) waiting_said_ = false;
+        // The outage is over once every job it held up has gone.
+        if (jobs_.empty()) fault_said_.clear();
         changed_.notify_all();
+        lock.unlock();
+        settle(*job);
+        lock.lock();
+        const PrinterJob& failed_job = job->stored.job;
+        const bool receipt = failed_job.kind == JobKind::Receipt;
+        if (outcome == Outcome::Printed) {
+            if (receipt) sale_failed_.clear();
+            continue;
+        }
+        // A sale's fault is said once, not again for its drawer kick.
+        const bool said_for_sale = !receipt && !failed_job.kode.empty() && failed_job.kode == sale_failed_;
+        sale_failed_ = receipt ? failed_job.kode : std::string();
+        if (said_for_sale) continue;
         // The sale is named where there is one, so the cashier can print it again.
         const std::string sale =
-            job->kode.empty() ? "" : "; it was " + sale_text(job->kode, job->time_ms, job->printer);
+            failed_job.kode.empty() ? "" : sale_text(failed_job.kode, job->stored.time_ms, failed_job.printer);
         if (outcome == Outcome::Passing) {
-            report(lock, "A receipt for " + printer_words(job->printer) + " was not printed: " + reason +
-                             " (tried for " + duration_text(retry_.give_up_after) + ")" + sale);
+            report(lock, given_up(failed_job.printer, reason, retry_.give_up_after, sale));
         } else if (outcome == Outcome::Failed) {
-            report(lock, reason + sale);
+            report(lock, failed(reason, sale));
         }
-        if (jobs_.empty()) waiting_said_ = false;
     }
 }
 

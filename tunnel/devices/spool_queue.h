@@ -11,8 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include "tunnel/devices/job_keeper.h"
+#include "tunnel/devices/job_store.h"
+#include "tunnel/devices/printer_job.h"
 #include "tunnel/devices/printer_spooler.h"
-#include "tunnel/devices/spool_folder.h"
+#include "tunnel/devices/spooler_watch.h"
 
 namespace nt {
 
@@ -20,8 +23,8 @@ namespace nt {
 struct SpoolRetry {
     std::chrono::milliseconds first_wait{500};
     std::chrono::milliseconds longest_wait{5000};
-    // Counted from the moment the job was queued (for a job left on disk
-    // by an earlier run: from the time written in its file).
+    // Counted from the spooler's first refusal of the job; a job an earlier
+    // run left is too old to print once this long has passed since it was queued.
     std::chrono::milliseconds give_up_after{std::chrono::minutes(2)};
 };
 
@@ -36,17 +39,15 @@ struct SpoolDisk {
 // time in the order they came, on a thread of their own so that nobody
 // waits for the spooler. A job the spooler cannot take just now
 // (SpoolerUnavailable) stays first in line and is tried again until
-// give_up_after has passed; any other failure drops it at once. Either way
-// the message goes to the reporter: once when printing starts to wait, and
-// once for each job that is not printed.
+// give_up_after has passed since the spooler first refused it; any other
+// failure drops it at once. Either way the message goes to the reporter:
+// once for each fault that passes while it lasts, and once for each job
+// that is not printed.
 //
-// With a spool folder every job is also written there (and flushed to the
-// disk) by a writer thread, and removed once the spooler has it, so that a
-// crash or a power cut loses none: at start the jobs an earlier run left
-// are printed first while within give_up_after, and the older ones are
-// reported with their sale codes. Jobs queued while a flush runs share the
-// next one. A disk that cannot take them is reported once, and the jobs
-// print from memory.
+// With a store every job is also kept there (JobKeeper) and forgotten once
+// the spooler has it, so that a crash or a power cut loses none: at start
+// the jobs an earlier run left are printed first while within
+// give_up_after, and the older ones are reported with their sale codes.
 //
 // Every job has a name of its own in the spooler ("<station>-<start>-<n>").
 // After a fault that may have come after the spooler took a job (no
@@ -54,13 +55,17 @@ struct SpoolDisk {
 class SpoolQueue {
 public:
     using Reporter = std::function<void(const std::string& message)>;
-    using Kept = std::function<void()>;
+    using Kept = JobKeeper::Kept;
 
-    // Jobs are kept in memory only. The spooler is used on the queue's thread only.
-    explicit SpoolQueue(std::unique_ptr<PrinterSpooler> spooler, SpoolRetry retry = {});
+    // Jobs are kept in memory only. The spooler must outlive the queue; it
+    // is used on the queue's thread and may be used on others meanwhile.
+    explicit SpoolQueue(PrinterSpooler& spooler, SpoolRetry retry = {});
     // Jobs are kept in disk.folder too, which is made when missing.
-    SpoolQueue(std::unique_ptr<PrinterSpooler> spooler, SpoolDisk disk, SpoolRetry retry = {});
-    // Stops at once; jobs still waiting are not printed (those on disk are
+    SpoolQueue(PrinterSpooler& spooler, SpoolDisk disk, SpoolRetry retry = {});
+    // Jobs are kept in `store`, and named in the spooler after `station_id`.
+    SpoolQueue(PrinterSpooler& spooler, std::unique_ptr<JobStore> store, const std::string& station_id,
+               SpoolRetry retry = {});
+    // Stops at once; jobs still waiting are not printed (those kept are
     // printed at the next start).
     ~SpoolQueue();
     SpoolQueue(const SpoolQueue&) = delete;
@@ -69,19 +74,21 @@ public:
     // Called on the queue's threads; must not block for long. Messages said
     // while no reporter is set wait for the next one.
     void set_reporter(Reporter reporter);
+    // The receipts the spooler takes from now on are followed by `watch`
+    // (none: not followed); drawer kicks and rollbacks are not. Set it
+    // before the first job.
+    void set_watch(SpoolerWatch* watch) { watch_ = watch; }
 
-    // Any thread: queues one job of exactly `bytes` on `printer` ("" is the
-    // spooler's default printer, asked for when the job is sent); `kode` is
-    // the sale's code, which names the job to the cashier if it is lost.
-    void submit(std::string printer, std::string bytes, std::string kode = {});
+    // Any thread: queues one job ("" printer: the spooler's default printer,
+    // asked for when the job is sent). Its name is the queue's to give. An
+    // empty job prints nothing and is not queued.
+    void submit(PrinterJob job);
 
-    // Any thread: runs `kept` once every job submitted so far is on disk
-    // (or could not be put there), in the order of the calls; at once when
-    // none waits for the disk. It runs on the calling thread or the writer's
-    // and must not call the queue.
-    void after_kept(Kept kept);
+    // Any thread: runs `kept` once every job submitted so far is kept (or
+    // could not be), in the order of the calls (JobKeeper::after_kept).
+    void after_kept(Kept kept) { keeper_.after_kept(std::move(kept)); }
     // Drops every `kept` not yet run; none runs after this returns.
-    void forget_kept_waiters();
+    void forget_kept_waiters() { keeper_.forget_kept_waiters(); }
 
     // Any thread: runs `call` on the queue's thread once the jobs before it
     // have gone, and before the jobs after it; for a printing call that only
@@ -92,40 +99,32 @@ public:
     // Waits up to `limit` until no job waits; true when none does.
     bool wait_until_empty(std::chrono::milliseconds limit);
 
-    // Flushes to disk so far; the jobs of a burst share one.
-    uint64_t flush_count() const;
+    // Flushes to the store so far; the jobs of a burst share one.
+    uint64_t flush_count() const { return keeper_.flush_count(); }
 
 private:
-    enum class Disk { Unsaved, Saving, Saved, MemoryOnly };
     struct Job {
-        uint64_t sequence = 0;  // of this run; 0 for a job an earlier run left
-        std::string printer;
-        std::string bytes;
-        std::string kode;
-        long long time_ms = 0;  // when it was queued, wall clock
-        std::string name;       // in the spooler's list
-        std::string file;       // in the spool folder
-        std::chrono::steady_clock::time_point deadline;
+        StoredJob stored;
+        bool kept = false;  // given to the keeper
+        std::optional<std::chrono::steady_clock::time_point> deadline;  // from the first refusal
         bool maybe_taken = false;  // ask the spooler before sending it again
-        Disk disk = Disk::MemoryOnly;
-        bool done = false;  // printed or given up
         std::function<void()> call;  // set: a call in turn instead of a job
     };
     using JobPtr = std::shared_ptr<Job>;
     enum class Outcome { Printed, Passing, Failed };
 
     void run();
-    void write_jobs();
     void recover();
-    void settle(const JobPtr& job);
+    void settle(const Job& job);
     Outcome send(Job& job, std::string& reason) noexcept;
+    void say(const std::string& message);
     void report(std::unique_lock<std::mutex>& lock, const std::string& message);
 
-    std::unique_ptr<PrinterSpooler> spooler_;
+    PrinterSpooler& spooler_;
+    SpoolerWatch* watch_ = nullptr;
     const SpoolRetry retry_;
     const long long started_ms_;  // wall clock
-    const std::optional<SpoolFolder> folder_;
-    const std::string name_prefix_;  // "<station>-<start>-"
+    const std::string name_prefix_;  // "<station>-<start>-"; "" in memory only
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
@@ -133,25 +132,13 @@ private:
     Reporter reporter_;
     std::vector<std::string> unsaid_;  // while no reporter is set
     bool stopping_ = false;
-    bool waiting_said_ = false;  // the current wait has been reported
+    std::string fault_said_;  // the passing fault said in this outage
+    std::string sale_failed_;  // the sale whose receipt was not printed last
     bool recovered_ = false;
-
-    // The writer's side.
-    std::deque<JobPtr> unsaved_;
     uint64_t submitted_ = 0;  // sequence of the last job submitted
-    uint64_t kept_ = 0;       // every job up to this one is settled on disk
-    uint64_t flushes_ = 0;
-    bool disk_failure_said_ = false;
-    struct Waiter {
-        uint64_t after;
-        Kept kept;
-    };
-    std::deque<Waiter> waiters_;
-    // Held while `kept` callbacks run, so that their order is the calls' order.
-    std::mutex kept_order_;
 
+    JobKeeper keeper_;
     std::thread thread_;
-    std::thread writer_;
 };
 
 }  // namespace nt

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "tunnel/devices/local_time_text.h"
+
 namespace nt {
 namespace {
 
@@ -94,3 +96,52 @@ std::string spooler_notice_text(const SpoolerNotice& notice) {
 }
 
 }  // namespace nt
+
+namespace nt::queue_words {
+
+std::string printer_words(const std::string& printer) {
+    return printer.empty() ? "the default printer" : "\"" + printer + "\"";
+}
+
+std::string duration_text(std::chrono::milliseconds d) {
+    using namespace std::chrono;
+    if (d >= minutes(1) && d % minutes(1) == milliseconds(0)) {
+        const auto n = duration_cast<minutes>(d).count();
+        return std::to_string(n) + (n == 1 ? " minute" : " minutes");
+    }
+    if (d >= seconds(1)) return std::to_string(duration_cast<seconds>(d).count()) + " s";
+    return std::to_string(d.count()) + " ms";
+}
+
+std::string sale_text(const std::string& kode, long long time_ms, const std::string& printer) {
+    const std::string sale = kode.empty() ? "a sale without a code" : "sale \"" + kode + "\"";
+    return sale + " (" + local_time_text(time_ms) + ", printer " + printer_words(printer) + ")";
+}
+
+std::string too_old(const std::vector<std::string>& sales) {
+    if (sales.size() == 1) {
+        return "The receipt of " + sales[0] +
+               " was not printed before the station stopped and is too old to print now; print it again";
+    }
+    std::string list;
+    for (const auto& sale : sales) list += (list.empty() ? "" : "; ") + sale;
+    return "The receipts of " + std::to_string(sales.size()) +
+           " sales were not printed before the station stopped and are too old to print now; print them "
+           "again: " + list;
+}
+
+std::string waiting(const std::string& reason) {
+    return reason + "; the receipt is kept and printed when the spooler takes jobs again";
+}
+
+std::string given_up(const std::string& printer, const std::string& reason, std::chrono::milliseconds tried,
+                     const std::string& sale) {
+    return "A receipt for " + printer_words(printer) + " was not printed: " + reason + " (tried for " +
+           duration_text(tried) + ")" + (sale.empty() ? "" : "; it was " + sale);
+}
+
+std::string failed(const std::string& reason, const std::string& sale) {
+    return reason + (sale.empty() ? "" : "; it was " + sale);
+}
+
+}  // namespace nt::queue_words

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,4 +49,28 @@ std::string spooler_notice_text(const SpoolerNotice& notice);
 // follow its fault.
 std::string stopped_queue_hint(const std::string& printer);
 
+}  // namespace nt
+
+namespace nt {
+
+// What the print queue says to the cashier, in one place.
+namespace queue_words {
+
+// "the default printer" or the printer's name in quotes.
+std::string printer_words(const std::string& printer);
+// How long a wait was: "2 minutes", "5 s", "150 ms".
+std::string duration_text(std::chrono::milliseconds d);
+// What the cashier needs to print a lost receipt again: the sale and when.
+std::string sale_text(const std::string& kode, long long time_ms, const std::string& printer);
+// Receipts an earlier run left that are too old to print now, by their sales.
+std::string too_old(const std::vector<std::string>& sales);
+// A fault that passes, said once while it lasts.
+std::string waiting(const std::string& reason);
+// A receipt given up after `tried` of faults that pass; `sale` from sale_text, "" for none.
+std::string given_up(const std::string& printer, const std::string& reason, std::chrono::milliseconds tried,
+                     const std::string& sale);
+// A receipt that failed for good; `sale` as above.
+std::string failed(const std::string& reason, const std::string& sale);
+
+}  // namespace queue_words
 }  // namespace nt

@@ -7,8 +7,7 @@
 namespace nt {
 
 // The spooler of this system: CUPS on Linux, the Windows spooler on Windows.
-// Jobs it takes are handed to `watch` when there is one.
-std::unique_ptr<PrinterSpooler> make_system_spooler(SpoolerWatch* watch = nullptr);
+std::unique_ptr<PrinterSpooler> make_system_spooler();
 
 // What follows this system's jobs and printers (CupsWatch, WinspoolWatch).
 std::unique_ptr<SpoolerWatch> make_system_spooler_watch();

@@ -3,14 +3,9 @@
 #include "tunnel/receipt/template_names.h"
 
 namespace nt {
-
-void append_feed_lines(std::vector<std::string>& lines, std::string_view template_name) {
-    if (template_name == kLogoTemplate) return;
-    lines.emplace_back();
-    lines.emplace_back();
-}
-
 namespace {
+
+constexpr size_t kFeedLines = 2;
 
 size_t joined_size(const std::vector<std::string>& lines) {
     size_t n = 0;
@@ -20,15 +15,9 @@ size_t joined_size(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-std::string raw_job_bytes(const std::vector<std::string>& lines) {
-    std::string out;
-    out.reserve(joined_size(lines) + 5);
-    out += "\x1B\x40";
-    for (const auto& line : lines) {
-        out += line;
-        out += "\r\n";
-    }
-    out += "\x1D\x56\x01";
+std::vector<std::string> buffer_lines(const std::vector<std::string>& lines, std::string_view template_name) {
+    std::vector<std::string> out = lines;
+    if (template_name != kLogoTemplate) out.resize(out.size() + kFeedLines);
     return out;
 }
 
@@ -42,10 +31,18 @@ std::string join_lines(const std::vector<std::string>& lines) {
     return out;
 }
 
-std::string printer_output(std::vector<std::string> lines, std::string_view template_name) {
+std::string printer_output(const std::vector<std::string>& lines, std::string_view template_name) {
     if (template_name == kLogoTemplate) return join_lines(lines);
-    append_feed_lines(lines, template_name);
-    return raw_job_bytes(lines);
+    const std::vector<std::string> buffer = buffer_lines(lines, template_name);
+    std::string out;
+    out.reserve(joined_size(buffer) + 5);
+    out += "\x1B\x40";
+    for (const auto& line : buffer) {
+        out += line;
+        out += "\r\n";
+    }
+    out += "\x1D\x56\x01";
+    return out;
 }
 
 }  // namespace nt

@@ -31,7 +31,7 @@ struct LogoFields {
 };
 
 // A rendered job: the template and printer selections and the receipt line
-// buffer after the footer (the output stage appends its feed lines).
+// buffer after the footer (printer_output in raw_job.h makes its bytes).
 struct RenderedJob {
     std::string template_name;
     std::string printer;  // "" keeps the printer of the previous job

@@ -20,6 +20,10 @@ public:
 
     bool auto_rollback() const override { return view_.auto_rollback(); }
     void paper_rollback() override { view_.paper_rollback(); }
+    void note(const std::string& message) override {
+        log_.write(message);
+        view_.note(message);
+    }
     void show_job_selection(const std::string& template_name, const std::string& printer) override {
         view_.show_job_selection(template_name, printer);
     }

@@ -12,6 +12,7 @@
 #include "tunnel/shell/app_dir.h"
 #include "tunnel/shell/paper_text.h"
 #include "tunnel/shell/program_options.h"
+#include "tunnel/shell/sale_faults.h"
 #include "tunnel/shell/settings_dir.h"
 
 namespace nt {
@@ -97,10 +98,8 @@ int run_render_command(const std::vector<std::string>& args, std::ostream& out, 
         auto job = render_job(json, ctx);
         if (!job) return 0;
         // Printed as the station prints it, but worth a word: a misspelt name lands here.
-        if (!find_template(job->template_name))
-            err << "render: the template \"" << job->template_name << "\" has no layout; its receipt holds no header, "
-                << "items or footer\n";
-        const std::string bytes = printer_output(std::move(job->lines), job->template_name);
+        if (!find_template(job->template_name)) err << "render: " << no_layout_message(job->template_name) << "\n";
+        const std::string bytes = printer_output(*job);
         if (options.flags.count("text")) {
             out << paper_text(bytes, code_page);
             return 0;

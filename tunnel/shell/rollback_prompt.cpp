@@ -19,7 +19,7 @@ void RollbackPrompt::after_print() {
 }
 
 void RollbackPrompt::roll_back(const std::string& printer) {
-    devices_.print_raw(printer, rollback_bytes());
+    devices_.roll_paper_back(printer, rollback_bytes());
     window_.close_dialog();
 }
 

@@ -14,19 +14,23 @@
 namespace nt {
 namespace {
 
-// The dialogs' printer and drawer actions on the real spooler and openers.
+// The dialogs' printer and drawer actions on the real spooler and openers:
+// at once, not through the queue, so a fault is said to the user there.
 class SpoolerDevices : public StationDevices {
 public:
-    SpoolerDevices(PrinterSpooler& spooler, ProgramFolders folders) : spooler_(spooler), folders_(std::move(folders)) {}
+    SpoolerDevices(PrinterSpooler& spooler, PrinterChoice& printers, SpoolerWatch* watch, ProgramFolders folders)
+        : spooler_(spooler), printers_(printers), watch_(watch), folders_(std::move(folders)) {}
 
     void print_raw(const std::string& printer, std::string_view bytes) override {
-        spooler_.select(printer);
-        RawJob job(spooler_);
-        job.write(bytes);
-        job.end();
+        submit({printers_.choose(printer), std::string(bytes)});
+    }
+    void roll_paper_back(const std::string& printer, std::string_view bytes) override {
+        submit({printers_.choose(printer), std::string(bytes), "", JobKind::Rollback});
     }
     void open_cash_drawer(const DeviceSettings& settings, const std::string& printer) override {
-        nt::open_cash_drawer(settings, spooler_, printer);
+        nt::open_cash_drawer(settings, [&](std::string bytes) {
+            submit({printers_.choose(printer), std::move(bytes), "", JobKind::DrawerKick});
+        });
     }
     void run_drawer_program(const std::string& option) override {
         // The dialog's test shows the opener's window, unlike the run after a print.
@@ -37,7 +41,15 @@ public:
     void resume_queue(const std::string& printer) override { spooler_.resume_queue(printer); }
 
 private:
+    void submit(const PrinterJob& job) {
+        const std::optional<int> id = spooler_.submit(job);
+        // Followed to the paper: a test print, as a receipt; a kick or a rollback is not one.
+        if (watch_ && id && job.kind == JobKind::Receipt) watch_->follow(job.printer, *id, "");
+    }
+
     PrinterSpooler& spooler_;
+    PrinterChoice& printers_;
+    SpoolerWatch* watch_;
     ProgramFolders folders_;
 };
 
@@ -61,8 +73,7 @@ Station::Station(const ProgramOptions& options)
       regional_(regional_from_options(options)),
       code_page_(options.get("code-page", "CP1252")),
       watch_(make_system_spooler_watch()),
-      spooler_(make_system_spooler(watch_.get())),
-      devices_(std::make_unique<SpoolerDevices>(*spooler_, folders_)) {
+      spooler_(make_system_spooler()) {
     // A wrong code page, server address or ca-file is a usage error: better now than at the first receipt.
     code_page_from_options(options);
     const WsEndpoint endpoint = with_origin(options, "server", [&] { return parse_ws_url(server_); });
@@ -77,11 +88,12 @@ Station::Station(const ProgramOptions& options)
     // Receipts wait on disk until the spooler has them; those an earlier run
     // left there are printed first.
     try {
-        queue_ = std::make_unique<SpoolQueue>(make_system_spooler(watch_.get()), SpoolDisk{spool_dir(folders_.program), identity_.station_id});
+        queue_ = std::make_unique<SpoolQueue>(*spooler_, SpoolDisk{spool_dir(folders_.program), identity_.station_id});
     } catch (const std::exception& e) {
         notes_.push_back(std::string("receipts are kept in memory only: ") + e.what());
-        queue_ = std::make_unique<SpoolQueue>(make_system_spooler(watch_.get()));
+        queue_ = std::make_unique<SpoolQueue>(*spooler_);
     }
+    queue_->set_watch(watch_.get());
     std::optional<std::vector<std::string>> listed;
     try {
         printers_ = spooler_->printers();
@@ -96,12 +108,9 @@ Station::Station(const ProgramOptions& options)
                              "\" is not offered to the tunnel server: a printer name with \";\" or \"#\" cannot "
                              "be sent in its list; rename the printer to print on it from the server");
     }
-    queued_ = std::make_unique<QueuedSpooler>(*queue_, std::move(listed));
-    output_ = std::make_unique<ReceiptOutput>(*queued_, *queue_, settings_, folders_);
-    if (!printers_.empty()) {
-        spooler_->select(printers_.front());
-        queued_->select(printers_.front());
-    }
+    printer_choice_ = std::make_unique<PrinterChoice>(std::move(listed), [&spooler = *spooler_] { return spooler.printers(); });
+    output_ = std::make_unique<ReceiptOutput>(*queue_, *printer_choice_, settings_, folders_);
+    devices_ = std::make_unique<SpoolerDevices>(*spooler_, *printer_choice_, watch_.get(), folders_);
     try {
         make_settings_dir(folders_.settings);
     } catch (const std::exception& e) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tunnel/devices/device_settings.h"
-#include "tunnel/devices/queued_spooler.h"
+#include "tunnel/devices/printer_choice.h"
 #include "tunnel/devices/receipt_output.h"
 #include "tunnel/devices/spool_queue.h"
 #include "tunnel/devices/system_spooler.h"
@@ -71,8 +71,8 @@ private:
     std::string server_;
     Regional regional_;
     std::string code_page_;
-    std::unique_ptr<SpoolerWatch> watch_;  // before the spoolers that hand it jobs
-    std::unique_ptr<PrinterSpooler> spooler_;
+    std::unique_ptr<SpoolerWatch> watch_;  // before the queue that hands it jobs
+    std::unique_ptr<PrinterSpooler> spooler_;  // the one spooler, for the queue and the dialogs
     std::unique_ptr<StationDevices> devices_;
     DeviceSettings settings_;
     StartupNotes notes_;
@@ -81,7 +81,7 @@ private:
     std::unique_ptr<WsClient> client_;
     std::vector<std::string> printers_;
     std::vector<std::string> login_printers_;  // those the login's list can carry
-    std::unique_ptr<QueuedSpooler> queued_;
+    std::unique_ptr<PrinterChoice> printer_choice_;
     std::unique_ptr<ReceiptOutput> output_;
 };
 

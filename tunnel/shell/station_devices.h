@@ -12,6 +12,8 @@ public:
     virtual ~StationDevices() = default;
     // One raw job holding exactly `bytes` on the named printer.
     virtual void print_raw(const std::string& printer, std::string_view bytes) = 0;
+    // The paper rolled back: a raw job like print_raw's, but no receipt.
+    virtual void roll_paper_back(const std::string& printer, std::string_view bytes) { print_raw(printer, bytes); }
     // The drawer kick command of `settings` on its port (the printer for "DEFAULT").
     virtual void open_cash_drawer(const DeviceSettings& settings, const std::string& printer) = 0;
     // Starts the external opener named after a port option, without waiting.

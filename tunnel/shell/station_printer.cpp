@@ -1,6 +1,9 @@
 #include "tunnel/shell/station_printer.h"
 
+#include "tunnel/receipt/raw_job.h"
 #include "tunnel/receipt/render.h"
+#include "tunnel/receipt/template_table.h"
+#include "tunnel/shell/sale_faults.h"
 
 namespace nt {
 namespace {
@@ -42,6 +45,7 @@ public:
         pending_.release();
         view_.paper_rollback();
     }
+    void note(const std::string& message) override { view_.note(message); }
 
 private:
     OutputView& view_;
@@ -58,7 +62,27 @@ StationPrinter::StationPrinter(ReceiptOutput& output, ReceiptView& view, const R
     for (auto& month : regional_.month_names) month = code_page_.from_utf8(month);
 }
 
-void StationPrinter::print(const std::string& document, Acknowledge acknowledge) {
+void StationPrinter::print_request(const std::string& request_id, const std::string& document,
+                                   Acknowledge acknowledge) {
+    std::string kode;  // once rendered
+    const auto named = [&](const std::exception& e) {
+        if (kode.empty()) kode = sale_code(document).value_or("");
+        return with_sale(e.what(), kode, request_id);
+    };
+    try {
+        print_sale(document, std::move(acknowledge), kode);
+    } catch (const JobFailure& failure) {
+        throw JobFailure(named(failure), failure.template_name, failure.lines);
+    } catch (const JobError& e) {
+        throw JobError(named(e));
+    } catch (const SpoolerUnavailable& e) {
+        throw SpoolerUnavailable(named(e));
+    } catch (const PrinterError& e) {
+        throw PrinterError(named(e));
+    }
+}
+
+void StationPrinter::print_sale(const std::string& document, Acknowledge acknowledge, std::string& kode) {
     PendingAcknowledgement pending(std::move(acknowledge), keep_then_);
     std::optional<RenderedJob> job;
     try {
@@ -71,18 +95,20 @@ void StationPrinter::print(const std::string& document, Acknowledge acknowledge)
         throw;
     }
     if (!job) return;
+    kode = job->logo.kode;
     view_.show_job_selection(job->template_name, job->printer);
-    view_.show_receipt(job->lines, code_page_);
+    // Shown once, as the printer gets it; it stays when printing fails.
+    view_.show_receipt(buffer_lines(*job), code_page_);
     view_.show_sale_notices(job->notices);
     AcknowledgeBeforeRollback output_view(view_, pending);
-    try {
-        output_.output_receipt(*job, output_view);
-        pending.release();
-    } catch (...) {
-        view_.show_receipt(job->lines, code_page_);
-        throw;
+    output_.output_receipt(*job, output_view);
+    pending.release();
+    // Printed as the name says, but the cashier should know: a misspelt name lands here.
+    if (!find_template(job->template_name)) {
+        const std::string receipt = kode.empty() ? "a sale without a code" : kode;
+        view_.show_spooler_notice({job->printer, receipt, with_sale(no_layout_message(job->template_name), kode, ""),
+                                   false});
     }
-    view_.show_receipt(job->lines, code_page_);
 }
 
 }  // namespace nt

@@ -41,10 +41,18 @@ public:
                    std::vector<std::string> installed_printers, KeepThen keep_then = {});
     // The request is acknowledged once its receipt (and drawer kick) are
     // queued and kept, or once it failed; for the logo template before the
-    // rollback dialog waits for the user.
-    void print(const std::string& document, Acknowledge acknowledge) override;
+    // rollback dialog waits for the user. A fault leaves as the exception it
+    // was, its message naming the sale ("kode", else the request's name).
+    // A template name without a layout prints as the name says, and is told
+    // as the sale's notice.
+    void print(const std::string& document, Acknowledge acknowledge) override {
+        print_request("", document, std::move(acknowledge));
+    }
+    void print_request(const std::string& request_id, const std::string& document, Acknowledge acknowledge) override;
 
 private:
+    void print_sale(const std::string& document, Acknowledge acknowledge, std::string& kode);
+
     KeepThen keep_then_;
     ReceiptOutput& output_;
     ReceiptView& view_;

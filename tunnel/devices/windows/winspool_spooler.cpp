@@ -7,9 +7,7 @@
 #include <cwchar>
 
 #include "tunnel/devices/spooler_words.h"
-#include "tunnel/devices/system_spooler.h"
 #include "tunnel/devices/windows/wide_text.h"
-#include "tunnel/devices/windows/winspool_watch.h"
 
 namespace nt {
 namespace {
@@ -31,16 +29,6 @@ bool passing_refusal(DWORD error) {
 }
 
 }  // namespace
-
-std::unique_ptr<PrinterSpooler> make_system_spooler(SpoolerWatch* watch) {
-    auto spooler = std::make_unique<WinspoolSpooler>();
-    spooler->set_watch(watch);
-    return spooler;
-}
-
-std::unique_ptr<SpoolerWatch> make_system_spooler_watch() { return std::make_unique<WinspoolWatch>(); }
-
-WinspoolSpooler::~WinspoolSpooler() { abort_raw_job(); }
 
 std::vector<std::string> WinspoolSpooler::printers() {
     const DWORD flags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
@@ -108,66 +96,77 @@ void WinspoolSpooler::resume_queue(const std::string& printer) {
     if (!resumed) throw PrinterError(failed + system_error_text(error));
 }
 
-void WinspoolSpooler::fail(const std::string& what) {
-    const DWORD error = GetLastError();
-    const std::string message = "Cannot print on \"" + printer_ + "\": " + what + ": " + system_error_text(error);
-    abort_raw_job();
-    if (passing_refusal(error)) throw SpoolerUnavailable(message);
-    throw PrinterError(message);
-}
+namespace {
 
-void WinspoolSpooler::begin_raw_job_on(const std::string& printer) {
-    abort_raw_job();
-    printer_ = printer;
-    receipt_ = job_sale().empty() ? job_name() : job_sale();
-    std::wstring name = to_wide(printer);
-    HANDLE handle = nullptr;
-    if (!OpenPrinterW(name.data(), &handle, nullptr)) fail("the printer cannot be opened");
-    printer_handle_ = handle;
-    // The document is named only when a name was given (job_name()).
-    wchar_t raw[] = L"RAW";
-    std::wstring document = to_wide(job_name());
-    DOC_INFO_1W doc{};
-    doc.pDatatype = raw;
-    if (!document.empty()) doc.pDocName = document.data();
-    job_id_ = StartDocPrinterW(handle, 1, reinterpret_cast<LPBYTE>(&doc));
-    if (job_id_ == 0) fail("the spooler refused the job");
-    if (!StartPagePrinter(handle)) fail("the spooler refused the job");
-}
-
-void WinspoolSpooler::write_job_data(std::string_view bytes) {
-    if (job_id_ == 0) throw PrinterError("No print job is open");
-    while (!bytes.empty()) {
-        DWORD written = 0;
-        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1 << 20));
-        if (!WritePrinter(printer_handle_, const_cast<char*>(bytes.data()), chunk, &written) || written == 0)
-            fail("sending the data failed");
-        bytes.remove_prefix(written);
+// One job on an open printer, deleted unless it ends: an error between its
+// start and its end never leaves half a job in the spooler.
+class OpenJob {
+public:
+    explicit OpenJob(const std::string& printer) : printer_(printer) {
+        std::wstring name = to_wide(printer);
+        if (!OpenPrinterW(name.data(), &handle_, nullptr)) {
+            handle_ = nullptr;
+            fail("the printer cannot be opened");
+        }
     }
-}
-
-void WinspoolSpooler::end_raw_job() {
-    if (job_id_ == 0) throw PrinterError("No print job is open");
-    HANDLE handle = printer_handle_;
-    if (!EndPagePrinter(handle) || !EndDocPrinter(handle)) fail("the spooler did not accept the job");
-    ClosePrinter(handle);
-    printer_handle_ = nullptr;
-    const auto job_id = static_cast<int>(job_id_);
-    job_id_ = 0;
-    if (watch_) watch_->follow(printer_, job_id, receipt_);
-}
-
-void WinspoolSpooler::abort_raw_job() noexcept {
-    HANDLE handle = printer_handle_;
-    if (!handle) return;
-    if (job_id_ != 0) {
-        // Deleting the unfinished job drops what was sent of it.
-        SetJobW(handle, job_id_, 0, nullptr, JOB_CONTROL_DELETE);
-        EndDocPrinter(handle);
+    ~OpenJob() {
+        if (id_ != 0) {
+            // Deleting the unfinished job drops what was sent of it.
+            SetJobW(handle_, id_, 0, nullptr, JOB_CONTROL_DELETE);
+            EndDocPrinter(handle_);
+        }
+        if (handle_) ClosePrinter(handle_);
     }
-    ClosePrinter(handle);
-    printer_handle_ = nullptr;
-    job_id_ = 0;
+    OpenJob(const OpenJob&) = delete;
+    OpenJob& operator=(const OpenJob&) = delete;
+
+    void start(const std::string& document_name) {
+        // The document is named only when a name was given.
+        wchar_t raw[] = L"RAW";
+        std::wstring document = to_wide(document_name);
+        DOC_INFO_1W doc{};
+        doc.pDatatype = raw;
+        if (!document.empty()) doc.pDocName = document.data();
+        id_ = StartDocPrinterW(handle_, 1, reinterpret_cast<LPBYTE>(&doc));
+        if (id_ == 0) fail("the spooler refused the job");
+        if (!StartPagePrinter(handle_)) fail("the spooler refused the job");
+    }
+    void write(std::string_view bytes) {
+        while (!bytes.empty()) {
+            DWORD written = 0;
+            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1 << 20));
+            if (!WritePrinter(handle_, const_cast<char*>(bytes.data()), chunk, &written) || written == 0)
+                fail("sending the data failed");
+            bytes.remove_prefix(written);
+        }
+    }
+    int end() {
+        if (!EndPagePrinter(handle_) || !EndDocPrinter(handle_)) fail("the spooler did not accept the job");
+        const auto id = static_cast<int>(id_);
+        id_ = 0;
+        return id;
+    }
+
+private:
+    [[noreturn]] void fail(const std::string& what) {
+        const DWORD error = GetLastError();
+        const std::string message = "Cannot print on \"" + printer_ + "\": " + what + ": " + system_error_text(error);
+        if (passing_refusal(error)) throw SpoolerUnavailable(message);
+        throw PrinterError(message);
+    }
+
+    const std::string& printer_;
+    HANDLE handle_ = nullptr;
+    DWORD id_ = 0;
+};
+
+}  // namespace
+
+std::optional<int> WinspoolSpooler::submit(const PrinterJob& job) {
+    OpenJob open(job.printer);
+    open.start(job.name);
+    open.write(job.bytes);
+    return open.end();
 }
 
 }  // namespace nt

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "tunnel/devices/printer_spooler.h"
-#include "tunnel/devices/spooler_watch.h"
 
 namespace nt {
 
@@ -14,7 +13,6 @@ namespace nt {
 class WinspoolSpooler : public PrinterSpooler {
 public:
     WinspoolSpooler() = default;
-    ~WinspoolSpooler() override;
     WinspoolSpooler(const WinspoolSpooler&) = delete;
     WinspoolSpooler& operator=(const WinspoolSpooler&) = delete;
 
@@ -28,23 +26,11 @@ public:
     // right to manage it.
     void resume_queue(const std::string& printer) override;
 
-    // Each job the spooler takes from now on is followed by `watch` (none: not followed).
-    void set_watch(SpoolerWatch* watch) { watch_ = watch; }
-
-protected:
-    void begin_raw_job_on(const std::string& printer) override;
-    void write_job_data(std::string_view bytes) override;
-    void end_raw_job() override;
-    void abort_raw_job() noexcept override;
-
-private:
-    [[noreturn]] void fail(const std::string& what);
-
-    SpoolerWatch* watch_ = nullptr;
-    void* printer_handle_ = nullptr;  // HANDLE of the open job's printer
-    std::string printer_;
-    std::string receipt_;  // what the open job prints, as the cashier knows it
-    unsigned long job_id_ = 0;
+    // One document (named job.name when it has a name) with one page of
+    // the bytes; a job that fails part-way is deleted, so no half job stays
+    // in the spooler. An empty job is still begun and ended. Returns the
+    // spooler's job id.
+    std::optional<int> submit(const PrinterJob& job) override;
 };
 
 }  // namespace nt

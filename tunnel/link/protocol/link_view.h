@@ -55,6 +55,12 @@ public:
     // crash or a power cut does not lose them. Before any nested event loop,
     // so that the server never waits for a person.
     virtual void print(const std::string& document, Acknowledge acknowledge) = 0;
+    // The same for a request the server named ("" none): the name tells
+    // which request failed when its sale cannot be read.
+    virtual void print_request(const std::string& request_id, const std::string& document, Acknowledge acknowledge) {
+        (void)request_id;
+        print(document, std::move(acknowledge));
+    }
 };
 
 }  // namespace nt

@@ -55,6 +55,13 @@ std::string extract_field(std::string_view text) {
     return p == std::string_view::npos ? std::string() : std::string(text.substr(p + 1));
 }
 
+std::string extract_request_id(std::string_view text) {
+    if (!text.starts_with(msg::kPrint)) return "";
+    text.remove_prefix(msg::kPrint.size());
+    const size_t end = text.find(msg::kDocumentMarker);
+    return end == std::string_view::npos ? "" : std::string(text.substr(0, end));
+}
+
 std::string extract_print_document(std::string_view text) {
     size_t q = text.find(msg::kDocumentMarker);
     if (q == std::string_view::npos) return text.size() > 4 ? std::string(text.substr(4)) : std::string();

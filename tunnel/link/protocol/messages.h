@@ -44,5 +44,8 @@ std::string extract_field(std::string_view text);
 // Everything after the first "###=>"; without the marker, the text from its
 // fifth character on.
 std::string extract_print_document(std::string_view text);
+// A print request's own name: the text between "CETAK_NOTA#" and "###=>"
+// ("" when it has none).
+std::string extract_request_id(std::string_view text);
 
 }  // namespace nt

@@ -188,7 +188,8 @@ bool ServerLink::handle(const std::string& text) {
         // print path says; it may be put from another thread.
         Outbox& outbox = shared_.outbox;
         try {
-            printer_.print(document, [&outbox] { outbox.put(std::string(msg::kPrintAck)); });
+            printer_.print_request(extract_request_id(text), document,
+                                   [&outbox] { outbox.put(std::string(msg::kPrintAck)); });
         } catch (const std::exception& e) {
             view_.show_error(e.what());
         }

@@ -122,43 +122,25 @@ std::optional<bool> CupsSpooler::holds_job(const std::string& printer, const std
     return false;
 }
 
-void CupsSpooler::begin_raw_job_on(const std::string& printer) {
-    printer_ = printer;
-    name_ = job_name();
-    sale_ = job_sale();
-    job_.clear();
-    open_ = true;
-}
+std::optional<int> CupsSpooler::submit(const PrinterJob& job) {
+    // Nothing to print: the printer gets nothing, as it would from an empty
+    // job, and the scheduler gets no job at all.
+    if (job.bytes.empty()) return std::nullopt;
 
-void CupsSpooler::write_job_data(std::string_view bytes) {
-    if (!open_) throw PrinterError("No print job is open");
-    job_ += bytes;
-}
-
-void CupsSpooler::end_raw_job() {
-    if (!open_) throw PrinterError("No print job is open");
-    open_ = false;
-    std::string document;
-    document.swap(job_);
-    // Nothing was written: the printer gets nothing, as it would from an
-    // empty job, and the scheduler gets no job at all.
-    if (document.empty()) return;
-
-    const std::string failed = "Cannot print on \"" + printer_ + "\": ";
+    const std::string failed = "Cannot print on \"" + job.printer + "\": ";
     IppMessage answer;
     try {
         Connection http = connect_to_scheduler(timeout_);
-        const QueueAddress queue = queue_address(printer_);
-        // One Print-Job with the whole document: the scheduler has the job
-        // complete or not at all. Its name lets a sender that lost the
-        // answer ask whether the job was taken (holds_job).
+        const QueueAddress queue = queue_address(job.printer);
+        // Its name lets a sender that lost the answer ask whether the job
+        // was taken (holds_job).
         IppMessage request(ippNewRequest(IPP_OP_PRINT_JOB));
         ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, queue.uri.c_str());
         ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-        if (!name_.empty())
-            ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, name_.c_str());
+        if (!job.name.empty())
+            ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, job.name.c_str());
         ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, CUPS_FORMAT_RAW);
-        answer = exchange(http.get(), request.get(), queue.resource, document, timeout_);
+        answer = exchange(http.get(), request.get(), queue.resource, job.bytes, timeout_);
     } catch (const SpoolerUnavailable& e) {
         throw SpoolerUnavailable(failed + e.what());
     } catch (const PrinterError& e) {
@@ -166,17 +148,12 @@ void CupsSpooler::end_raw_job() {
     }
     if (successful(answer.get())) {
         ipp_attribute_t* id = ippFindAttribute(answer.get(), "job-id", IPP_TAG_INTEGER);
-        if (watch_ && id) watch_->follow(printer_, ippGetInteger(id, 0), sale_.empty() ? name_ : sale_);
-        return;
+        if (!id) return std::nullopt;
+        return ippGetInteger(id, 0);
     }
     const std::string message = failed + "the spooler did not accept the job: " + status_words(answer.get());
     if (passing_status(ippGetStatusCode(answer.get()))) throw SpoolerUnavailable(message);
     throw PrinterError(message);
-}
-
-void CupsSpooler::abort_raw_job() noexcept {
-    open_ = false;
-    job_.clear();
 }
 
 }  // namespace nt

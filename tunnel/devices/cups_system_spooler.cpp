@@ -5,11 +5,7 @@
 
 namespace nt {
 
-std::unique_ptr<PrinterSpooler> make_system_spooler(SpoolerWatch* watch) {
-    auto spooler = std::make_unique<CupsSpooler>();
-    spooler->set_watch(watch);
-    return spooler;
-}
+std::unique_ptr<PrinterSpooler> make_system_spooler() { return std::make_unique<CupsSpooler>(); }
 
 std::unique_ptr<SpoolerWatch> make_system_spooler_watch() { return std::make_unique<CupsWatch>(); }
 

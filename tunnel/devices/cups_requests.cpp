@@ -26,7 +26,9 @@ std::string duration_text(std::chrono::milliseconds d) {
         if (error == ETIMEDOUT || error == EAGAIN || error == EWOULDBLOCK) {
             throw SpoolerUnavailable(spooler + " did not answer in " + duration_text(timeout));
         }
-        if (error == EINVAL) throw PrinterError("the answer of " + spooler + " is not understood");
+        // A scheduler that restarts drops its connections part-way through
+        // an answer, which libcups reads as one it cannot parse: not now.
+        if (error == EINVAL) throw SpoolerUnavailable("the answer of " + spooler + " is not understood");
         throw SpoolerUnavailable(spooler + " closed the connection before it answered");
     }
     case HTTP_STATUS_SERVICE_UNAVAILABLE:
