@@ -139,6 +139,12 @@ TEST_F(MainWindowTest, ALargerWindowKeepsTheBottomRowsClearOfTheReceiptView) {
         EXPECT_FALSE(g.intersects(memo));
     }
 
+    // Never smaller than designed: the rows would run into each other.
+    window.resize(400, 300);
+    EXPECT_EQ(window.size(), QSize(708, 554));
+    EXPECT_EQ(child<QWidget>(window, "Memo1")->geometry(), QRect(8, 8, 688, 440));
+    EXPECT_EQ(child<QWidget>(window, "Edit1")->geometry(), QRect(588, 496, 108, 27));
+
     window.resize(708, 554);
     auto* label = child<QLabel>(window, "edtMachine");
     EXPECT_EQ(window.station_id(), id);
@@ -293,6 +299,20 @@ TEST_F(MainWindowTest, LinkTroubleIsSaidAtTheFootAndOnTheTrayIcon) {
     EXPECT_EQ(tray->toolTip(), "Norvane Retail Printer Tunnel\nlinked to the tunnel server");
     EXPECT_EQ(mark(), QColor(0, 255, 0));
     EXPECT_EQ(window.windowIcon().pixmap(32, 32).toImage().pixelColor(24, 24), QColor(0, 255, 0));
+}
+
+// The foot as every window says it: the link's trouble, the printers'
+// faults, the start-up notes, the missing logo.
+TEST_F(MainWindowTest, TheFootSaysTroubleFaultsNotesAndTheMissingLogoInThatOrder) {
+    auto* foot = child<QLabel>(window, "startupNote");
+    window.add_note("No printer is installed");
+    window.set_logo_missing(true);
+    window.show_spooler_notice({"GUDANG", "S-0001", "", false});  // printed: nothing to say
+    window.show_link_trouble("tunnel server 10.0.0.5:9002: Connection refused");
+    EXPECT_EQ(foot->text(), "tunnel server 10.0.0.5:9002: Connection refused; trying again\n"
+                            "No printer is installed\n"
+                            "No logo picture yet: choose one under \"Logo\".");
+    EXPECT_EQ(foot->toolTip(), foot->text());
 }
 
 TEST_F(MainWindowTest, AStoppedQueueIsOfferedToStartAgainAndStaysAtTheFootUntilReady) {

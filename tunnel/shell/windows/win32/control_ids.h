@@ -1,4 +1,5 @@
 #pragma once
+#include "tunnel/shell/main_window_controls.h"
 
 // How the main window and its controls are found: by the window's class and
 // title, each control by its identifier (GetDlgItem on its parent). The
@@ -6,40 +7,10 @@
 namespace nt::win32 {
 
 inline constexpr const wchar_t* kMainWindowClass = L"NorvaneTunnelMainWindow";
-inline constexpr const wchar_t* kMainWindowTitle = L"Norvane Retail Printer Tunnel";
+inline constexpr const wchar_t* kMainWindowTitle = L"Norvane Retail Printer Tunnel";  // kMainWindowTitleText
 
-enum ControlId : int {
-    kMemo1 = 101,
-    kMemoString,
-    kPanelKode,
-    kPanelKodeTitle,  // inside kPanelKode
-    kKodeOto,         // inside kPanelKode
-    kButton2,         // inside kPanelKode: "COPY"
-    kPkoneksi,
-    kBkoneksi,
-    kButton5,  // "Cash Drawer"
-    kButton7,  // "Logo"
-    kCheckBox1,
-    kEdtMachine,
-    kLabel1,
-    kEdit1,
-    kCheckBox2,
-    kLabel4,
-    kComboBox1,
-    kComboBox2,
-    kPanel1,
-    kImage1,   // inside kPanel1
-    kButton8,  // inside kPanel1: "load bmp"
-    kButton9,  // inside kPanel1: "OK"
-    kLabel3,   // inside kPanel1
-    kButton1,  // hidden test buttons
-    kButton3,
-    kButton4,
-    kButton6,
-    kButton10,
-    kButton11,
-    kStartupNote,
-};
+// The main window's controls: the one table both windows are made from.
+using enum MainControlId;
 
 // The paper rollback dialog ("Auto Rollback"). Button1 is the default
 // button, so ENTER presses it.
