@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tunnel/receipt/codepage.h"
+#include "tunnel/shell/main_window_controls.h"
 #include "tunnel/shell/windows/win32/control_ids.h"
 #include "tunnel/shell/windows/win32/marked_icon.h"
 #include "window_fixture.h"
@@ -69,6 +70,105 @@ TEST_F(MainWindowTest, TheFootSaysTheLinksTroubleAndAPrintersFaultUntilTheyPass)
     window_.show_link_trouble("");
     EXPECT_EQ(text_of(item(kStartupNote)), L"No printer is installed");
     EXPECT_TRUE(IsWindowVisible(item(kStartupNote)) || !IsWindowVisible(window_.handle()));
+}
+
+// Every line in one order: the link's trouble, the printers' faults (the
+// last printer first), the start-up notes, and the missing logo.
+TEST_F(MainWindowTest, TheFootSaysEveryLineInOneOrder) {
+    settings.logo_path = dir.file("no-logo.bmp");
+    EXPECT_FALSE(window_.load_logo_preview());
+    window_.add_note("No printer is installed");
+    test::ModalScript boxes;
+    for (int i = 0; i < 2; ++i) boxes.then(kMainWindowTitle, [](HWND box) { test::close_message_box(box); });
+    window_.show_spooler_notice({"GUDANG", "", "GUDANG is out of paper", false});
+    window_.show_spooler_notice({"KASIR", "", "KASIR is offline", false});
+    EXPECT_TRUE(boxes.done()) << boxes.waiting_for();
+    window_.show_link_trouble("tunnel server 10.0.0.5:9002: Connection refused");
+    EXPECT_EQ(text_of(item(kStartupNote)),
+              L"tunnel server 10.0.0.5:9002: Connection refused; trying again\r\nKASIR is offline\r\n"
+              L"GUDANG is out of paper\r\nNo printer is installed\r\n"
+              L"No logo picture yet: choose one under \"Logo\".");
+}
+
+// Where a control lies in its parent's client area.
+RECT place_in_parent(HWND control) {
+    RECT r;
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+// Restored, maximised, made larger and shrunk, at 96 and at 144 dpi:
+// every control the user sees is shown, inside the window, where the one
+// layout puts it; the rows under the receipt view stay clear of it.
+TEST_F(MainWindowTest, EveryControlStaysInSightMaximisedRestoredAndShrunk) {
+    HWND w = window_.handle();
+    window_.show_linked("TOKO DEMO");  // the receipt view shown
+    window_.add_note("No printer is installed");  // and the foot
+    enum class Step { Restored, Maximised, Larger, Shrunk };
+    for (const int dpi : {96, 144}) {
+        // As on a monitor of that DPI: Windows suggests the window's new frame.
+        ShowWindow(w, SW_RESTORE);
+        const Size designed = main_window_designed_size(dpi);
+        RECT outer, inner;
+        GetWindowRect(w, &outer);
+        GetClientRect(w, &inner);
+        RECT frame{outer.left, outer.top, outer.left + designed.width + (outer.right - outer.left) - inner.right,
+                   outer.top + designed.height + (outer.bottom - outer.top) - inner.bottom};
+        SendMessageW(w, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&frame));
+        for (const Step step : {Step::Restored, Step::Maximised, Step::Restored, Step::Larger, Step::Shrunk}) {
+            const int frame_width = frame.right - frame.left;
+            const int frame_height = frame.bottom - frame.top;
+            switch (step) {
+                case Step::Restored: ShowWindow(w, SW_RESTORE); break;
+                case Step::Maximised: ShowWindow(w, SW_MAXIMIZE); break;
+                case Step::Larger:
+                    SetWindowPos(w, nullptr, 0, 0, frame_width + scaled(150, dpi), frame_height + scaled(100, dpi),
+                                 SWP_NOZORDER | SWP_NOMOVE);
+                    break;
+                case Step::Shrunk: SetWindowPos(w, nullptr, 0, 0, 200, 150, SWP_NOZORDER | SWP_NOMOVE); break;
+            }
+            RECT client;
+            GetClientRect(w, &client);
+            const std::string where = std::to_string(dpi) + " dpi, step " + std::to_string(static_cast<int>(step)) +
+                                      ", client " + std::to_string(client.right) + " x " +
+                                      std::to_string(client.bottom);
+            const Size designed_here = main_window_designed_size(dpi);
+            if (step == Step::Restored || step == Step::Shrunk) {
+                EXPECT_EQ(client.right, designed_here.width) << where;  // the least is the designed size
+                EXPECT_EQ(client.bottom, designed_here.height) << where;
+            } else {
+                EXPECT_GT(client.right, designed_here.width) << where;
+                EXPECT_GT(client.bottom, designed_here.height) << where;
+            }
+            const RECT memo = place_in_parent(item(kMemo1));
+            for (const ControlSpec& c : main_window_controls()) {
+                const bool seen = c.visible || c.id == kMemo1 || c.id == kStartupNote;
+                if (c.parent != 0 || !seen) continue;
+                HWND control = item(c.id);
+                const RECT r = place_in_parent(control);
+                const Rect expected = place_control(c, {client.right, client.bottom}, dpi,
+                                                    {r.right - r.left, r.bottom - r.top});
+                EXPECT_TRUE(IsWindowVisible(control)) << c.name << " at " << where;
+                EXPECT_EQ(r.left, expected.left) << c.name << " at " << where;
+                EXPECT_EQ(r.top, expected.top) << c.name << " at " << where;
+                EXPECT_EQ(r.right - r.left, expected.width) << c.name << " at " << where;
+                EXPECT_EQ(r.bottom - r.top, expected.height) << c.name << " at " << where;
+                EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= client.right && r.bottom <= client.bottom)
+                    << c.name << " at " << where;
+                if (c.edges == Edges::Bottom || c.edges == Edges::BottomRight) {
+                    // The foot's first line may touch the view by a pixel, as designed.
+                    EXPECT_GE(r.top, memo.bottom - (c.id == kStartupNote ? scaled(1, dpi) : 0)) << c.name << " at " << where;
+                }
+            }
+            // The drift this guards against: these sank under the receipt view.
+            for (const int id : {kButton5, kButton7, kCheckBox1, kCheckBox2, kLabel1, kEdit1}) {
+                RECT hidden_by;
+                const RECT r = place_in_parent(item(id));
+                EXPECT_FALSE(IntersectRect(&hidden_by, &r, &memo)) << id << " at " << where;
+            }
+        }
+    }
 }
 
 // The tray icon tells the link with the window hidden: the connection
