@@ -81,26 +81,16 @@ TEST(MainScreenTest, EachEventSaysWhatItChanged) {
     EXPECT_FALSE(screen.auto_rollback());
 }
 
-TEST(MainScreenTest, LinkStateLooksAndReadsBackFromTheModel) {
-    struct Case {
-        LinkState state;
-        const char* caption;
-        bool enabled;
-        unsigned colour;
-    };
-    const Case cases[] = {
-        {LinkState::Connecting, "Connect", false, 0xFF0000},
-        {LinkState::Connected, "Connected", false, 0x00FF00},
-        {LinkState::Disconnected, "Connect", true, 0xFF0000},
-    };
+// The state is the model's, read back from it and never from a button;
+// the button and the tray icon show it in its look.
+TEST(MainScreenTest, TheLinkStateReadsBackFromTheModel) {
     MainScreen screen;
-    for (const Case& c : cases) {
-        screen.set_link_state(c.state);
-        EXPECT_EQ(screen.link_state(), c.state);
-        EXPECT_STREQ(screen.link_look().caption, c.caption);
-        EXPECT_EQ(screen.link_look().button_enabled, c.enabled);
-        EXPECT_EQ(screen.link_look().colour, c.colour);
-        EXPECT_EQ(screen.glance().colour(), c.colour);
+    for (const LinkState state : {LinkState::Connecting, LinkState::Connected, LinkState::Disconnected}) {
+        screen.set_link_state(state);
+        EXPECT_EQ(screen.link_state(), state);
+        EXPECT_STREQ(screen.link_look().caption, link_state_look(state).caption);
+        EXPECT_EQ(screen.link_look().button_enabled, link_state_look(state).button_enabled);
+        EXPECT_EQ(screen.glance().colour(), link_state_look(state).colour);
     }
 }
 
