@@ -218,6 +218,33 @@ TEST_F(MainWindowTest, ClosingKeepsTheProgramAndShowFormBringsItBack) {
     EXPECT_EQ(window.inbox(), "waiting");
 }
 
+// A click on the tray icon brings the hidden window back, as "Show Form"
+// does. The station identity's own menu copies it whole, as its tooltip
+// shows it.
+TEST_F(MainWindowTest, ATrayClickShowsTheWindowAndTheMenuCopiesTheStationId) {
+    auto* tray = window.findChild<QSystemTrayIcon*>(QStringLiteral("TrayIcon1"));
+    ASSERT_NE(tray, nullptr);
+    window.show();
+    window.close();
+    ASSERT_FALSE(window.isVisible() && !window.isMinimized());
+    emit tray->activated(QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.isMinimized());
+    window.close();
+    emit tray->activated(QSystemTrayIcon::Context);  // the menu's, not a show
+    EXPECT_FALSE(window.isVisible() && !window.isMinimized());
+
+    const QString id = QStringLiteral("RIV-EZERODI") + QString(40, QLatin1Char('F')) + QStringLiteral("1234");
+    window.set_station_id(id);
+    auto* label = child<QLabel>(window, "edtMachine");
+    EXPECT_EQ(label->toolTip(), id);
+    EXPECT_EQ(label->contextMenuPolicy(), Qt::ActionsContextMenu);
+    ASSERT_EQ(label->actions().size(), 1);
+    EXPECT_EQ(label->actions()[0]->text(), "Copy Station ID");
+    label->actions()[0]->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), id);
+}
+
 TEST_F(MainWindowTest, TrayCloseRunsTheExitHookThenEndsTheEventLoop) {
     int exits = 0;
     window.hooks().before_exit = [&] { ++exits; };

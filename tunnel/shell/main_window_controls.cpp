@@ -69,6 +69,19 @@ FontSpec font_spec(ControlFont font) {
 
 std::span<const ControlSpec> main_window_controls() { return kControls; }
 
+std::span<const MenuEntrySpec> tray_menu_entries() {
+    static constexpr MenuEntrySpec kEntries[] = {
+        {kMenuItem2ShowForm, "MenuItem2", "Show Form"},
+        {kMenuItem1Close, "MenuItem1", "Close"},
+    };
+    return kEntries;
+}
+
+const MenuEntrySpec& station_id_menu_entry() {
+    static constexpr MenuEntrySpec kCopy{kMenuItemCopyStationId, "MenuItemCopyStationId", "Copy Station ID"};
+    return kCopy;
+}
+
 const ControlSpec& main_window_control(MainControlId id) {
     for (const ControlSpec& c : kControls)
         if (c.id == id) return c;

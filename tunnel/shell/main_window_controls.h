@@ -90,6 +90,22 @@ FontSpec font_spec(ControlFont font);
 inline constexpr std::string_view kMainWindowTitleText = "Norvane Retail Printer Tunnel";
 inline constexpr Size kMainWindowDesigned{708, 554};
 
+// The tray icon's menu, in its order, and the station identity's own menu
+// (a right click on it); Win32 sends an entry's id to the main window as
+// WM_COMMAND.
+enum MainMenuId : int {
+    kMenuItem1Close = 201,
+    kMenuItem2ShowForm = 202,
+    kMenuItemCopyStationId = 203,
+};
+struct MenuEntrySpec {
+    MainMenuId id;
+    const char* name;  // the Qt object name
+    const char* caption;
+};
+std::span<const MenuEntrySpec> tray_menu_entries();
+const MenuEntrySpec& station_id_menu_entry();
+
 // Every control of the main window, parents before their children, in tab order.
 std::span<const ControlSpec> main_window_controls();
 // The control of that identifier; throws std::out_of_range for one not in the table.

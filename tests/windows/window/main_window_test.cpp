@@ -3,11 +3,15 @@
 // inside xvfb-run rather than through CTest.
 #include "tunnel/shell/windows/win32/main_window.h"
 
+#include <commctrl.h>
+#include <shellapi.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "tunnel/devices/windows/wide_text.h"
 #include "tunnel/receipt/codepage.h"
 #include "tunnel/shell/main_window_controls.h"
 #include "tunnel/shell/windows/win32/control_ids.h"
@@ -375,6 +379,95 @@ TEST_F(MainWindowTest, ClosingHidesShowFormRestoresAndCloseSaysGoodbyeThenEnds) 
     SendMessageW(window_.handle(), WM_COMMAND, MAKEWPARAM(kMenuItem1Close, 0), 0);
     EXPECT_EQ(goodbyes, 1);
     EXPECT_TRUE(pump_until_quit());
+}
+
+// The clipboard's text, as a program pasting it reads it.
+std::wstring clipboard_text() {
+    std::wstring text;
+    if (!OpenClipboard(nullptr)) return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        text = static_cast<const wchar_t*>(GlobalLock(data));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+// The tooltip window the main window owns.
+HWND tooltip_of(HWND window) {
+    struct Search {
+        HWND owner;
+        HWND found;
+    } search{window, nullptr};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            wchar_t kind[32] = {};
+            GetClassNameW(hwnd, kind, 32);
+            if (_wcsicmp(kind, TOOLTIPS_CLASSW) != 0 || GetWindow(hwnd, GW_OWNER) != s->owner) return TRUE;
+            s->found = hwnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// A click on the tray icon (or Enter on it) brings the hidden window back,
+// as "Show Form" does; a right click is the menu's. The station identity's
+// own menu copies it whole, as its tooltip shows it.
+TEST_F(MainWindowTest, ATrayClickShowsTheWindowAndTheMenuCopiesTheStationId) {
+    HWND w = window_.handle();
+    for (const UINT event : {UINT{NIN_SELECT}, UINT{NIN_KEYSELECT}, UINT{WM_LBUTTONDBLCLK}}) {
+        SendMessageW(w, WM_CLOSE, 0, 0);
+        ASSERT_FALSE(IsWindowVisible(w));
+        SendMessageW(w, kTrayMessage, 0, MAKELPARAM(event, kTrayId));
+        EXPECT_TRUE(IsWindowVisible(w)) << event;
+        EXPECT_FALSE(IsIconic(w)) << event;
+    }
+    SendMessageW(w, WM_CLOSE, 0, 0);
+    SendMessageW(w, kTrayMessage, 0, MAKELPARAM(WM_MOUSEMOVE, kTrayId));
+    EXPECT_FALSE(IsWindowVisible(w));
+
+    const std::string id = "RIV-EZERODI" + std::string(40, 'F') + "1234";
+    window_.set_station_id(id);
+    HWND tip = tooltip_of(w);
+    ASSERT_NE(tip, nullptr);
+    wchar_t text[128] = {};
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = w;
+    tool.uId = reinterpret_cast<UINT_PTR>(item(kEdtMachine));
+    tool.lpszText = text;
+    SendMessageW(tip, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
+    EXPECT_EQ(std::wstring(text), to_wide(id));
+    // The label cuts it in the middle to fit: its start and its end stay.
+    const std::wstring shown = text_of(item(kEdtMachine));
+    EXPECT_EQ(shown.substr(0, 4), L"RIV-");
+    EXPECT_EQ(shown.substr(shown.size() - 4), L"1234");
+
+    std::wstring entry;
+    UINT entry_id = 0;
+    test::ModalScript script;
+    script.then(
+        "the station identity's menu", [] { return FindWindowW(L"#32768", nullptr); },
+        [&](HWND menu_window) {
+            constexpr UINT kGetMenu = 0x01E1;  // MN_GETHMENU
+            auto menu = reinterpret_cast<HMENU>(SendMessageW(menu_window, kGetMenu, 0, 0));
+            wchar_t caption[64] = {};
+            if (menu && GetMenuItemCount(menu) == 1) {
+                GetMenuStringW(menu, 0, caption, 64, MF_BYPOSITION);
+                entry_id = GetMenuItemID(menu, 0);
+            }
+            entry = caption;
+            EndMenu();
+        });
+    SendMessageW(w, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(item(kEdtMachine)), MAKELPARAM(-1, -1));
+    EXPECT_TRUE(script.done()) << script.waiting_for();
+    EXPECT_EQ(entry, L"Copy Station ID");
+    EXPECT_EQ(entry_id, static_cast<UINT>(kMenuItemCopyStationId));
+    SendMessageW(w, WM_COMMAND, MAKEWPARAM(entry_id, 0), 0);
+    EXPECT_EQ(clipboard_text(), to_wide(id));
 }
 
 TEST_F(MainWindowTest, ExplorerRestartingBringsTheTrayIconBack) {

@@ -1,5 +1,6 @@
 #include "tunnel/shell/qt/main_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -216,6 +217,13 @@ void MainWindow::build_controls() {
     on_click(kButton9, [this] { hideLogoPanel(); });
     on_click(kButton1, [this] { testPrint(); });
     for (MainControlId id : {kButton3, kButton10, kButton11}) on_click(id, hook(&WindowHooks::render_payload));
+    // The station identity is copied from its own menu, a right click on it.
+    QWidget* id_label = widget(kEdtMachine);
+    auto* copy_id = new QAction(QString::fromUtf8(station_id_menu_entry().caption), id_label);
+    copy_id->setObjectName(QString::fromLatin1(station_id_menu_entry().name));
+    id_label->addAction(copy_id);
+    id_label->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(copy_id, &QAction::triggered, this, [this] { copyStationId(); });
     on_click(kButton4, hook(&WindowHooks::sample_request));
     connect(qobject_cast<QCheckBox*>(widget(kCheckBox1)), &QCheckBox::toggled, this, [this](bool on) {
         screen_.set_sound_enabled(on);
@@ -236,16 +244,25 @@ void MainWindow::build_controls() {
 void MainWindow::build_tray() {
     popup_ = new QMenu(this);
     popup_->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction* show_form = popup_->addAction(QStringLiteral("Show Form"));
-    show_form->setObjectName(QStringLiteral("MenuItem2"));
-    QAction* close = popup_->addAction(QStringLiteral("Close"));
-    close->setObjectName(QStringLiteral("MenuItem1"));
-    connect(show_form, &QAction::triggered, this, [this] { restoreFromTray(); });
-    connect(close, &QAction::triggered, this, [this] { closeFromTray(); });
+    for (const MenuEntrySpec& entry : tray_menu_entries()) {
+        QAction* action = popup_->addAction(QString::fromUtf8(entry.caption));
+        action->setObjectName(QString::fromLatin1(entry.name));
+        connect(action, &QAction::triggered, this, [this, id = entry.id] {
+            switch (id) {
+                case kMenuItem2ShowForm: restoreFromTray(); break;
+                case kMenuItem1Close: closeFromTray(); break;
+                default: break;
+            }
+        });
+    }
 
     tray_ = new QSystemTrayIcon(this);
     tray_->setObjectName(QStringLiteral("TrayIcon1"));
     tray_->setContextMenu(popup_);
+    // A click (or a double click) brings the window, as tray programs do.
+    connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) restoreFromTray();
+    });
     show_glance();
     tray_->show();
 }
@@ -443,6 +460,8 @@ void MainWindow::testPrint() {
 }
 
 void MainWindow::copyCode() { QGuiApplication::clipboard()->setText(QString::fromStdString(screen_.pairing_code())); }
+
+void MainWindow::copyStationId() { QGuiApplication::clipboard()->setText(QString::fromStdString(screen_.station_id())); }
 
 void MainWindow::openDrawerSettings() {
     guarded([this] {

@@ -103,6 +103,7 @@ public:
     void closeFromTray();     // MenuItem1Click
     void testPrint();         // Button1Click
     void copyCode();          // Button2Click
+    void copyStationId();     // "Copy Station ID", the station identity's menu
     void openDrawerSettings();  // Button5Click
     void showLogoPanel();     // Button7Click
     void loadLogo();          // Button8Click

@@ -7,7 +7,7 @@
 namespace nt::win32 {
 
 inline constexpr const wchar_t* kMainWindowClass = L"NorvaneTunnelMainWindow";
-inline constexpr const wchar_t* kMainWindowTitle = L"Norvane Retail Printer Tunnel";  // kMainWindowTitleText
+inline constexpr const wchar_t* kMainWindowTitle = L"Norvane Retail Printer Tunnel";
 
 // The main window's controls: the one table both windows are made from.
 using enum MainControlId;
@@ -60,9 +60,11 @@ enum DrawerTesterControlId : int {
 };
 
 // The tray menu's entries, sent to the main window as WM_COMMAND.
-enum MenuId : int {
-    kMenuItem1Close = 201,
-    kMenuItem2ShowForm = 202,
-};
+using enum MainMenuId;
+
+// What the tray icon tells the main window (NOTIFYICON_VERSION_4: the event
+// in LOWORD(lParam), the icon's id in HIWORD).
+inline constexpr unsigned kTrayMessage = 0x8000 + 1;  // WM_APP + 1
+inline constexpr unsigned kTrayId = 1;
 
 }  // namespace nt::win32

@@ -23,8 +23,6 @@ namespace {
 
 using namespace win32;
 
-constexpr UINT kTrayMessage = WM_APP + 1;
-constexpr UINT kTrayId = 1;
 constexpr int kProgramIcon = 1;  // the resource script's icon
 constexpr wchar_t kPanelClass[] = L"NorvaneTunnelPanel";
 constexpr LONG_PTR kNoColour = -1;  // the panel shows the dialog colour
@@ -98,7 +96,7 @@ void set_panel_colour(HWND panel, LONG_PTR colour) {
 Win32MainWindow::Win32MainWindow(std::string app_dir, const WindowServices& services)
     : sound_file_(to_wide(app_dir + "\\ding-printer.wav")), services_(services), actions_(services) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    INITCOMMONCONTROLSEX common{sizeof common, ICC_STANDARD_CLASSES};
+    INITCOMMONCONTROLSEX common{sizeof common, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&common);
     register_classes(instance, window_proc);
     taskbar_created_ = RegisterWindowMessageW(L"TaskbarCreated");
@@ -187,12 +185,36 @@ LRESULT Win32MainWindow::handle_message(UINT message, WPARAM wparam, LPARAM lpar
     case WM_TIMER:
         if (wparam == Win32RollbackDialog::kTimer4) guarded([this] { rollback_->reopen(); });
         return 0;
+    case WM_CONTEXTMENU:
+        // The station identity's own menu: it can be copied.
+        if (reinterpret_cast<HWND>(wparam) == control(kEdtMachine)) {
+            POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+            if (at.x == -1 && at.y == -1) {  // from the keyboard: at the label
+                RECT r;
+                GetWindowRect(control(kEdtMachine), &r);
+                at = {r.left, r.bottom};
+            }
+            HMENU menu = CreatePopupMenu();
+            AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(station_id_menu_entry().id),
+                        to_wide(station_id_menu_entry().caption).c_str());
+            TrackPopupMenuEx(menu, TPM_RIGHTBUTTON, at.x, at.y, window_, nullptr);
+            DestroyMenu(menu);
+            return 0;
+        }
+        return DefWindowProcW(window_, message, wparam, lparam);
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
         return on_colour(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
     case kTrayMessage:
-        if (LOWORD(lparam) == WM_CONTEXTMENU || LOWORD(lparam) == WM_RBUTTONUP)
-            show_tray_menu(GET_X_LPARAM(wparam), GET_Y_LPARAM(wparam));
+        switch (LOWORD(lparam)) {
+            case WM_CONTEXTMENU:
+            case WM_RBUTTONUP: show_tray_menu(GET_X_LPARAM(wparam), GET_Y_LPARAM(wparam)); break;
+            // A click (or Enter on the focused icon) brings the window, as tray programs do.
+            case NIN_SELECT:
+            case NIN_KEYSELECT:
+            case WM_LBUTTONDBLCLK: restore_from_tray(); break;
+            default: break;
+        }
         return 0;
     default:
         return DefWindowProcW(window_, message, wparam, lparam);
@@ -200,7 +222,7 @@ LRESULT Win32MainWindow::handle_message(UINT message, WPARAM wparam, LPARAM lpar
 }
 
 void Win32MainWindow::on_command(int id, int code) {
-    if (code != BN_CLICKED && id != kMenuItem1Close && id != kMenuItem2ShowForm) return;
+    if (code != BN_CLICKED && id != kMenuItem1Close && id != kMenuItem2ShowForm && id != kMenuItemCopyStationId) return;
     auto run_hook = [this](const std::function<void()>& hook) {
         guarded([&hook] {
             if (hook) hook();
@@ -209,6 +231,9 @@ void Win32MainWindow::on_command(int id, int code) {
     switch (id) {
     case kMenuItem2ShowForm: restore_from_tray(); break;
     case kMenuItem1Close: close_from_tray(); break;
+    case kMenuItemCopyStationId:
+        if (!copy_text(screen_.station_id())) show_error("the clipboard is in use by another program; try again");
+        break;
     case kBkoneksi: run_hook(hooks_.start_link); break;
     case kButton2: copy_code(); break;
     case kButton5: open_drawer_settings(); break;
@@ -270,7 +295,9 @@ Made made_as(const ControlSpec& c) {
         case ControlKind::Panel: return {kPanelClass, WS_CLIPCHILDREN};
         case ControlKind::Button: return {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON};
         case ControlKind::CheckBox: return {L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX};
-        case ControlKind::Label: return {L"STATIC", SS_NOPREFIX | align_static};
+        case ControlKind::Label:
+            // The station identity's tooltip needs the mouse over it.
+            return {L"STATIC", SS_NOPREFIX | align_static | (c.id == kEdtMachine ? SS_NOTIFY : 0)};
         case ControlKind::Edit: return {L"EDIT", WS_BORDER | ES_READONLY | ES_AUTOHSCROLL | align_edit};
         case ControlKind::TextView:
             // The receipt view is read, the hidden inbox written.
@@ -302,6 +329,19 @@ void Win32MainWindow::create_controls() {
     // The pairing and the logo panel lie over the receipt view.
     for (int panel : {kPanelKode, kPanel1})
         SetWindowPos(control(panel), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // The station identity whole, also where the label cuts it.
+    station_tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
+                                   GetModuleHandleW(nullptr), nullptr);
+    if (station_tip_) {
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = window_;
+        tool.uId = reinterpret_cast<UINT_PTR>(control(kEdtMachine));
+        tool.lpszText = const_cast<wchar_t*>(L"");
+        SendMessageW(station_tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
     show_changes(MainScreen::kEverything & ~MainScreen::kGlance);
     layout();
 }
@@ -434,8 +474,8 @@ void Win32MainWindow::show_glance() {
 
 void Win32MainWindow::show_tray_menu(int x, int y) {
     HMENU menu = CreatePopupMenu();
-    AppendMenuW(menu, MF_STRING, kMenuItem2ShowForm, L"Show Form");
-    AppendMenuW(menu, MF_STRING, kMenuItem1Close, L"Close");
+    for (const MenuEntrySpec& entry : tray_menu_entries())
+        AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(entry.id), to_wide(entry.caption).c_str());
     // The menu closes when the user clicks elsewhere only if the window is in front.
     SetForegroundWindow(window_);
     TrackPopupMenuEx(menu, TPM_RIGHTBUTTON | TPM_BOTTOMALIGN, x, y, window_, nullptr);
@@ -457,8 +497,12 @@ void Win32MainWindow::close_from_tray() {
 }
 
 void Win32MainWindow::copy_code() {
-    const std::wstring code = to_wide(screen_.pairing_code());
-    if (!OpenClipboard(window_)) return show_error("the clipboard is in use by another program; try COPY again");
+    if (!copy_text(screen_.pairing_code())) show_error("the clipboard is in use by another program; try COPY again");
+}
+
+bool Win32MainWindow::copy_text(const std::string& text) {
+    const std::wstring code = to_wide(text);
+    if (!OpenClipboard(window_)) return false;
     EmptyClipboard();
     const size_t bytes = (code.size() + 1) * sizeof(wchar_t);
     if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
@@ -467,6 +511,7 @@ void Win32MainWindow::copy_code() {
         if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);  // the clipboard owns it once set
     }
     CloseClipboard();
+    return true;
 }
 
 void Win32MainWindow::open_drawer_settings() {
@@ -631,6 +676,15 @@ void Win32MainWindow::show_station_id() {
     SelectObject(dc, old);
     ReleaseDC(label, dc);
     SetWindowTextW(label, to_wide(shown).c_str());
+    if (station_tip_) {
+        std::wstring whole = to_wide(screen_.station_id());
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = window_;
+        tool.uId = reinterpret_cast<UINT_PTR>(label);
+        tool.lpszText = whole.data();
+        SendMessageW(station_tip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
 }
 
 void Win32MainWindow::show_changes(MainScreen::Changes changes) {

@@ -120,6 +120,8 @@ private:
     void restore_from_tray();  // MenuItem2Click
     void close_from_tray();    // MenuItem1Click
     void copy_code();          // Button2Click
+    // False when another program holds the clipboard.
+    bool copy_text(const std::string& text);
     void open_drawer_settings();  // Button5Click
     void show_logo_panel();    // Button7Click
     void load_logo();          // Button8Click
@@ -141,6 +143,7 @@ private:
     bool tray_added_ = false;
     MainScreen screen_;
     HICON glance_icon_ = nullptr;  // owned
+    HWND station_tip_ = nullptr;   // the tooltip over edtMachine, the window's
     RepeatedMessages repeated_;
     std::vector<Control> controls_;
     HFONT fonts_[6] = {};  // by ControlFont
