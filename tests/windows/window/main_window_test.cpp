@@ -109,7 +109,7 @@ TEST_F(MainWindowTest, EveryControlStaysInSightMaximisedRestoredAndShrunk) {
     HWND w = window_.handle();
     window_.show_linked("TOKO DEMO");  // the receipt view shown
     window_.add_note("No printer is installed");  // and the foot
-    enum class Step { Restored, Maximised, Larger, Shrunk };
+    enum class Step { Restored, Maximised, Larger, Shrunk, Minimised };
     for (const int dpi : {96, 144}) {
         // As on a monitor of that DPI: Windows suggests the window's new frame.
         ShowWindow(w, SW_RESTORE);
@@ -120,7 +120,8 @@ TEST_F(MainWindowTest, EveryControlStaysInSightMaximisedRestoredAndShrunk) {
         RECT frame{outer.left, outer.top, outer.left + designed.width + (outer.right - outer.left) - inner.right,
                    outer.top + designed.height + (outer.bottom - outer.top) - inner.bottom};
         SendMessageW(w, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&frame));
-        for (const Step step : {Step::Restored, Step::Maximised, Step::Restored, Step::Larger, Step::Shrunk}) {
+        for (const Step step : {Step::Restored, Step::Maximised, Step::Restored, Step::Larger, Step::Shrunk,
+                                Step::Minimised, Step::Restored}) {
             const int frame_width = frame.right - frame.left;
             const int frame_height = frame.bottom - frame.top;
             switch (step) {
@@ -131,7 +132,9 @@ TEST_F(MainWindowTest, EveryControlStaysInSightMaximisedRestoredAndShrunk) {
                                  SWP_NOZORDER | SWP_NOMOVE);
                     break;
                 case Step::Shrunk: SetWindowPos(w, nullptr, 0, 0, 200, 150, SWP_NOZORDER | SWP_NOMOVE); break;
+                case Step::Minimised: ShowWindow(w, SW_MINIMIZE); break;
             }
+            if (step == Step::Minimised) continue;  // nothing to see; restored, the window is as it was
             RECT client;
             GetClientRect(w, &client);
             const std::string where = std::to_string(dpi) + " dpi, step " + std::to_string(static_cast<int>(step)) +

@@ -160,14 +160,13 @@ LRESULT Win32MainWindow::handle_message(UINT message, WPARAM wparam, LPARAM lpar
         return 0;
     case WM_GETMINMAXINFO: {
         // Smaller, the rows under the receipt view would run into each other.
-        // The frame as it is drawn, around the least client area.
+        // The frame as the system draws it at the window's DPI (also while
+        // minimised), around the least client area at the layout's.
         const Size least = main_window_minimum_size(static_cast<int>(dpi_));
-        RECT outer, inner;
-        GetWindowRect(window_, &outer);
-        GetClientRect(window_, &inner);
+        RECT frame{0, 0, least.width, least.height};
+        AdjustWindowRectExForDpi(&frame, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_CONTROLPARENT, GetDpiForWindow(window_));
         auto* limits = reinterpret_cast<MINMAXINFO*>(lparam);
-        limits->ptMinTrackSize = {least.width + (outer.right - outer.left) - inner.right,
-                                  least.height + (outer.bottom - outer.top) - inner.bottom};
+        limits->ptMinTrackSize = {frame.right - frame.left, frame.bottom - frame.top};
         return 0;
     }
     case WM_DPICHANGED: {
