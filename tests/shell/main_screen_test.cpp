@@ -49,6 +49,7 @@ TEST(MainScreenTest, EachEventSaysWhatItChanged) {
         {"job, printer unknown", screen.show_job_selection("SMALL", "kasir")},
         {"note", screen.add_note("No printer is installed")},
         {"logo missing", screen.set_logo_missing(true)},
+        {"sale notices", screen.set_sale_notices({"check the amount in words"})},
         {"logo panel", screen.show_logo_panel()},
         {"logo panel OK", screen.hide_logo_panel()},
         {"sound", screen.set_sound_enabled(false)},
@@ -67,6 +68,7 @@ TEST(MainScreenTest, EachEventSaysWhatItChanged) {
         MainScreen::kTemplate | MainScreen::kPrinters,
         MainScreen::kTemplate,
         MainScreen::kTemplate,
+        MainScreen::kFoot,
         MainScreen::kFoot,
         MainScreen::kFoot,
         MainScreen::kPanels,
@@ -116,11 +118,13 @@ TEST(MainScreenTest, PairingReceiptViewAndLogoPanelTakeTurns) {
 }
 
 // The link's trouble first, then the printers' faults (the last printer
-// first), the start-up notes, and the missing logo last; each passes on its own.
+// first), the start-up notes, the last sale's notices, and the missing logo
+// last; each passes on its own.
 TEST(MainScreenTest, TheFootSaysItsLinesInOneOrderUntilEachPasses) {
     MainScreen screen;
     screen.add_note("No printer is installed");
     screen.set_logo_missing(true);
+    screen.set_sale_notices({"check the amount in words"});
     screen.take_spooler_notice({"GUDANG", "", "GUDANG is out of paper", false});
     screen.take_spooler_notice({"KASIR", "", "KASIR is offline", false});
     screen.set_link_trouble("tunnel server 10.0.0.5:9002: Connection refused");
@@ -129,13 +133,16 @@ TEST(MainScreenTest, TheFootSaysItsLinesInOneOrderUntilEachPasses) {
                                        "KASIR is offline",
                                        "GUDANG is out of paper",
                                        "No printer is installed",
+                                       "check the amount in words",
                                        "No logo picture yet: choose one under \"Logo\".",
                                    }));
     EXPECT_EQ(screen.foot_text("\r\n"),
               "tunnel server 10.0.0.5:9002: Connection refused; trying again\r\nKASIR is offline\r\n"
-              "GUDANG is out of paper\r\nNo printer is installed\r\nNo logo picture yet: choose one under \"Logo\".");
+              "GUDANG is out of paper\r\nNo printer is installed\r\ncheck the amount in words\r\n"
+              "No logo picture yet: choose one under \"Logo\".");
 
     screen.set_link_trouble("");
+    screen.set_sale_notices({});  // the next sale had none
     screen.take_spooler_notice({"KASIR", "S-0002", "", false});  // a receipt printed: the fault stays
     screen.take_spooler_notice({"GUDANG", "", "", false});       // well again
     screen.set_logo_missing(false);

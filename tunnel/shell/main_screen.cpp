@@ -104,6 +104,11 @@ MainScreen::Changes MainScreen::add_note(const std::string& note) {
     return kFoot;
 }
 
+MainScreen::Changes MainScreen::set_sale_notices(const std::vector<std::string>& notices) {
+    sale_notices_ = notices;
+    return kFoot;
+}
+
 MainScreen::Changes MainScreen::set_logo_missing(bool missing) {
     logo_missing_ = missing;
     return kFoot;
@@ -140,6 +145,7 @@ std::vector<std::string> MainScreen::foot_lines() const {
     const auto& faults = glance_.printer_faults();
     for (auto f = faults.rbegin(); f != faults.rend(); ++f) lines.push_back(f->second);
     lines.insert(lines.end(), notes_.begin(), notes_.end());
+    lines.insert(lines.end(), sale_notices_.begin(), sale_notices_.end());
     if (logo_missing_) lines.emplace_back(kLogoMissingNote);
     return lines;
 }

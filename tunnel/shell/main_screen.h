@@ -60,6 +60,8 @@ public:
     // The installed printers; the first is selected until a job names another.
     Changes set_printers(const std::vector<std::string>& printers);
     Changes add_note(const std::string& note);
+    // What the last sale left for the cashier to check; kept until the next sale.
+    Changes set_sale_notices(const std::vector<std::string>& notices);
     Changes set_logo_missing(bool missing);
 
     // The user's actions.
@@ -80,8 +82,9 @@ public:
     bool logo_panel_shown() const { return logo_panel_shown_; }
     // The receipt as UTF-8, its lines joined by `line_break`.
     std::string receipt_text(std::string_view line_break) const;
-    // The link's trouble, the printers' faults, the start-up notes and the
-    // missing logo, in that order; and them joined by `line_break`.
+    // The link's trouble, the printers' faults, the start-up notes, the last
+    // sale's notices and the missing logo, in that order; and them joined by
+    // `line_break`.
     std::vector<std::string> foot_lines() const;
     std::string foot_text(std::string_view line_break) const;
     const std::vector<std::string>& printers() const { return printers_; }
@@ -101,6 +104,7 @@ private:
     std::string station_id_;
     std::vector<std::string> receipt_;  // UTF-8
     std::vector<std::string> notes_;
+    std::vector<std::string> sale_notices_;
     bool logo_missing_ = false;
     std::vector<std::string> printers_;
     int printer_index_ = -1;
