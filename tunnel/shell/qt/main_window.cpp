@@ -103,7 +103,7 @@ MainWindow::MainWindow(ShellContext& context, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(kMainWindowTitleText.data(), static_cast<int>(kMainWindowTitleText.size())));
     resize(kMainWindowDesigned.width, kMainWindowDesigned.height);
-    const Size least = main_window_minimum_size(96);  // Qt scales device-independent pixels itself
+    const Size least = main_window_minimum_size(96);
     setMinimumSize(least.width, least.height);
     build_controls();
     build_tray();
@@ -232,13 +232,18 @@ void MainWindow::build_controls() {
     connect(qobject_cast<QCheckBox*>(widget(kCheckBox2)), &QCheckBox::toggled, this,
             [this](bool on) { screen_.set_auto_rollback(on); });
 
+    place_controls({width(), height()});
+    show_changes(MainScreen::kEverything & ~MainScreen::kGlance);
+}
+
+// Qt scales its device-independent pixels itself: the layout is the one at 96 dpi.
+void MainWindow::place_controls(Size client) {
     for (const Control& c : controls_) {
         const QSize hint = c.widget->sizeHint();
-        Rect r = place_control(*c.spec, {width(), height()}, 96, {hint.width(), hint.height()});
+        Rect r = place_control(*c.spec, client, 96, {hint.width(), hint.height()});
         if (c.spec->kind == ControlKind::DropDown) r.height = hint.height();  // Qt's list opens below
         c.widget->setGeometry(qrect(r));
     }
-    show_changes(MainScreen::kEverything & ~MainScreen::kGlance);
 }
 
 void MainWindow::build_tray() {
@@ -429,14 +434,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
-    const Size client{event->size().width(), event->size().height()};
-    for (const Control& c : controls_) {
-        if (c.spec->parent != 0) continue;  // inside a panel, which keeps its size
-        const QSize hint = c.widget->sizeHint();
-        Rect r = place_control(*c.spec, client, 96, {hint.width(), hint.height()});
-        if (c.spec->kind == ControlKind::DropDown) r.height = hint.height();
-        c.widget->setGeometry(qrect(r));
-    }
+    place_controls({event->size().width(), event->size().height()});
     show_station_id();
     QWidget::resizeEvent(event);
 }

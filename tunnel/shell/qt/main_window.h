@@ -118,6 +118,7 @@ private:
     template <class Handler>
     void guarded(Handler&& handler);
     void build_controls();
+    void place_controls(Size client);
     void build_tray();
     // Puts what changed on the screen onto the widgets.
     void show_changes(MainScreen::Changes changes);
