@@ -1,4 +1,5 @@
 #pragma once
+#include "tunnel/shell/dialog_controls.h"
 #include "tunnel/shell/main_window_controls.h"
 
 // How the main window and its controls are found: by the window's class and
@@ -12,15 +13,9 @@ inline constexpr const wchar_t* kMainWindowTitle = L"Norvane Retail Printer Tunn
 // The main window's controls: the one table both windows are made from.
 using enum MainControlId;
 
-// The paper rollback dialog ("Auto Rollback"). Button1 is the default
-// button, so ENTER presses it.
+// The paper rollback dialog ("Auto Rollback"): the table both windows make it from.
 inline constexpr const wchar_t* kRollbackTitle = L"Auto Rollback";
-enum RollbackControlId : int {
-    kRollbackButton1 = 1,  // IDOK
-    kRollbackLabel1 = 301,
-    kRollbackLabel2,
-    kRollbackLabel3,
-};
+using enum RollbackControlId;
 
 // The cash drawer and pole display settings dialog. Its port options are
 // kDrawerPortOption + their index in the option list.
