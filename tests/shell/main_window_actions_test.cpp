@@ -46,7 +46,7 @@ TEST_F(MainWindowActionsTest, TakenLogoIsRememberedByItsFullPath) {
     EXPECT_EQ(dir.read("logo.ini"), dir.file("big.bmp") + "\r\n");
 }
 
-TEST(LinkStateLook, EachStateHasItsCaptionButtonAndColourAndReadsBack) {
+TEST(LinkStateLook, EachStateHasItsCaptionButtonAndColour) {
     struct Case {
         LinkState state;
         const char* caption;
@@ -63,6 +63,5 @@ TEST(LinkStateLook, EachStateHasItsCaptionButtonAndColourAndReadsBack) {
         EXPECT_STREQ(look.caption, c.caption);
         EXPECT_EQ(look.button_enabled, c.enabled);
         EXPECT_EQ(look.colour, c.colour);
-        EXPECT_EQ(shown_link_state(look.caption, look.button_enabled), c.state);
     }
 }

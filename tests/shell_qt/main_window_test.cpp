@@ -139,6 +139,12 @@ TEST_F(MainWindowTest, ALargerWindowKeepsTheBottomRowsClearOfTheReceiptView) {
         EXPECT_FALSE(g.intersects(memo));
     }
 
+    // Never smaller than designed: the rows would run into each other.
+    window.resize(400, 300);
+    EXPECT_EQ(window.size(), QSize(708, 554));
+    EXPECT_EQ(child<QWidget>(window, "Memo1")->geometry(), QRect(8, 8, 688, 440));
+    EXPECT_EQ(child<QWidget>(window, "Edit1")->geometry(), QRect(588, 496, 108, 27));
+
     window.resize(708, 554);
     auto* label = child<QLabel>(window, "edtMachine");
     EXPECT_EQ(window.station_id(), id);
@@ -210,6 +216,33 @@ TEST_F(MainWindowTest, ClosingKeepsTheProgramAndShowFormBringsItBack) {
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(window.isMinimized());
     EXPECT_EQ(window.inbox(), "waiting");
+}
+
+// A click on the tray icon brings the hidden window back, as "Show Form"
+// does. The station identity's own menu copies it whole, as its tooltip
+// shows it.
+TEST_F(MainWindowTest, ATrayClickShowsTheWindowAndTheMenuCopiesTheStationId) {
+    auto* tray = window.findChild<QSystemTrayIcon*>(QStringLiteral("TrayIcon1"));
+    ASSERT_NE(tray, nullptr);
+    window.show();
+    window.close();
+    ASSERT_FALSE(window.isVisible() && !window.isMinimized());
+    emit tray->activated(QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.isMinimized());
+    window.close();
+    emit tray->activated(QSystemTrayIcon::Context);  // the menu's, not a show
+    EXPECT_FALSE(window.isVisible() && !window.isMinimized());
+
+    const QString id = QStringLiteral("RIV-EZERODI") + QString(40, QLatin1Char('F')) + QStringLiteral("1234");
+    window.set_station_id(id);
+    auto* label = child<QLabel>(window, "edtMachine");
+    EXPECT_EQ(label->toolTip(), id);
+    EXPECT_EQ(label->contextMenuPolicy(), Qt::ActionsContextMenu);
+    ASSERT_EQ(label->actions().size(), 1);
+    EXPECT_EQ(label->actions()[0]->text(), "Copy Station ID");
+    label->actions()[0]->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), id);
 }
 
 TEST_F(MainWindowTest, TrayCloseRunsTheExitHookThenEndsTheEventLoop) {
@@ -293,6 +326,20 @@ TEST_F(MainWindowTest, LinkTroubleIsSaidAtTheFootAndOnTheTrayIcon) {
     EXPECT_EQ(tray->toolTip(), "Norvane Retail Printer Tunnel\nlinked to the tunnel server");
     EXPECT_EQ(mark(), QColor(0, 255, 0));
     EXPECT_EQ(window.windowIcon().pixmap(32, 32).toImage().pixelColor(24, 24), QColor(0, 255, 0));
+}
+
+// The foot as every window says it: the link's trouble, the printers'
+// faults, the start-up notes, the missing logo.
+TEST_F(MainWindowTest, TheFootSaysTroubleFaultsNotesAndTheMissingLogoInThatOrder) {
+    auto* foot = child<QLabel>(window, "startupNote");
+    window.add_note("No printer is installed");
+    window.set_logo_missing(true);
+    window.show_spooler_notice({"GUDANG", "S-0001", "", false});  // printed: nothing to say
+    window.show_link_trouble("tunnel server 10.0.0.5:9002: Connection refused");
+    EXPECT_EQ(foot->text(), "tunnel server 10.0.0.5:9002: Connection refused; trying again\n"
+                            "No printer is installed\n"
+                            "No logo picture yet: choose one under \"Logo\".");
+    EXPECT_EQ(foot->toolTip(), foot->text());
 }
 
 TEST_F(MainWindowTest, AStoppedQueueIsOfferedToStartAgainAndStaysAtTheFootUntilReady) {

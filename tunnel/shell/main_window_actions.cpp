@@ -22,9 +22,4 @@ LinkStateLook link_state_look(LinkState state) {
     return {"Connect", state == LinkState::Disconnected, 0xFF0000};
 }
 
-LinkState shown_link_state(std::string_view caption, bool button_enabled) {
-    if (caption == "Connected") return LinkState::Connected;
-    return button_enabled ? LinkState::Disconnected : LinkState::Connecting;
-}
-
 }  // namespace nt

@@ -1,6 +1,5 @@
 #pragma once
 #include <string>
-#include <string_view>
 
 #include "tunnel/link/protocol/link_view.h"
 #include "tunnel/shell/window_services.h"
@@ -29,7 +28,5 @@ struct LinkStateLook {
     unsigned colour;         // of the panel, 0xRRGGBB
 };
 LinkStateLook link_state_look(LinkState state);
-// The state a window shows, read back from its button.
-LinkState shown_link_state(std::string_view caption, bool button_enabled);
 
 }  // namespace nt

@@ -22,6 +22,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "tunnel/shell/windows/win32/control_ids.h"
 
@@ -254,6 +255,61 @@ int main(int argc, char** argv) {
     const bool printed =
         wait_until([&] { return text_of(item(kMemo1)).find(receipt_text) != std::wstring::npos; }, 20s);
     report(printed, "the receipt view shows the printed request");
+
+    // Maximised, restored and shrunk: the receipt view grows with the window,
+    // the rows under it keep their distance to the bottom (and right) edge,
+    // every one shown and clear of the view; the window is never smaller
+    // than designed.
+    struct Row {
+        int id;
+        int left, top;  // at 96 dpi in the designed window
+        bool right;     // follows the right edge too
+    };
+    const Row rows[] = {
+        {kPkoneksi, 8, 449, false},    {kBkoneksi, 31, 449, false},  {kButton5, 110, 449, false},
+        {kButton7, 213, 449, false},   {kCheckBox2, 11, 512, false}, {kLabel4, 12, 532, false},
+        {kCheckBox1, 592, 449, true},  {kEdtMachine, 407, 477, true}, {kLabel1, 500, 504, true},
+        {kEdit1, 588, 496, true},
+    };
+    auto scaled = [dpi](int v) { return MulDiv(v, static_cast<int>(dpi), 96); };
+    auto rows_in_place = [&](const std::string& how, bool larger) {
+        RECT now{};
+        GetClientRect(window, &now);
+        const int dx = now.right - scaled(708);
+        const int dy = now.bottom - scaled(554);
+        report(larger ? dx > 0 && dy > 0 : dx == 0 && dy == 0,
+               how + ": the client area is " + std::to_string(now.right) + " x " + std::to_string(now.bottom));
+        RECT memo;
+        GetWindowRect(item(kMemo1), &memo);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&memo), 2);
+        report(IsWindowVisible(item(kMemo1)) && memo.left == scaled(8) && memo.top == scaled(8) &&
+                   memo.right - memo.left == scaled(688) + dx && memo.bottom - memo.top == scaled(440) + dy,
+               how + ": the receipt view follows all four edges");
+        for (const Row& r : rows) {
+            RECT at{}, overlap{};
+            GetWindowRect(item(r.id), &at);
+            MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&at), 2);
+            report(IsWindowVisible(item(r.id)) && at.left == scaled(r.left) + (r.right ? dx : 0) &&
+                       at.top == scaled(r.top) + dy && at.right <= now.right && at.bottom <= now.bottom &&
+                       !IntersectRect(&overlap, &at, &memo),
+                   how + ": control " + std::to_string(r.id) + " shown at " + std::to_string(at.left) + "," +
+                       std::to_string(at.top) + ", clear of the receipt view");
+        }
+    };
+    auto client_size = [&] {
+        RECT r{};
+        GetClientRect(window, &r);
+        return std::pair{r.right, r.bottom};
+    };
+    const auto designed_client = client_size();
+    ShowWindow(window, SW_MAXIMIZE);
+    wait_until([&] { return IsZoomed(window) && client_size() != designed_client; }, 10s);
+    rows_in_place("maximised", true);
+    ShowWindow(window, SW_RESTORE);
+    wait_until([&] { return !IsZoomed(window) && client_size() == designed_client; }, 10s);
+    rows_in_place("restored", false);
+    SetWindowPos(window, nullptr, 0, 0, 200, 150, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+    rows_in_place("shrunk", false);
 
     // The logo panel lies over the receipt view until its "OK".
     HWND logo = item(kPanel1);

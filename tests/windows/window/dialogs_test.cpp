@@ -6,9 +6,11 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
+#include "tunnel/devices/logo_file.h"
 #include "tunnel/devices/windows/wide_text.h"
 #include "tunnel/shell/windows/win32/control_helpers.h"
 #include "tunnel/shell/windows/win32/rollback_dialog.h"
@@ -303,6 +305,23 @@ TEST_F(LogoPanelTest, LoadBmpTakesAnyBitmapAndRemembersItWhileCancelAndNonPictur
     });
     click(in_panel(kButton8));
     EXPECT_TRUE(script.done()) << script.waiting_for();
+    EXPECT_EQ(preview_size().cx, 300);
+    EXPECT_EQ(dir.read("logo.ini"), settings.logo_path + "\r\n");
+
+    // A file larger than any logo is not read at all.
+    {
+        std::ofstream(dir.file("huge.bmp"), std::ios::binary) << "BM";
+        std::filesystem::resize_file(dir.file("huge.bmp"), kMaxLogoFileBytes + 1);
+    }
+    chosen = to_wide(dir.file("huge.bmp"));
+    ModalScript refused;
+    refused.then(kMainWindowTitle, [&](HWND box) {
+        EXPECT_NE(message_text(box).find(L"is larger than a logo bitmap can be"), std::wstring::npos)
+            << from_wide(message_text(box));
+        close_message_box(box);
+    });
+    click(in_panel(kButton8));
+    EXPECT_TRUE(refused.done()) << refused.waiting_for();
     EXPECT_EQ(preview_size().cx, 300);
     EXPECT_EQ(dir.read("logo.ini"), settings.logo_path + "\r\n");
 

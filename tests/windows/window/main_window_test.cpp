@@ -3,12 +3,17 @@
 // inside xvfb-run rather than through CTest.
 #include "tunnel/shell/windows/win32/main_window.h"
 
+#include <commctrl.h>
+#include <shellapi.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "tunnel/devices/windows/wide_text.h"
 #include "tunnel/receipt/codepage.h"
+#include "tunnel/shell/main_window_controls.h"
 #include "tunnel/shell/windows/win32/control_ids.h"
 #include "tunnel/shell/windows/win32/marked_icon.h"
 #include "window_fixture.h"
@@ -69,6 +74,108 @@ TEST_F(MainWindowTest, TheFootSaysTheLinksTroubleAndAPrintersFaultUntilTheyPass)
     window_.show_link_trouble("");
     EXPECT_EQ(text_of(item(kStartupNote)), L"No printer is installed");
     EXPECT_TRUE(IsWindowVisible(item(kStartupNote)) || !IsWindowVisible(window_.handle()));
+}
+
+// Every line in one order: the link's trouble, the printers' faults (the
+// last printer first), the start-up notes, and the missing logo.
+TEST_F(MainWindowTest, TheFootSaysEveryLineInOneOrder) {
+    settings.logo_path = dir.file("no-logo.bmp");
+    EXPECT_FALSE(window_.load_logo_preview());
+    window_.add_note("No printer is installed");
+    test::ModalScript boxes;
+    for (int i = 0; i < 2; ++i) boxes.then(kMainWindowTitle, [](HWND box) { test::close_message_box(box); });
+    window_.show_spooler_notice({"GUDANG", "", "GUDANG is out of paper", false});
+    window_.show_spooler_notice({"KASIR", "", "KASIR is offline", false});
+    EXPECT_TRUE(boxes.done()) << boxes.waiting_for();
+    window_.show_link_trouble("tunnel server 10.0.0.5:9002: Connection refused");
+    EXPECT_EQ(text_of(item(kStartupNote)),
+              L"tunnel server 10.0.0.5:9002: Connection refused; trying again\r\nKASIR is offline\r\n"
+              L"GUDANG is out of paper\r\nNo printer is installed\r\n"
+              L"No logo picture yet: choose one under \"Logo\".");
+}
+
+// Where a control lies in its parent's client area.
+RECT place_in_parent(HWND control) {
+    RECT r;
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+// Restored, maximised, made larger and shrunk, at 96 and at 144 dpi:
+// every control the user sees is shown, inside the window, where the one
+// layout puts it; the rows under the receipt view stay clear of it.
+TEST_F(MainWindowTest, EveryControlStaysInSightMaximisedRestoredAndShrunk) {
+    HWND w = window_.handle();
+    window_.show_linked("TOKO DEMO");  // the receipt view shown
+    window_.add_note("No printer is installed");  // and the foot
+    enum class Step { Restored, Maximised, Larger, Shrunk, Minimised };
+    for (const int dpi : {96, 144}) {
+        // As on a monitor of that DPI: Windows suggests the window's new frame.
+        ShowWindow(w, SW_RESTORE);
+        const Size designed = main_window_designed_size(dpi);
+        RECT outer, inner;
+        GetWindowRect(w, &outer);
+        GetClientRect(w, &inner);
+        RECT frame{outer.left, outer.top, outer.left + designed.width + (outer.right - outer.left) - inner.right,
+                   outer.top + designed.height + (outer.bottom - outer.top) - inner.bottom};
+        SendMessageW(w, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&frame));
+        for (const Step step : {Step::Restored, Step::Maximised, Step::Restored, Step::Larger, Step::Shrunk,
+                                Step::Minimised, Step::Restored}) {
+            const int frame_width = frame.right - frame.left;
+            const int frame_height = frame.bottom - frame.top;
+            switch (step) {
+                case Step::Restored: ShowWindow(w, SW_RESTORE); break;
+                case Step::Maximised: ShowWindow(w, SW_MAXIMIZE); break;
+                case Step::Larger:
+                    SetWindowPos(w, nullptr, 0, 0, frame_width + scaled(150, dpi), frame_height + scaled(100, dpi),
+                                 SWP_NOZORDER | SWP_NOMOVE);
+                    break;
+                case Step::Shrunk: SetWindowPos(w, nullptr, 0, 0, 200, 150, SWP_NOZORDER | SWP_NOMOVE); break;
+                case Step::Minimised: ShowWindow(w, SW_MINIMIZE); break;
+            }
+            if (step == Step::Minimised) continue;  // nothing to see; restored, the window is as it was
+            RECT client;
+            GetClientRect(w, &client);
+            const std::string where = std::to_string(dpi) + " dpi, step " + std::to_string(static_cast<int>(step)) +
+                                      ", client " + std::to_string(client.right) + " x " +
+                                      std::to_string(client.bottom);
+            const Size designed_here = main_window_designed_size(dpi);
+            if (step == Step::Restored || step == Step::Shrunk) {
+                EXPECT_EQ(client.right, designed_here.width) << where;  // the least is the designed size
+                EXPECT_EQ(client.bottom, designed_here.height) << where;
+            } else {
+                EXPECT_GT(client.right, designed_here.width) << where;
+                EXPECT_GT(client.bottom, designed_here.height) << where;
+            }
+            const RECT memo = place_in_parent(item(kMemo1));
+            for (const ControlSpec& c : main_window_controls()) {
+                const bool seen = c.visible || c.id == kMemo1 || c.id == kStartupNote;
+                if (c.parent != 0 || !seen) continue;
+                HWND control = item(c.id);
+                const RECT r = place_in_parent(control);
+                const Rect expected = place_control(c, {client.right, client.bottom}, dpi,
+                                                    {r.right - r.left, r.bottom - r.top});
+                EXPECT_TRUE(IsWindowVisible(control)) << c.name << " at " << where;
+                EXPECT_EQ(r.left, expected.left) << c.name << " at " << where;
+                EXPECT_EQ(r.top, expected.top) << c.name << " at " << where;
+                EXPECT_EQ(r.right - r.left, expected.width) << c.name << " at " << where;
+                EXPECT_EQ(r.bottom - r.top, expected.height) << c.name << " at " << where;
+                EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= client.right && r.bottom <= client.bottom)
+                    << c.name << " at " << where;
+                if (c.edges == Edges::Bottom || c.edges == Edges::BottomRight) {
+                    // The foot's first line may touch the view by a pixel, as designed.
+                    EXPECT_GE(r.top, memo.bottom - (c.id == kStartupNote ? scaled(1, dpi) : 0)) << c.name << " at " << where;
+                }
+            }
+            // The drift this guards against: these sank under the receipt view.
+            for (const int id : {kButton5, kButton7, kCheckBox1, kCheckBox2, kLabel1, kEdit1}) {
+                RECT hidden_by;
+                const RECT r = place_in_parent(item(id));
+                EXPECT_FALSE(IntersectRect(&hidden_by, &r, &memo)) << id << " at " << where;
+            }
+        }
+    }
 }
 
 // The tray icon tells the link with the window hidden: the connection
@@ -275,6 +382,95 @@ TEST_F(MainWindowTest, ClosingHidesShowFormRestoresAndCloseSaysGoodbyeThenEnds) 
     SendMessageW(window_.handle(), WM_COMMAND, MAKEWPARAM(kMenuItem1Close, 0), 0);
     EXPECT_EQ(goodbyes, 1);
     EXPECT_TRUE(pump_until_quit());
+}
+
+// The clipboard's text, as a program pasting it reads it.
+std::wstring clipboard_text() {
+    std::wstring text;
+    if (!OpenClipboard(nullptr)) return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        text = static_cast<const wchar_t*>(GlobalLock(data));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+// The tooltip window the main window owns.
+HWND tooltip_of(HWND window) {
+    struct Search {
+        HWND owner;
+        HWND found;
+    } search{window, nullptr};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            wchar_t kind[32] = {};
+            GetClassNameW(hwnd, kind, 32);
+            if (_wcsicmp(kind, TOOLTIPS_CLASSW) != 0 || GetWindow(hwnd, GW_OWNER) != s->owner) return TRUE;
+            s->found = hwnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// A click on the tray icon (or Enter on it) brings the hidden window back,
+// as "Show Form" does; a right click is the menu's. The station identity's
+// own menu copies it whole, as its tooltip shows it.
+TEST_F(MainWindowTest, ATrayClickShowsTheWindowAndTheMenuCopiesTheStationId) {
+    HWND w = window_.handle();
+    for (const UINT event : {UINT{NIN_SELECT}, UINT{NIN_KEYSELECT}, UINT{WM_LBUTTONDBLCLK}}) {
+        SendMessageW(w, WM_CLOSE, 0, 0);
+        ASSERT_FALSE(IsWindowVisible(w));
+        SendMessageW(w, kTrayMessage, 0, MAKELPARAM(event, kTrayId));
+        EXPECT_TRUE(IsWindowVisible(w)) << event;
+        EXPECT_FALSE(IsIconic(w)) << event;
+    }
+    SendMessageW(w, WM_CLOSE, 0, 0);
+    SendMessageW(w, kTrayMessage, 0, MAKELPARAM(WM_MOUSEMOVE, kTrayId));
+    EXPECT_FALSE(IsWindowVisible(w));
+
+    const std::string id = "RIV-EZERODI" + std::string(40, 'F') + "1234";
+    window_.set_station_id(id);
+    HWND tip = tooltip_of(w);
+    ASSERT_NE(tip, nullptr);
+    wchar_t text[128] = {};
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = w;
+    tool.uId = reinterpret_cast<UINT_PTR>(item(kEdtMachine));
+    tool.lpszText = text;
+    SendMessageW(tip, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
+    EXPECT_EQ(std::wstring(text), to_wide(id));
+    // The label cuts it in the middle to fit: its start and its end stay.
+    const std::wstring shown = text_of(item(kEdtMachine));
+    EXPECT_EQ(shown.substr(0, 4), L"RIV-");
+    EXPECT_EQ(shown.substr(shown.size() - 4), L"1234");
+
+    std::wstring entry;
+    UINT entry_id = 0;
+    test::ModalScript script;
+    script.then(
+        "the station identity's menu", [] { return FindWindowW(L"#32768", nullptr); },
+        [&](HWND menu_window) {
+            constexpr UINT kGetMenu = 0x01E1;  // MN_GETHMENU
+            auto menu = reinterpret_cast<HMENU>(SendMessageW(menu_window, kGetMenu, 0, 0));
+            wchar_t caption[64] = {};
+            if (menu && GetMenuItemCount(menu) == 1) {
+                GetMenuStringW(menu, 0, caption, 64, MF_BYPOSITION);
+                entry_id = GetMenuItemID(menu, 0);
+            }
+            entry = caption;
+            EndMenu();
+        });
+    SendMessageW(w, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(item(kEdtMachine)), MAKELPARAM(-1, -1));
+    EXPECT_TRUE(script.done()) << script.waiting_for();
+    EXPECT_EQ(entry, L"Copy Station ID");
+    EXPECT_EQ(entry_id, static_cast<UINT>(kMenuItemCopyStationId));
+    SendMessageW(w, WM_COMMAND, MAKEWPARAM(entry_id, 0), 0);
+    EXPECT_EQ(clipboard_text(), to_wide(id));
 }
 
 TEST_F(MainWindowTest, ExplorerRestartingBringsTheTrayIconBack) {

@@ -1,5 +1,6 @@
 #include "tunnel/shell/qt/main_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -21,14 +22,11 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <optional>
 #include <stdexcept>
 
-#include "tunnel/devices/spooler_words.h"
 #include "tunnel/devices/logo_file.h"
 #include "tunnel/receipt/codepage.h"
-#include "tunnel/receipt/template_names.h"
 #include "tunnel/shell/qt/drawer_settings_dialog.h"
 #include "tunnel/shell/qt/rollback_dialog.h"
 #include "tunnel/shell/qt/user_messages.h"
@@ -38,21 +36,37 @@
 namespace nt {
 namespace {
 
-constexpr int kDesignedWidth = 708;
-constexpr int kDesignedHeight = 554;
-constexpr int kDefaultTemplateIndex = 20;  // "FAKTUR"
-
-// "Lucida Console" where the system has it, else the system's fixed font.
-QFont receipt_font() {
-    QFont font(QStringLiteral("Lucida Console"));
-    font.setPixelSize(12);
+// A designed font; a fixed-pitch face the system lacks becomes its fixed font.
+QFont designed_font(ControlFont which, const QFont& message) {
+    const FontSpec spec = font_spec(which);
+    if (which == ControlFont::Message) return message;
+    QFont font = spec.face ? pixel_font(QString::fromLatin1(spec.face), spec.pixels, spec.bold) : message;
+    font.setPixelSize(spec.pixels);
+    if (!spec.fixed_pitch) return font;
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
     if (!QFontInfo(font).fixedPitch()) {
         font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setPixelSize(12);
+        font.setPixelSize(spec.pixels);
     }
     return font;
+}
+
+Qt::Alignment alignment(TextAlign align) {
+    switch (align) {
+        case TextAlign::Centre: return Qt::AlignCenter;
+        case TextAlign::Right: return Qt::AlignRight | Qt::AlignVCenter;
+        case TextAlign::Left: break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+QRect qrect(const Rect& r) { return {r.left, r.top, r.width, r.height}; }
+
+void set_panel_colour(QWidget* panel, const QColor& colour) {
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, colour);
+    panel->setPalette(palette);
 }
 
 // A small receipt with a tear edge (the program has no picture file of its
@@ -77,21 +91,6 @@ QIcon station_icon(unsigned colour, std::optional<unsigned> fault_colour) {
     return QIcon(pixmap);
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
-    auto* b = named_child<QPushButton>(parent, name);
-    b->setText(caption);
-    b->setGeometry(geometry);
-    return b;
-}
-
-QLabel* label(QWidget* parent, const char* name, const QString& caption, QPoint at) {
-    auto* l = named_child<QLabel>(parent, name);
-    l->setText(caption);
-    l->move(at);
-    l->adjustSize();
-    return l;
-}
-
 }  // namespace
 
 template <class Handler>
@@ -102,8 +101,10 @@ void MainWindow::guarded(Handler&& handler) {
 MainWindow::MainWindow(ShellContext& context, QWidget* parent)
     : QWidget(parent), context_(context), actions_(context), sound_(QString::fromStdString(context.app_dir)) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Norvane Retail Printer Tunnel"));
-    resize(kDesignedWidth, kDesignedHeight);
+    setWindowTitle(QString::fromLatin1(kMainWindowTitleText.data(), static_cast<int>(kMainWindowTitleText.size())));
+    resize(kMainWindowDesigned.width, kMainWindowDesigned.height);
+    const Size least = main_window_minimum_size(96);
+    setMinimumSize(least.width, least.height);
     build_controls();
     build_tray();
     timer4_ = new QTimer(this);
@@ -117,252 +118,191 @@ MainWindow::MainWindow(ShellContext& context, QWidget* parent)
     });
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(kDesignedWidth / 2, kDesignedHeight / 2));
+        move(area.center() - QPoint(kMainWindowDesigned.width / 2, kMainWindowDesigned.height / 2));
     }
 }
 
 MainWindow::~MainWindow() = default;
 
+QWidget* MainWindow::widget(MainControlId id) const {
+    for (const Control& c : controls_)
+        if (c.spec->id == id) return c.widget;
+    return nullptr;
+}
+
 void MainWindow::build_controls() {
-    memo1_ = named_child<QPlainTextEdit>(this, "Memo1");
-    memo1_->setGeometry(8, 8, 688, 440);
+    for (const ControlSpec& c : main_window_controls()) {
+        QWidget* parent = c.parent == 0 ? this : widget(c.parent);
+        const QString caption = QString::fromUtf8(c.caption);
+        QWidget* w = nullptr;
+        switch (c.kind) {
+            case ControlKind::Panel: {
+                auto* frame = named_child<QFrame>(parent, c.name);
+                frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+                frame->setAutoFillBackground(true);
+                w = frame;
+                break;
+            }
+            case ControlKind::Button: {
+                auto* b = named_child<QPushButton>(parent, c.name);
+                b->setText(caption);
+                w = b;
+                break;
+            }
+            case ControlKind::CheckBox: {
+                auto* b = named_child<QCheckBox>(parent, c.name);
+                b->setText(caption);
+                w = b;
+                break;
+            }
+            case ControlKind::Label:
+            case ControlKind::Picture: {
+                auto* l = named_child<QLabel>(parent, c.name);
+                l->setText(caption);
+                l->setTextFormat(Qt::PlainText);
+                l->setAlignment(c.kind == ControlKind::Picture ? Qt::AlignLeft | Qt::AlignTop : alignment(c.align));
+                w = l;
+                break;
+            }
+            case ControlKind::Edit: {
+                auto* e = named_child<QLineEdit>(parent, c.name);
+                e->setReadOnly(true);
+                e->setAlignment(alignment(c.align));
+                w = e;
+                break;
+            }
+            case ControlKind::TextView: {
+                auto* t = named_child<QPlainTextEdit>(parent, c.name);
+                w = t;
+                break;
+            }
+            case ControlKind::DropDown: w = named_child<QComboBox>(parent, c.name); break;
+        }
+        w->setFont(designed_font(c.font, font()));
+        w->setVisible(c.visible);
+        controls_.push_back({w, &c});
+    }
+    memo1_ = qobject_cast<QPlainTextEdit*>(widget(kMemo1));
     memo1_->setReadOnly(true);
-    memo1_->setFont(receipt_font());
     memo1_->setLineWrapMode(QPlainTextEdit::NoWrap);
     memo1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memo1_->hide();
-    anchored_.push_back({memo1_, memo1_->geometry(), false, false, true});
-
-    memo_string_ = named_child<QPlainTextEdit>(this, "MemoString");
-    memo_string_->setGeometry(48, 168, 590, 80);
-    memo_string_->hide();
-
-    panelkode_ = named_child<QFrame>(this, "panelkode");
-    panelkode_->setGeometry(128, 120, 256, 144);
-    panelkode_->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panelkode_->setLineWidth(3);
-    auto* layout = new QVBoxLayout(panelkode_);
-    layout->setContentsMargins(3, 3, 3, 3);
-    layout->setSpacing(2);
-    auto* title = named_child<QLabel>(panelkode_, "panelkodeTitle");
-    title->setText(QStringLiteral("KODE OTORISASI"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setFont(pixel_font(QStringLiteral("Tahoma"), 13, true));
+    memo_string_ = qobject_cast<QPlainTextEdit*>(widget(kMemoString));
+    image1_ = qobject_cast<QLabel*>(widget(kImage1));
+    qobject_cast<QFrame*>(widget(kPanelKode))->setLineWidth(3);
+    auto* title = widget(kPanelKodeTitle);
     title->setAutoFillBackground(true);
     title->setStyleSheet(QStringLiteral("background-color: white;"));
-    title->setFixedHeight(22);
-    kode_oto_ = named_child<QLineEdit>(panelkode_, "kode_oto");
-    kode_oto_->setReadOnly(true);
-    kode_oto_->setAlignment(Qt::AlignCenter);
-    kode_oto_->setFont(pixel_font(QStringLiteral("Tahoma"), 48, true));
-    kode_oto_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    auto* copy = named_child<QPushButton>(panelkode_, "Button2");
-    copy->setText(QStringLiteral("COPY"));
-    layout->addWidget(title);
-    layout->addWidget(kode_oto_, 1);
-    layout->addWidget(copy);
-    connect(copy, &QPushButton::clicked, this, [this] { copyCode(); });
-    panelkode_->hide();
+    auto* note = qobject_cast<QLabel*>(widget(kStartupNote));
+    note->setWordWrap(true);
+    note->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // the first lines, the most urgent, stay in sight
+    note->setStyleSheet(QStringLiteral("color: rgb(180, 0, 0);"));
+    auto* templates = qobject_cast<QComboBox*>(widget(kComboBox2));
+    for (const std::string& name : MainScreen::templates()) templates->addItem(QString::fromStdString(name));
 
-    pkoneksi_ = named_child<QFrame>(this, "pkoneksi");
-    pkoneksi_->setGeometry(8, 449, 24, 24);
-    pkoneksi_->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    pkoneksi_->setAutoFillBackground(true);
-    set_panel_colour(pkoneksi_, QColor(255, 0, 0));
-    anchored_.push_back({pkoneksi_, pkoneksi_->geometry(), false, true, false});
-
-    bkoneksi_ = button(this, "bkoneksi", QStringLiteral("Connect"), {31, 449, 75, 25});
-    connect(bkoneksi_, &QPushButton::clicked, this, [this] {
-        guarded([this] {
-            if (hooks_.start_link) hooks_.start_link();
-        });
-    });
-    anchored_.push_back({bkoneksi_, bkoneksi_->geometry(), false, true, false});
-
-    connect(button(this, "Button5", QStringLiteral("Cash Drawer"), {110, 449, 101, 25}), &QPushButton::clicked, this,
-            [this] { openDrawerSettings(); });
-    connect(button(this, "Button7", QStringLiteral("Logo"), {213, 449, 75, 25}), &QPushButton::clicked, this,
-            [this] { showLogoPanel(); });
-
-    check_box1_ = named_child<QCheckBox>(this, "CheckBox1");
-    check_box1_->setText(QStringLiteral("Suara Notifikasi"));
-    check_box1_->setChecked(true);
-    check_box1_->move(592, 449);
-    check_box1_->adjustSize();
-    connect(check_box1_, &QCheckBox::toggled, this, [this](bool on) {
+    const auto on_click = [this](MainControlId id, std::function<void()> action) {
+        connect(qobject_cast<QAbstractButton*>(widget(id)), &QAbstractButton::clicked, this, std::move(action));
+    };
+    const auto hook = [this](std::function<void()> WindowHooks::*which) {
+        return [this, which] {
+            guarded([this, which] {
+                if (hooks_.*which) (hooks_.*which)();
+            });
+        };
+    };
+    on_click(kBkoneksi, hook(&WindowHooks::start_link));
+    on_click(kButton2, [this] { copyCode(); });
+    on_click(kButton5, [this] { openDrawerSettings(); });
+    on_click(kButton7, [this] { showLogoPanel(); });
+    on_click(kButton8, [this] { loadLogo(); });
+    on_click(kButton9, [this] { hideLogoPanel(); });
+    on_click(kButton1, [this] { testPrint(); });
+    for (MainControlId id : {kButton3, kButton10, kButton11}) on_click(id, hook(&WindowHooks::render_payload));
+    // The station identity is copied from its own menu, a right click on it.
+    QWidget* id_label = widget(kEdtMachine);
+    auto* copy_id = new QAction(QString::fromUtf8(station_id_menu_entry().caption), id_label);
+    copy_id->setObjectName(QString::fromLatin1(station_id_menu_entry().name));
+    id_label->addAction(copy_id);
+    id_label->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(copy_id, &QAction::triggered, this, [this] { copyStationId(); });
+    on_click(kButton4, hook(&WindowHooks::sample_request));
+    connect(qobject_cast<QCheckBox*>(widget(kCheckBox1)), &QCheckBox::toggled, this, [this](bool on) {
+        screen_.set_sound_enabled(on);
         if (hooks_.sound_switched) hooks_.sound_switched(on);
     });
+    connect(qobject_cast<QCheckBox*>(widget(kCheckBox2)), &QCheckBox::toggled, this,
+            [this](bool on) { screen_.set_auto_rollback(on); });
 
-    edt_machine_ = named_child<QLabel>(this, "edtMachine");
-    edt_machine_->setGeometry(407, 477, 289, 15);
-    edt_machine_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    anchored_.push_back({edt_machine_, edt_machine_->geometry(), true, true, false});
+    place_controls({width(), height()});
+    show_changes(MainScreen::kEverything & ~MainScreen::kGlance);
+}
 
-    label(this, "Label1", QStringLiteral("Kode Otorisasi"), {500, 504});
-    edit1_ = named_child<QLineEdit>(this, "Edit1");
-    edit1_->setGeometry(588, 496, 108, 27);
-    edit1_->setReadOnly(true);
-    edit1_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    edit1_->setFont(pixel_font(QStringLiteral("Tahoma"), 16, true));
-
-    check_box2_ = named_child<QCheckBox>(this, "CheckBox2");
-    check_box2_->setText(
-        QStringLiteral("Auto Rollback Kertas Setelah Print selesai dan Setelah menekan keyboard ENTER"));
-    check_box2_->setChecked(true);
-    check_box2_->move(11, 512);
-    check_box2_->adjustSize();
-
-    label(this, "Label4", QStringLiteral("v3"), {12, 532});
-
-    // Start-up problems (no machinetag, no logo) are written here, clear of the other controls.
-    note_ = named_child<QLabel>(this, "startupNote");
-    note_->setGeometry(294, 447, 294, 30);
-    note_->setWordWrap(true);
-    note_->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // the first lines, the most urgent, stay in sight
-    note_->setStyleSheet(QStringLiteral("color: rgb(180, 0, 0);"));
-    QFont note_font = note_->font();
-    note_font.setPixelSize(10);
-    note_->setFont(note_font);
-    note_->hide();
-
-    combo_box1_ = named_child<QComboBox>(this, "ComboBox1");
-    combo_box1_->move(11, 477);
-    combo_box1_->hide();
-    combo_box2_ = named_child<QComboBox>(this, "ComboBox2");
-    combo_box2_->move(219, 477);
-    for (std::string_view name : kTemplateNames)
-        combo_box2_->addItem(QString::fromUtf8(name.data(), static_cast<int>(name.size())));
-    combo_box2_->setCurrentIndex(kDefaultTemplateIndex);
-    combo_box2_->hide();
-
-    // The rows under the receipt view follow the window's bottom edge, those
-    // on the right its right edge too, so a larger window never draws them
-    // over the receipt.
-    for (const char* name : {"Button5", "Button7", "CheckBox2", "Label4", "startupNote", "ComboBox1", "ComboBox2"}) {
-        auto* w = findChild<QWidget*>(QString::fromLatin1(name));
-        anchored_.push_back({w, w->geometry(), false, true, false});
+// Qt scales its device-independent pixels itself: the layout is the one at 96 dpi.
+void MainWindow::place_controls(Size client) {
+    for (const Control& c : controls_) {
+        const QSize hint = c.widget->sizeHint();
+        Rect r = place_control(*c.spec, client, 96, {hint.width(), hint.height()});
+        if (c.spec->kind == ControlKind::DropDown) r.height = hint.height();  // Qt's list opens below
+        c.widget->setGeometry(qrect(r));
     }
-    for (const char* name : {"CheckBox1", "Label1", "Edit1"}) {
-        auto* w = findChild<QWidget*>(QString::fromLatin1(name));
-        anchored_.push_back({w, w->geometry(), true, true, false});
-    }
-
-    panel1_ = named_child<QFrame>(this, "Panel1");
-    panel1_->setGeometry(176, 280, 176, 168);
-    panel1_->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel1_->setAutoFillBackground(true);
-    image1_ = named_child<QLabel>(panel1_, "Image1");
-    image1_->setGeometry(25, 4, 126, 128);
-    image1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    connect(button(panel1_, "Button8", QStringLiteral("load bmp"), {4, 138, 64, 26}), &QPushButton::clicked, this,
-            [this] { loadLogo(); });
-    auto* size_hint = label(panel1_, "Label3", QStringLiteral("128 x 128 px"), {0, 0});
-    size_hint->setGeometry(70, 138, 64, 26);
-    size_hint->setAlignment(Qt::AlignCenter);
-    QFont small = size_hint->font();
-    small.setPixelSize(10);
-    size_hint->setFont(small);
-    connect(button(panel1_, "Button9", QStringLiteral("OK"), {136, 138, 36, 26}), &QPushButton::clicked, this,
-            [this] { hideLogoPanel(); });
-    panel1_->hide();
-
-    // Test controls the user never sees.
-    auto hidden = [this](const char* name, const QString& caption, std::function<void()> action) {
-        QPushButton* b = button(this, name, caption, {0, 0, 75, 25});
-        b->hide();
-        connect(b, &QPushButton::clicked, this, [this, action] { guarded(action); });
-    };
-    auto render = [this] {
-        if (hooks_.render_payload) hooks_.render_payload();
-    };
-    hidden("Button1", QStringLiteral("Print"), [this] { testPrint(); });
-    hidden("Button3", QStringLiteral("Print"), render);
-    hidden("Button10", QStringLiteral("tes"), render);
-    hidden("Button11", QStringLiteral("Button11"), render);
-    hidden("Button4", QStringLiteral("Print"), [this] {
-        if (hooks_.sample_request) hooks_.sample_request();
-    });
-    hidden("Button6", QStringLiteral("Button6"), [] {});
 }
 
 void MainWindow::build_tray() {
     popup_ = new QMenu(this);
     popup_->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction* show_form = popup_->addAction(QStringLiteral("Show Form"));
-    show_form->setObjectName(QStringLiteral("MenuItem2"));
-    QAction* close = popup_->addAction(QStringLiteral("Close"));
-    close->setObjectName(QStringLiteral("MenuItem1"));
-    connect(show_form, &QAction::triggered, this, [this] { restoreFromTray(); });
-    connect(close, &QAction::triggered, this, [this] { closeFromTray(); });
+    for (const MenuEntrySpec& entry : tray_menu_entries()) {
+        QAction* action = popup_->addAction(QString::fromUtf8(entry.caption));
+        action->setObjectName(QString::fromLatin1(entry.name));
+        connect(action, &QAction::triggered, this, [this, id = entry.id] {
+            switch (id) {
+                case kMenuItem2ShowForm: restoreFromTray(); break;
+                case kMenuItem1Close: closeFromTray(); break;
+                default: break;
+            }
+        });
+    }
 
     tray_ = new QSystemTrayIcon(this);
     tray_->setObjectName(QStringLiteral("TrayIcon1"));
     tray_->setContextMenu(popup_);
+    // A click (or a double click) brings the window, as tray programs do.
+    connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) restoreFromTray();
+    });
     show_glance();
     tray_->show();
 }
 
-void MainWindow::set_panel_colour(QFrame* panel, const QColor& colour) {
-    QPalette palette = panel->palette();
-    palette.setColor(QPalette::Window, colour);
-    panel->setPalette(palette);
-}
+LinkState MainWindow::shown_link_state() const { return screen_.link_state(); }
 
-LinkState MainWindow::shown_link_state() const {
-    return nt::shown_link_state(bkoneksi_->text().toStdString(), bkoneksi_->isEnabled());
-}
-
-void MainWindow::show_link_state(LinkState state) {
-    const LinkStateLook look = link_state_look(state);
-    bkoneksi_->setText(QString::fromLatin1(look.caption));
-    bkoneksi_->setEnabled(look.button_enabled);
-    set_panel_colour(pkoneksi_, QColor(QRgb(look.colour)));
-    glance_.set_link_state(state);
-    show_glance();
-}
+void MainWindow::show_link_state(LinkState state) { show_changes(screen_.set_link_state(state)); }
 
 void MainWindow::show_spooler_notice(const SpoolerNotice& notice) {
-    const bool boxed = glance_.take_spooler_notice(notice);
-    show_notes();
-    show_glance();
-    if (!boxed) return;
-    const QString text = QString::fromStdString(spooler_notice_text(notice));
-    if (!notice.queue_stopped) {
+    const MainScreen::NoticeBox box = screen_.take_spooler_notice(notice);
+    show_changes(box.changes);
+    if (!box.text) return;
+    const QString text = QString::fromStdString(*box.text);
+    if (!box.offer_restart) {
         context_.messages->error(this, text);
         return;
     }
-    const QString stopped = QString::fromStdString(notice.message);
-    if (context_.messages->error_offering(this, stopped, QStringLiteral("Start the queue again")))
+    if (context_.messages->error_offering(this, text, QString::fromLatin1(MainScreen::kRestartQuestion)))
         guarded([&] { context_.devices->resume_queue(notice.printer); });
 }
 
-void MainWindow::show_link_trouble(const std::string& trouble) {
-    link_trouble_ = QString::fromStdString(trouble);
-    glance_.set_link_trouble(trouble);
-    show_notes();
-    show_glance();
-}
+void MainWindow::show_link_trouble(const std::string& trouble) { show_changes(screen_.set_link_trouble(trouble)); }
 
 // The tray icon, its tooltip and the window's icon: the same picture everywhere.
 void MainWindow::show_glance() {
-    const QIcon icon = station_icon(glance_.colour(), glance_.fault_colour());
+    const StationGlance& glance = screen_.glance();
+    const QIcon icon = station_icon(glance.colour(), glance.fault_colour());
     tray_->setIcon(icon);
-    tray_->setToolTip(QString::fromStdString(glance_.tooltip()));
+    tray_->setToolTip(QString::fromStdString(glance.tooltip()));
     setWindowIcon(icon);
 }
 
-void MainWindow::show_pairing_code(const std::string& code) {
-    panelkode_->show();
-    panelkode_->raise();
-    kode_oto_->setText(QString::fromStdString(code));
-    memo1_->hide();
-}
+void MainWindow::show_pairing_code(const std::string& code) { show_changes(screen_.show_pairing_code(code)); }
 
-void MainWindow::show_linked(const std::string& link_text) {
-    memo1_->show();
-    panelkode_->hide();
-    edit1_->setText(QString::fromStdString(link_text));
-}
+void MainWindow::show_linked(const std::string& link_text) { show_changes(screen_.show_linked(link_text)); }
 
 void MainWindow::play_notification_sound() { sound_.play(); }
 
@@ -377,63 +317,42 @@ void MainWindow::paper_rollback() {
     if (rollback_dialog_) rollback_dialog_->show_after_print();
 }
 
-QString MainWindow::station_id() const { return station_id_; }
-void MainWindow::set_station_id(const QString& id) {
-    station_id_ = id;
-    show_station_id();
-}
+QString MainWindow::station_id() const { return QString::fromStdString(screen_.station_id()); }
+void MainWindow::set_station_id(const QString& id) { show_changes(screen_.set_station_id(id.toStdString())); }
 
-// Shown whole when it fits, else cut in the middle, where a cut loses the
-// least: the prefix and the end still tell stations apart. The tooltip has it all.
+// Shown whole when it fits, else cut in the middle; the tooltip has it all.
 void MainWindow::show_station_id() {
-    edt_machine_->setText(edt_machine_->fontMetrics().elidedText(station_id_, Qt::ElideMiddle, edt_machine_->width()));
-    edt_machine_->setToolTip(station_id_);
+    QWidget* label = widget(kEdtMachine);
+    const QFontMetrics metrics = label->fontMetrics();
+    const std::string shown = elide_middle(screen_.station_id(), [&](const std::string& text) {
+        return metrics.horizontalAdvance(QString::fromStdString(text)) <= label->width();
+    });
+    qobject_cast<QLabel*>(label)->setText(QString::fromStdString(shown));
+    label->setToolTip(QString::fromStdString(screen_.station_id()));
 }
 
-void MainWindow::set_printers(const std::vector<std::string>& printers) {
-    combo_box1_->clear();
-    for (const std::string& name : printers) combo_box1_->addItem(QString::fromStdString(name));
-    combo_box1_->setCurrentIndex(printers.empty() ? -1 : 0);
-}
+void MainWindow::set_printers(const std::vector<std::string>& printers) { show_changes(screen_.set_printers(printers)); }
 
-std::vector<std::string> MainWindow::printer_names() const {
-    std::vector<std::string> names;
-    for (int i = 0; i < combo_box1_->count(); ++i) names.push_back(combo_box1_->itemText(i).toStdString());
-    return names;
-}
+std::vector<std::string> MainWindow::printer_names() const { return screen_.printers(); }
 
-std::vector<std::string> MainWindow::template_names() const {
-    std::vector<std::string> names;
-    for (int i = 0; i < combo_box2_->count(); ++i) names.push_back(combo_box2_->itemText(i).toStdString());
-    return names;
-}
+std::vector<std::string> MainWindow::template_names() const { return MainScreen::templates(); }
 
-std::string MainWindow::current_printer() const { return combo_box1_->currentText().toStdString(); }
+std::string MainWindow::current_printer() const { return screen_.current_printer(); }
 
 void MainWindow::show_job_selection(const std::string& template_name, const std::string& printer) {
-    int t = combo_box2_->findText(QString::fromStdString(template_name), Qt::MatchExactly);
-    combo_box2_->setCurrentIndex(t);
-    if (t < 0) combo_box2_->setCurrentText(QString::fromStdString(template_name));
-    if (printer.empty()) return;  // the printer of the previous job stays
-    int p = combo_box1_->findText(QString::fromStdString(printer), Qt::MatchExactly);
-    if (p >= 0) combo_box1_->setCurrentIndex(p);
+    show_changes(screen_.show_job_selection(template_name, printer));
 }
 
 void MainWindow::show_receipt(const std::vector<std::string>& lines, const CodePage& code_page) {
-    QString text;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i) text += QLatin1Char('\n');
-        text += QString::fromStdString(code_page.to_utf8(lines[i]));
-    }
-    memo1_->setPlainText(text);
+    show_changes(screen_.show_receipt(lines, code_page));
 }
 
-void MainWindow::clear_receipt() { memo1_->clear(); }
+void MainWindow::clear_receipt() { show_changes(screen_.clear_receipt()); }
 
 QString MainWindow::inbox() const { return memo_string_->toPlainText(); }
 void MainWindow::set_inbox(const QString& text) { memo_string_->setPlainText(text); }
-bool MainWindow::sound_enabled() const { return check_box1_->isChecked(); }
-bool MainWindow::auto_rollback() const { return check_box2_->isChecked(); }
+bool MainWindow::sound_enabled() const { return screen_.sound_enabled(); }
+bool MainWindow::auto_rollback() const { return screen_.auto_rollback(); }
 
 // The picture at `path`, read as the image library reads a logo: a file no
 // logo can be is not read at all (LogoFileError says why).
@@ -457,30 +376,58 @@ bool MainWindow::load_logo_preview() {
     return true;
 }
 
-void MainWindow::add_note(const QString& note) {
-    notes_.push_back(note);
-    show_notes();
-}
+void MainWindow::add_note(const QString& note) { show_changes(screen_.add_note(note.toStdString())); }
 
 void MainWindow::show_sale_notices(const std::vector<std::string>& notices) {
-    sale_notes_.clear();
-    for (const std::string& notice : notices) sale_notes_.push_back(QString::fromStdString(notice));
-    show_notes();
+    show_changes(screen_.set_sale_notices(notices));
 }
 
-void MainWindow::set_logo_missing(bool missing) {
-    logo_missing_ = missing;
-    show_notes();
-}
+void MainWindow::set_logo_missing(bool missing) { show_changes(screen_.set_logo_missing(missing)); }
 
-void MainWindow::show_notes() {
-    QStringList lines = notes_ + sale_notes_;
-    for (const auto& [printer, fault] : glance_.printer_faults()) lines.push_front(QString::fromStdString(fault));
-    if (!link_trouble_.isEmpty()) lines.push_front(QString::fromStdString(link_trouble_text(link_trouble_.toStdString())));
-    if (logo_missing_) lines.push_back(QStringLiteral("No logo picture yet: choose one under \"Logo\"."));
-    note_->setText(lines.join(QLatin1Char('\n')));
-    note_->setToolTip(note_->text());
-    note_->setVisible(!lines.isEmpty());
+void MainWindow::show_changes(MainScreen::Changes changes) {
+    if (changes & MainScreen::kLink) {
+        const LinkStateLook look = screen_.link_look();
+        auto* button = qobject_cast<QPushButton*>(widget(kBkoneksi));
+        button->setText(QString::fromLatin1(look.caption));
+        button->setEnabled(look.button_enabled);
+        set_panel_colour(widget(kPkoneksi), QColor(QRgb(look.colour)));
+    }
+    if (changes & MainScreen::kGlance) show_glance();
+    if (changes & MainScreen::kFoot) {
+        auto* foot = qobject_cast<QLabel*>(widget(kStartupNote));
+        const QString text = QString::fromStdString(screen_.foot_text("\n"));
+        foot->setText(text);
+        foot->setToolTip(text);
+        foot->setVisible(!text.isEmpty());
+    }
+    if (changes & MainScreen::kPairing)
+        qobject_cast<QLineEdit*>(widget(kKodeOto))->setText(QString::fromStdString(screen_.pairing_code()));
+    if (changes & MainScreen::kLinkText)
+        qobject_cast<QLineEdit*>(widget(kEdit1))->setText(QString::fromStdString(screen_.link_text()));
+    if (changes & MainScreen::kStationId) show_station_id();
+    if (changes & MainScreen::kReceipt) memo1_->setPlainText(QString::fromStdString(screen_.receipt_text("\n")));
+    if (changes & MainScreen::kPrinters) {
+        auto* printers = qobject_cast<QComboBox*>(widget(kComboBox1));
+        printers->clear();
+        for (const std::string& name : screen_.printers()) printers->addItem(QString::fromStdString(name));
+        printers->setCurrentIndex(screen_.printer_index());
+    }
+    if (changes & MainScreen::kTemplate) qobject_cast<QComboBox*>(widget(kComboBox2))->setCurrentIndex(screen_.template_index());
+    if (changes & MainScreen::kPanels) {
+        // A panel shown comes over the receipt view.
+        for (const auto& [id, shown] : {std::pair{kPanelKode, screen_.pairing_shown()}, std::pair{kPanel1, screen_.logo_panel_shown()}}) {
+            widget(id)->setVisible(shown);
+            if (shown) widget(id)->raise();
+        }
+        memo1_->setVisible(screen_.receipt_shown());
+    }
+    if (changes & MainScreen::kChecks) {
+        // The model already knows: a repaint sets no hook going.
+        const QSignalBlocker sound(widget(kCheckBox1));
+        const QSignalBlocker rollback(widget(kCheckBox2));
+        qobject_cast<QCheckBox*>(widget(kCheckBox1))->setChecked(screen_.sound_enabled());
+        qobject_cast<QCheckBox*>(widget(kCheckBox2))->setChecked(screen_.auto_rollback());
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -491,15 +438,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
-    const int dx = event->size().width() - kDesignedWidth;
-    const int dy = event->size().height() - kDesignedHeight;
-    for (const Anchored& a : anchored_) {
-        QRect r = a.designed;
-        if (a.stretch) r.setSize(QSize(std::max(0, r.width() + dx), std::max(0, r.height() + dy)));
-        if (a.right) r.moveLeft(r.left() + dx);
-        if (a.bottom) r.moveTop(r.top() + dy);
-        a.widget->setGeometry(r);
-    }
+    place_controls({event->size().width(), event->size().height()});
     show_station_id();
     QWidget::resizeEvent(event);
 }
@@ -522,7 +461,9 @@ void MainWindow::testPrint() {
     guarded([this] { actions_.test_print(current_printer()); });
 }
 
-void MainWindow::copyCode() { QGuiApplication::clipboard()->setText(kode_oto_->text()); }
+void MainWindow::copyCode() { QGuiApplication::clipboard()->setText(QString::fromStdString(screen_.pairing_code())); }
+
+void MainWindow::copyStationId() { QGuiApplication::clipboard()->setText(QString::fromStdString(screen_.station_id())); }
 
 void MainWindow::openDrawerSettings() {
     guarded([this] {
@@ -531,11 +472,7 @@ void MainWindow::openDrawerSettings() {
     });
 }
 
-void MainWindow::showLogoPanel() {
-    panel1_->show();
-    panel1_->raise();
-    memo1_->hide();
-}
+void MainWindow::showLogoPanel() { show_changes(screen_.show_logo_panel()); }
 
 // Made when first needed and kept, so it opens where the last picture was
 // chosen; a file dialog at start-up would cost a folder-watching thread,
@@ -568,9 +505,6 @@ void MainWindow::loadLogo() {
     });
 }
 
-void MainWindow::hideLogoPanel() {
-    panel1_->hide();
-    memo1_->show();
-}
+void MainWindow::hideLogoPanel() { show_changes(screen_.hide_logo_panel()); }
 
 }  // namespace nt

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "tunnel/link/protocol/link_view.h"
+#include "tunnel/shell/main_screen.h"
 #include "tunnel/shell/main_window_actions.h"
+#include "tunnel/shell/main_window_controls.h"
 #include "tunnel/shell/qt/notification_sound.h"
 #include "tunnel/shell/qt/shell_context.h"
-#include "tunnel/shell/station_glance.h"
 #include "tunnel/shell/station_view.h"
 #include "tunnel/shell/window_hooks.h"
 
@@ -70,6 +71,8 @@ public:
     // At the foot until the next sale.
     void show_sale_notices(const std::vector<std::string>& notices) override;
 
+    // What the window shows.
+    const MainScreen& screen() const { return screen_; }
     QString station_id() const;
     void set_station_id(const QString& id);
     void set_printers(const std::vector<std::string>& printers);
@@ -102,6 +105,7 @@ public:
     void closeFromTray();     // MenuItem1Click
     void testPrint();         // Button1Click
     void copyCode();          // Button2Click
+    void copyStationId();     // "Copy Station ID", the station identity's menu
     void openDrawerSettings();  // Button5Click
     void showLogoPanel();     // Button7Click
     void loadLogo();          // Button8Click
@@ -116,53 +120,34 @@ private:
     template <class Handler>
     void guarded(Handler&& handler);
     void build_controls();
+    void place_controls(Size client);
     void build_tray();
-    void set_panel_colour(QFrame* panel, const QColor& colour);
+    // Puts what changed on the screen onto the widgets.
+    void show_changes(MainScreen::Changes changes);
     void show_station_id();
-    void show_notes();
     void show_glance();
+    QWidget* widget(MainControlId id) const;
 
     ShellContext& context_;
-    QString station_id_;
-    QStringList notes_;
-    QStringList sale_notes_;
-    bool logo_missing_ = false;
-    QString link_trouble_;
-    StationGlance glance_;
+    MainScreen screen_;
     MainWindowActions actions_;
     Hooks hooks_;
     std::function<QString()> logo_chooser_;
     RollbackDialog* rollback_dialog_ = nullptr;
 
+    struct Control {
+        QWidget* widget;
+        const ControlSpec* spec;
+    };
+    std::vector<Control> controls_;
     QPlainTextEdit* memo1_ = nullptr;
     QPlainTextEdit* memo_string_ = nullptr;
-    QFrame* panelkode_ = nullptr;
-    QLineEdit* kode_oto_ = nullptr;
-    QFrame* pkoneksi_ = nullptr;
-    QPushButton* bkoneksi_ = nullptr;
-    QCheckBox* check_box1_ = nullptr;
-    QCheckBox* check_box2_ = nullptr;
-    QLabel* edt_machine_ = nullptr;
-    QLineEdit* edit1_ = nullptr;
-    QLabel* note_ = nullptr;
-    QComboBox* combo_box1_ = nullptr;
-    QComboBox* combo_box2_ = nullptr;
-    QFrame* panel1_ = nullptr;
     QLabel* image1_ = nullptr;
     QFileDialog* open_picture_dialog_ = nullptr;
     QSystemTrayIcon* tray_ = nullptr;
     QMenu* popup_ = nullptr;
     QTimer* timer4_ = nullptr;
     NotificationSound sound_;
-
-    struct Anchored {
-        QWidget* widget;
-        QRect designed;
-        bool right;
-        bool bottom;
-        bool stretch;  // follows all four edges
-    };
-    std::vector<Anchored> anchored_;
 };
 
 }  // namespace nt

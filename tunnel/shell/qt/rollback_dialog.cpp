@@ -5,14 +5,13 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "tunnel/shell/dialog_controls.h"
 #include "tunnel/shell/qt/main_window.h"
 #include "tunnel/shell/qt/user_messages.h"
 #include "tunnel/shell/qt/widget_helpers.h"
 
 namespace nt {
 namespace {
-
-QFont tahoma(int pixels, bool bold) { return pixel_font(QStringLiteral("Tahoma"), pixels, bold); }
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, QRect geometry, QFont font) {
     auto* l = new QLabel(text, parent);
@@ -33,19 +32,23 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, QRect geom
 RollbackDialog::RollbackDialog(MainWindow& main_window, QWidget* parent)
     : QDialog(parent), main_window_(main_window), prompt_(*this, *main_window.context().devices) {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Auto Rollback"));
-    setFixedSize(578, 222);
+    const DialogSpec& spec = rollback_dialog_spec();
+    setWindowTitle(QString::fromUtf8(spec.title));
+    setFixedSize(spec.designed.width, spec.designed.height);
     setModal(true);
-    label(this, "Label1", QStringLiteral("Silahkan Sobek kertas dari printer anda"), {75, 32, 415, 25}, tahoma(21, true));
-    label(this, "Label2", QStringLiteral("Setelah kertas di sobek, tekan ENTER agar printer rollback secara otomatis"),
-          {24, 64, 527, 19}, tahoma(16, false));
-    QLabel* warning =
-        label(this, "Label3", QStringLiteral("Jangan tekan ENTER sebelum sobek kertas,"), {144, 96, 309, 19}, tahoma(16, false));
-    warning->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
-    button1_ = new QPushButton(QStringLiteral("Tekan ENTER Untuk Rollback Kertas"), this);
-    button1_->setObjectName(QStringLiteral("Button1"));
-    button1_->setGeometry(160, 136, 273, 57);
-    button1_->setFont(tahoma(13, true));
+    for (const DialogControlSpec& c : spec.controls) {
+        const QRect place(c.designed.left, c.designed.top, c.designed.width, c.designed.height);
+        const QFont font = pixel_font(QString::fromLatin1(c.font.face), c.font.pixels, c.font.bold);
+        if (c.kind == ControlKind::Button) {
+            button1_ = new QPushButton(QString::fromUtf8(c.caption), this);
+            button1_->setObjectName(QString::fromLatin1(c.name));
+            button1_->setGeometry(place);
+            button1_->setFont(font);
+            continue;
+        }
+        QLabel* l = label(this, c.name, QString::fromUtf8(c.caption), place, font);
+        if (c.id == kRollbackLabel3) l->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
+    }
     button1_->setDefault(true);
     button1_->setFocus();
     connect(button1_, &QPushButton::clicked, this, [this] { rollback(); });

@@ -1,4 +1,6 @@
 #pragma once
+#include "tunnel/shell/dialog_controls.h"
+#include "tunnel/shell/main_window_controls.h"
 
 // How the main window and its controls are found: by the window's class and
 // title, each control by its identifier (GetDlgItem on its parent). The
@@ -8,48 +10,12 @@ namespace nt::win32 {
 inline constexpr const wchar_t* kMainWindowClass = L"NorvaneTunnelMainWindow";
 inline constexpr const wchar_t* kMainWindowTitle = L"Norvane Retail Printer Tunnel";
 
-enum ControlId : int {
-    kMemo1 = 101,
-    kMemoString,
-    kPanelKode,
-    kPanelKodeTitle,  // inside kPanelKode
-    kKodeOto,         // inside kPanelKode
-    kButton2,         // inside kPanelKode: "COPY"
-    kPkoneksi,
-    kBkoneksi,
-    kButton5,  // "Cash Drawer"
-    kButton7,  // "Logo"
-    kCheckBox1,
-    kEdtMachine,
-    kLabel1,
-    kEdit1,
-    kCheckBox2,
-    kLabel4,
-    kComboBox1,
-    kComboBox2,
-    kPanel1,
-    kImage1,   // inside kPanel1
-    kButton8,  // inside kPanel1: "load bmp"
-    kButton9,  // inside kPanel1: "OK"
-    kLabel3,   // inside kPanel1
-    kButton1,  // hidden test buttons
-    kButton3,
-    kButton4,
-    kButton6,
-    kButton10,
-    kButton11,
-    kStartupNote,
-};
+// The main window's controls: the one table both windows are made from.
+using enum MainControlId;
 
-// The paper rollback dialog ("Auto Rollback"). Button1 is the default
-// button, so ENTER presses it.
+// The paper rollback dialog ("Auto Rollback"): the table both windows make it from.
 inline constexpr const wchar_t* kRollbackTitle = L"Auto Rollback";
-enum RollbackControlId : int {
-    kRollbackButton1 = 1,  // IDOK
-    kRollbackLabel1 = 301,
-    kRollbackLabel2,
-    kRollbackLabel3,
-};
+using enum RollbackControlId;
 
 // The cash drawer and pole display settings dialog. Its port options are
 // kDrawerPortOption + their index in the option list.
@@ -89,9 +55,11 @@ enum DrawerTesterControlId : int {
 };
 
 // The tray menu's entries, sent to the main window as WM_COMMAND.
-enum MenuId : int {
-    kMenuItem1Close = 201,
-    kMenuItem2ShowForm = 202,
-};
+using enum MainMenuId;
+
+// What the tray icon tells the main window (NOTIFYICON_VERSION_4: the event
+// in LOWORD(lParam), the icon's id in HIWORD).
+inline constexpr unsigned kTrayMessage = 0x8000 + 1;  // WM_APP + 1
+inline constexpr unsigned kTrayId = 1;
 
 }  // namespace nt::win32

@@ -7,13 +7,11 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 
-#include "tunnel/devices/spooler_words.h"
+#include "tunnel/devices/logo_file.h"
 #include "tunnel/devices/windows/wide_text.h"
-#include "tunnel/receipt/codepage.h"
-#include "tunnel/receipt/template_names.h"
-#include "tunnel/shell/main_window_actions.h"
 #include "tunnel/shell/notification_sound_file.h"
 #include "tunnel/shell/windows/win32/control_helpers.h"
 #include "tunnel/shell/windows/win32/control_ids.h"
@@ -26,14 +24,8 @@ namespace {
 
 using namespace win32;
 
-constexpr int kDesignedWidth = 708;
-constexpr int kDesignedHeight = 554;
-constexpr int kDefaultTemplateIndex = 20;  // "FAKTUR"
-constexpr UINT kTrayMessage = WM_APP + 1;
-constexpr UINT kTrayId = 1;
 constexpr int kProgramIcon = 1;  // the resource script's icon
 constexpr wchar_t kPanelClass[] = L"NorvaneTunnelPanel";
-constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr LONG_PTR kNoColour = -1;  // the panel shows the dialog colour
 
 // A raised panel in one colour (kept in the window's extra bytes) whose
@@ -105,13 +97,13 @@ void set_panel_colour(HWND panel, LONG_PTR colour) {
 Win32MainWindow::Win32MainWindow(std::string app_dir, const WindowServices& services)
     : app_dir_(std::move(app_dir)), services_(services), actions_(services) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    INITCOMMONCONTROLSEX common{sizeof common, ICC_STANDARD_CLASSES};
+    INITCOMMONCONTROLSEX common{sizeof common, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&common);
     register_classes(instance, window_proc);
     taskbar_created_ = RegisterWindowMessageW(L"TaskbarCreated");
     white_ = CreateSolidBrush(RGB(255, 255, 255));
     window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kMainWindowClass, kMainWindowTitle, WS_OVERLAPPEDWINDOW,
-                              CW_USEDEFAULT, CW_USEDEFAULT, kDesignedWidth, kDesignedHeight, nullptr, nullptr,
+                              CW_USEDEFAULT, CW_USEDEFAULT, kMainWindowDesigned.width, kMainWindowDesigned.height, nullptr, nullptr,
                               instance, this);
     if (!window_) {
         DeleteObject(white_);
@@ -167,6 +159,17 @@ LRESULT Win32MainWindow::handle_message(UINT message, WPARAM wparam, LPARAM lpar
     case WM_SIZE:
         layout();
         return 0;
+    case WM_GETMINMAXINFO: {
+        // Smaller, the rows under the receipt view would run into each other.
+        // The frame as the system draws it at the window's DPI (also while
+        // minimised), around the least client area at the layout's.
+        const Size least = main_window_minimum_size(static_cast<int>(dpi_));
+        RECT frame{0, 0, least.width, least.height};
+        AdjustWindowRectExForDpi(&frame, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_CONTROLPARENT, GetDpiForWindow(window_));
+        auto* limits = reinterpret_cast<MINMAXINFO*>(lparam);
+        limits->ptMinTrackSize = {frame.right - frame.left, frame.bottom - frame.top};
+        return 0;
+    }
     case WM_DPICHANGED: {
         dpi_ = HIWORD(wparam);
         make_fonts();
@@ -182,12 +185,36 @@ LRESULT Win32MainWindow::handle_message(UINT message, WPARAM wparam, LPARAM lpar
     case WM_TIMER:
         if (wparam == Win32RollbackDialog::kTimer4) guarded([this] { rollback_->reopen(); });
         return 0;
+    case WM_CONTEXTMENU:
+        // The station identity's own menu: it can be copied.
+        if (reinterpret_cast<HWND>(wparam) == control(kEdtMachine)) {
+            POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+            if (at.x == -1 && at.y == -1) {  // from the keyboard: at the label
+                RECT r;
+                GetWindowRect(control(kEdtMachine), &r);
+                at = {r.left, r.bottom};
+            }
+            HMENU menu = CreatePopupMenu();
+            AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(station_id_menu_entry().id),
+                        to_wide(station_id_menu_entry().caption).c_str());
+            TrackPopupMenuEx(menu, TPM_RIGHTBUTTON, at.x, at.y, window_, nullptr);
+            DestroyMenu(menu);
+            return 0;
+        }
+        return DefWindowProcW(window_, message, wparam, lparam);
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
         return on_colour(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
     case kTrayMessage:
-        if (LOWORD(lparam) == WM_CONTEXTMENU || LOWORD(lparam) == WM_RBUTTONUP)
-            show_tray_menu(GET_X_LPARAM(wparam), GET_Y_LPARAM(wparam));
+        switch (LOWORD(lparam)) {
+            case WM_CONTEXTMENU:
+            case WM_RBUTTONUP: show_tray_menu(GET_X_LPARAM(wparam), GET_Y_LPARAM(wparam)); break;
+            // A click (or Enter on the focused icon) brings the window, as tray programs do.
+            case NIN_SELECT:
+            case NIN_KEYSELECT:
+            case WM_LBUTTONDBLCLK: restore_from_tray(); break;
+            default: break;
+        }
         return 0;
     default:
         return DefWindowProcW(window_, message, wparam, lparam);
@@ -195,7 +222,7 @@ LRESULT Win32MainWindow::handle_message(UINT message, WPARAM wparam, LPARAM lpar
 }
 
 void Win32MainWindow::on_command(int id, int code) {
-    if (code != BN_CLICKED && id != kMenuItem1Close && id != kMenuItem2ShowForm) return;
+    if (code != BN_CLICKED && id != kMenuItem1Close && id != kMenuItem2ShowForm && id != kMenuItemCopyStationId) return;
     auto run_hook = [this](const std::function<void()>& hook) {
         guarded([&hook] {
             if (hook) hook();
@@ -204,6 +231,9 @@ void Win32MainWindow::on_command(int id, int code) {
     switch (id) {
     case kMenuItem2ShowForm: restore_from_tray(); break;
     case kMenuItem1Close: close_from_tray(); break;
+    case kMenuItemCopyStationId:
+        if (!copy_text(screen_.station_id())) show_error("the clipboard is in use by another program; try again");
+        break;
     case kBkoneksi: run_hook(hooks_.start_link); break;
     case kButton2: copy_code(); break;
     case kButton5: open_drawer_settings(); break;
@@ -211,10 +241,12 @@ void Win32MainWindow::on_command(int id, int code) {
     case kButton8: load_logo(); break;
     case kButton9: hide_logo_panel(); break;
     case kCheckBox1:
+        screen_.set_sound_enabled(checked(control(kCheckBox1)));
         guarded([this] {
             if (hooks_.sound_switched) hooks_.sound_switched(sound_enabled());
         });
         break;
+    case kCheckBox2: screen_.set_auto_rollback(checked(control(kCheckBox2))); break;
     case kButton1: run_hook(hooks_.test_print); break;
     case kButton3:
     case kButton10:
@@ -246,80 +278,73 @@ void Win32MainWindow::guarded(Handler&& handler) {
     }
 }
 
-HWND Win32MainWindow::add(HWND parent, const wchar_t* window_class, const wchar_t* text, DWORD style, int id,
-                          RECT designed, Anchor anchor, Font font) {
-    HWND hwnd = CreateWindowExW(0, window_class, text, WS_CHILD | style, 0, 0, 0, 0, parent,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-    if (!hwnd) throw std::runtime_error("cannot create the main window's controls");
-    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[static_cast<int>(font)]), FALSE);
-    controls_.push_back({hwnd, designed, anchor, font});
-    return hwnd;
+namespace {
+
+// The class and styles a control of the table is made with.
+struct Made {
+    const wchar_t* window_class;
+    DWORD style;
+};
+
+Made made_as(const ControlSpec& c) {
+    const DWORD align_static = c.align == TextAlign::Centre  ? SS_CENTER | SS_CENTERIMAGE
+                               : c.align == TextAlign::Right ? SS_RIGHT
+                                                             : 0;
+    const DWORD align_edit = c.align == TextAlign::Centre ? ES_CENTER : c.align == TextAlign::Right ? ES_RIGHT : 0;
+    switch (c.kind) {
+        case ControlKind::Panel: return {kPanelClass, WS_CLIPCHILDREN};
+        case ControlKind::Button: return {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON};
+        case ControlKind::CheckBox: return {L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX};
+        case ControlKind::Label:
+            // The station identity's tooltip needs the mouse over it.
+            return {L"STATIC", SS_NOPREFIX | align_static | (c.id == kEdtMachine ? SS_NOTIFY : 0)};
+        case ControlKind::Edit: return {L"EDIT", WS_BORDER | ES_READONLY | ES_AUTOHSCROLL | align_edit};
+        case ControlKind::TextView:
+            // The receipt view is read, the hidden inbox written.
+            if (c.id == kMemo1)
+                return {L"EDIT", ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | WS_VSCROLL | WS_HSCROLL | WS_BORDER};
+            return {L"EDIT", ES_MULTILINE | WS_BORDER};
+        case ControlKind::DropDown: return {L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL};
+        case ControlKind::Picture: return {L"STATIC", SS_BITMAP};
+    }
+    return {L"STATIC", 0};
 }
+
+}  // namespace
 
 void Win32MainWindow::create_controls() {
-    constexpr DWORD button = WS_TABSTOP | BS_PUSHBUTTON;
-    constexpr DWORD check_box = WS_TABSTOP | BS_AUTOCHECKBOX;
-    constexpr DWORD hidden = 0;
-    const HWND w = window_;
-
-    add(w, L"EDIT", L"", ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | WS_VSCROLL | WS_HSCROLL | WS_BORDER, kMemo1,
-        {8, 8, 688, 440}, Anchor::All, Font::Receipt);
-    add(w, L"EDIT", L"", hidden | ES_MULTILINE | WS_BORDER, kMemoString, {48, 168, 590, 80});
-
-    HWND panel = add(w, kPanelClass, L"", WS_CLIPCHILDREN, kPanelKode, {128, 120, 256, 144});
-    set_panel_colour(panel, kNoColour);
-    add(panel, L"STATIC", L"KODE OTORISASI", WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE, kPanelKodeTitle,
-        {3, 3, 250, 22}, Anchor::None, Font::Title);
-    add(panel, L"EDIT", L"", WS_VISIBLE | WS_BORDER | ES_READONLY | ES_CENTER, kKodeOto, {3, 27, 250, 87},
-        Anchor::None, Font::Code);
-    add(panel, L"BUTTON", L"COPY", WS_VISIBLE | button, kButton2, {3, 116, 250, 25});
-
-    set_panel_colour(add(w, kPanelClass, L"", WS_VISIBLE, kPkoneksi, {8, 449, 24, 24}, Anchor::Bottom), kRed);
-    add(w, L"BUTTON", L"Connect", WS_VISIBLE | button, kBkoneksi, {31, 449, 75, 25}, Anchor::Bottom);
-    add(w, L"BUTTON", L"Cash Drawer", WS_VISIBLE | button, kButton5, {110, 449, 101, 25});
-    add(w, L"BUTTON", L"Logo", WS_VISIBLE | button, kButton7, {213, 449, 75, 25});
-    SendMessageW(add(w, L"BUTTON", L"Suara Notifikasi", WS_VISIBLE | check_box, kCheckBox1, {592, 449, 0, 0}),
-                 BM_SETCHECK, BST_CHECKED, 0);
-    add(w, L"STATIC", L"", WS_VISIBLE | SS_RIGHT | SS_NOPREFIX | SS_ENDELLIPSIS, kEdtMachine, {407, 477, 289, 15}, Anchor::BottomRight);
-    add(w, L"STATIC", L"Kode Otorisasi", WS_VISIBLE, kLabel1, {500, 504, 0, 0});
-    add(w, L"EDIT", L"", WS_VISIBLE | WS_BORDER | ES_READONLY | ES_RIGHT | ES_AUTOHSCROLL, kEdit1, {588, 496, 108, 27},
-        Anchor::None, Font::LinkText);
-    SendMessageW(add(w, L"BUTTON", L"Auto Rollback Kertas Setelah Print selesai dan Setelah menekan keyboard ENTER",
-                     WS_VISIBLE | check_box, kCheckBox2, {11, 512, 0, 0}),
-                 BM_SETCHECK, BST_CHECKED, 0);
-    add(w, L"STATIC", L"v3", WS_VISIBLE, kLabel4, {12, 532, 0, 0});
-    // Start-up problems (no machinetag, no logo), clear of the other controls.
-    add(w, L"STATIC", L"", SS_NOPREFIX, kStartupNote, {294, 447, 294, 30}, Anchor::None, Font::Small);
-
-    add(w, L"COMBOBOX", L"", hidden | CBS_DROPDOWNLIST | WS_VSCROLL, kComboBox1, {11, 477, 145, 200});
-    HWND templates = add(w, L"COMBOBOX", L"", hidden | CBS_DROPDOWNLIST | WS_VSCROLL, kComboBox2, {219, 477, 145, 200});
-    for (std::string_view name : kTemplateNames)
-        SendMessageW(templates, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(to_wide(name).c_str()));
-    SendMessageW(templates, CB_SETCURSEL, kDefaultTemplateIndex, 0);
-
-    HWND logo = add(w, kPanelClass, L"", hidden | WS_CLIPCHILDREN, kPanel1, {176, 280, 176, 168});
-    set_panel_colour(logo, kNoColour);
-    add(logo, L"STATIC", L"", WS_VISIBLE | SS_BITMAP, kImage1, {25, 4, 126, 128});
-    add(logo, L"BUTTON", L"load bmp", WS_VISIBLE | button, kButton8, {4, 138, 64, 26});
-    add(logo, L"STATIC", L"128 x 128 px", WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE, kLabel3, {70, 138, 64, 26},
-        Anchor::None, Font::Small);
-    add(logo, L"BUTTON", L"OK", WS_VISIBLE | button, kButton9, {136, 138, 36, 26});
-
-    // Test controls the user never sees.
-    add(w, L"BUTTON", L"Print", hidden, kButton1, {0, 0, 75, 25});
-    add(w, L"BUTTON", L"Print", hidden, kButton3, {0, 0, 75, 25});
-    add(w, L"BUTTON", L"tes", hidden, kButton10, {0, 0, 75, 25});
-    add(w, L"BUTTON", L"Button11", hidden, kButton11, {0, 0, 75, 25});
-    add(w, L"BUTTON", L"Print", hidden, kButton4, {0, 0, 75, 25});
-    add(w, L"BUTTON", L"Button6", hidden, kButton6, {0, 0, 75, 25});
-
-    // The pairing panel lies over the receipt view.
-    SetWindowPos(panel, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    SetWindowPos(logo, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    for (const ControlSpec& c : main_window_controls()) {
+        const Made made = made_as(c);
+        const HWND parent = c.parent == 0 ? window_ : control(c.parent);
+        HWND hwnd = CreateWindowExW(0, made.window_class, to_wide(c.caption).c_str(),
+                                    WS_CHILD | made.style | (c.visible ? WS_VISIBLE : 0), 0, 0, 0, 0, parent,
+                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), GetModuleHandleW(nullptr),
+                                    nullptr);
+        if (!hwnd) throw std::runtime_error("cannot create the main window's controls");
+        SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[static_cast<int>(c.font)]), FALSE);
+        if (c.kind == ControlKind::Panel) set_panel_colour(hwnd, kNoColour);
+        controls_.push_back({hwnd, &c});
+    }
+    add_items(control(kComboBox2), MainScreen::templates());
+    // The pairing and the logo panel lie over the receipt view.
+    for (int panel : {kPanelKode, kPanel1})
+        SetWindowPos(control(panel), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // The station identity whole, also where the label cuts it.
+    station_tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
+                                   GetModuleHandleW(nullptr), nullptr);
+    if (station_tip_) {
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = window_;
+        tool.uId = reinterpret_cast<UINT_PTR>(control(kEdtMachine));
+        tool.lpszText = const_cast<wchar_t*>(L"");
+        SendMessageW(station_tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    show_changes(MainScreen::kEverything & ~MainScreen::kGlance);
     layout();
 }
-
-int Win32MainWindow::scaled(int pixels) const { return MulDiv(pixels, static_cast<int>(dpi_), 96); }
 
 void Win32MainWindow::make_fonts() {
     NONCLIENTMETRICSW metrics{};
@@ -328,73 +353,63 @@ void Win32MainWindow::make_fonts() {
     if (SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi_)) {
         message = metrics.lfMessageFont;
     } else {
-        message.lfHeight = -scaled(11);
+        message.lfHeight = -scaled(font_spec(ControlFont::Message).pixels);
         wcscpy(message.lfFaceName, L"Tahoma");
     }
-    auto face = [this](const wchar_t* name, int pixels, bool bold, DWORD pitch) {
-        return CreateFontW(-scaled(pixels), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, pitch, name);
-    };
-    HFONT made[6] = {
-        CreateFontIndirectW(&message),
-        face(L"Lucida Console", 12, false, FIXED_PITCH | FF_MODERN),
-        face(L"Tahoma", 13, true, DEFAULT_PITCH | FF_SWISS),
-        face(L"Tahoma", 48, true, DEFAULT_PITCH | FF_SWISS),
-        face(L"Tahoma", 16, true, DEFAULT_PITCH | FF_SWISS),
-        face(message.lfFaceName, 10, false, DEFAULT_PITCH | FF_SWISS),
-    };
     for (int i = 0; i < 6; ++i) {
+        const FontSpec spec = font_spec(static_cast<ControlFont>(i));
+        HFONT made = nullptr;
+        if (static_cast<ControlFont>(i) == ControlFont::Message) {
+            made = CreateFontIndirectW(&message);
+        } else {
+            const std::wstring face = spec.face ? to_wide(spec.face) : std::wstring(message.lfFaceName);
+            made = CreateFontW(-scaled(spec.pixels), 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                               DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
+                               spec.fixed_pitch ? FIXED_PITCH | FF_MODERN : DEFAULT_PITCH | FF_SWISS, face.c_str());
+        }
         if (fonts_[i]) DeleteObject(fonts_[i]);
-        fonts_[i] = made[i];
+        fonts_[i] = made;
     }
     for (const Control& c : controls_)
-        SendMessageW(c.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[static_cast<int>(c.font)]), TRUE);
+        SendMessageW(c.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[static_cast<int>(c.spec->font)]), TRUE);
 }
 
 void Win32MainWindow::layout() {
     if (controls_.empty()) return;
     RECT client;
     GetClientRect(window_, &client);
-    const int dx = client.right - scaled(kDesignedWidth);
-    const int dy = client.bottom - scaled(kDesignedHeight);
+    const int dpi = static_cast<int>(dpi_);
     HDC dc = GetDC(window_);
     for (const Control& c : controls_) {
-        int left = scaled(c.designed.left);
-        int top = scaled(c.designed.top);
-        int width = scaled(c.designed.right);
-        int height = scaled(c.designed.bottom);
-        if (c.designed.right == 0) {
+        Size natural;
+        if (c.spec->designed.width == 0) {
             // As wide as the caption, with the check mark in front of a check box.
-            HGDIOBJ old = SelectObject(dc, fonts_[static_cast<int>(c.font)]);
+            HGDIOBJ old = SelectObject(dc, fonts_[static_cast<int>(c.spec->font)]);
             const std::wstring text = window_text(c.hwnd);
             SIZE size{};
             GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
             SelectObject(dc, old);
-            const int id = GetDlgCtrlID(c.hwnd);
-            const bool is_check = id == kCheckBox1 || id == kCheckBox2;
+            const bool is_check = c.spec->kind == ControlKind::CheckBox;
             const int mark = is_check ? GetSystemMetricsForDpi(SM_CXMENUCHECK, dpi_) + scaled(6) : 0;
-            width = size.cx + mark;
-            height = std::max<int>(size.cy, is_check ? GetSystemMetricsForDpi(SM_CYMENUCHECK, dpi_) : 0) + scaled(2);
+            natural = {size.cx + mark,
+                       std::max<int>(size.cy, is_check ? GetSystemMetricsForDpi(SM_CYMENUCHECK, dpi_) : 0) + scaled(2)};
         }
-        if (c.anchor == Anchor::All) {
-            width = std::max(0, width + dx);
-            height = std::max(0, height + dy);
-        }
-        if (c.anchor == Anchor::BottomRight) left += dx;
-        if (c.anchor == Anchor::Bottom || c.anchor == Anchor::BottomRight) top += dy;
-        SetWindowPos(c.hwnd, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+        const Rect r = place_control(*c.spec, {client.right, client.bottom}, dpi, natural);
+        SetWindowPos(c.hwnd, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     ReleaseDC(window_, dc);
+    show_station_id();
 }
 
 HWND Win32MainWindow::control(int id) const {
     for (const Control& c : controls_)
-        if (GetDlgCtrlID(c.hwnd) == id) return c.hwnd;
+        if (c.spec->id == id) return c.hwnd;
     return nullptr;
 }
 
 void Win32MainWindow::show() {
-    RECT frame{0, 0, scaled(kDesignedWidth), scaled(kDesignedHeight)};
+    const Size designed = main_window_designed_size(static_cast<int>(dpi_));
+    RECT frame{0, 0, designed.width, designed.height};
     AdjustWindowRectExForDpi(&frame, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_CONTROLPARENT, dpi_);
     centre_on_monitor(window_, frame.right - frame.left, frame.bottom - frame.top);
     ShowWindow(window_, SW_SHOWNORMAL);
@@ -415,7 +430,7 @@ void Win32MainWindow::add_tray_icon() {
     icon.uCallbackMessage = kTrayMessage;
     if (!glance_icon_) make_glance_icon();
     icon.hIcon = glance_icon_;
-    wcsncpy(icon.szTip, to_wide(glance_.tooltip()).c_str(), std::size(icon.szTip) - 1);
+    wcsncpy(icon.szTip, to_wide(screen_.glance().tooltip()).c_str(), std::size(icon.szTip) - 1);
     // Without a notification area yet, TaskbarCreated brings the icon later.
     if (!Shell_NotifyIconW(NIM_ADD, &icon)) return;
     tray_added_ = true;
@@ -428,8 +443,8 @@ void Win32MainWindow::make_glance_icon() {
     const auto base = static_cast<HICON>(
         LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kProgramIcon), IMAGE_ICON, size, size, LR_SHARED));
     std::optional<COLORREF> fault;
-    if (const auto c = glance_.fault_colour()) fault = colour_ref(*c);
-    HICON made = marked_icon(base, colour_ref(glance_.colour()), size, fault);
+    if (const auto c = screen_.glance().fault_colour()) fault = colour_ref(*c);
+    HICON made = marked_icon(base, colour_ref(screen_.glance().colour()), size, fault);
     if (!made) return;
     if (glance_icon_) DestroyIcon(glance_icon_);
     glance_icon_ = made;
@@ -451,7 +466,7 @@ void Win32MainWindow::show_glance() {
         icon.uID = kTrayId;
         icon.uFlags = NIF_ICON | NIF_TIP | NIF_SHOWTIP;
         icon.hIcon = glance_icon_;
-        wcsncpy(icon.szTip, to_wide(glance_.tooltip()).c_str(), std::size(icon.szTip) - 1);
+        wcsncpy(icon.szTip, to_wide(screen_.glance().tooltip()).c_str(), std::size(icon.szTip) - 1);
         Shell_NotifyIconW(NIM_MODIFY, &icon);
     }
     if (before) DestroyIcon(before);
@@ -459,8 +474,8 @@ void Win32MainWindow::show_glance() {
 
 void Win32MainWindow::show_tray_menu(int x, int y) {
     HMENU menu = CreatePopupMenu();
-    AppendMenuW(menu, MF_STRING, kMenuItem2ShowForm, L"Show Form");
-    AppendMenuW(menu, MF_STRING, kMenuItem1Close, L"Close");
+    for (const MenuEntrySpec& entry : tray_menu_entries())
+        AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(entry.id), to_wide(entry.caption).c_str());
     // The menu closes when the user clicks elsewhere only if the window is in front.
     SetForegroundWindow(window_);
     TrackPopupMenuEx(menu, TPM_RIGHTBUTTON | TPM_BOTTOMALIGN, x, y, window_, nullptr);
@@ -482,8 +497,12 @@ void Win32MainWindow::close_from_tray() {
 }
 
 void Win32MainWindow::copy_code() {
-    const std::wstring code = window_text(control(kKodeOto));
-    if (!OpenClipboard(window_)) return show_error("the clipboard is in use by another program; try COPY again");
+    if (!copy_text(screen_.pairing_code())) show_error("the clipboard is in use by another program; try COPY again");
+}
+
+bool Win32MainWindow::copy_text(const std::string& text) {
+    const std::wstring code = to_wide(text);
+    if (!OpenClipboard(window_)) return false;
     EmptyClipboard();
     const size_t bytes = (code.size() + 1) * sizeof(wchar_t);
     if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
@@ -492,6 +511,7 @@ void Win32MainWindow::copy_code() {
         if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);  // the clipboard owns it once set
     }
     CloseClipboard();
+    return true;
 }
 
 void Win32MainWindow::open_drawer_settings() {
@@ -501,15 +521,9 @@ void Win32MainWindow::open_drawer_settings() {
     });
 }
 
-void Win32MainWindow::show_logo_panel() {
-    SetWindowPos(control(kPanel1), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
-    ShowWindow(control(kMemo1), SW_HIDE);
-}
+void Win32MainWindow::show_logo_panel() { show_changes(screen_.show_logo_panel()); }
 
-void Win32MainWindow::hide_logo_panel() {
-    ShowWindow(control(kPanel1), SW_HIDE);
-    ShowWindow(control(kMemo1), SW_SHOW);
-}
+void Win32MainWindow::hide_logo_panel() { show_changes(screen_.hide_logo_panel()); }
 
 namespace {
 
@@ -531,7 +545,10 @@ std::optional<std::wstring> choose_bitmap(HWND owner) {
     return std::nullopt;  // cancelled
 }
 
+// Only a file that can be a logo is opened as a picture (LogoFileError says
+// why not): a device or a huge file would hold or fill the window.
 HBITMAP load_bitmap(const std::wstring& file) {
+    read_logo_file(std::filesystem::path(file), from_wide(file));
     return static_cast<HBITMAP>(LoadImageW(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
 }
 
@@ -545,12 +562,20 @@ void Win32MainWindow::load_logo() {
         HBITMAP picture = load_bitmap(*file);
         if (!picture) throw std::runtime_error("cannot load the picture " + from_wide(*file));
         set_preview(picture);
+        show_changes(screen_.set_logo_missing(false));
         actions_.take_logo(from_wide(*file));
     });
 }
 
 bool Win32MainWindow::load_logo_preview() {
-    return set_preview(load_bitmap(to_wide(services_.settings->logo_path)));
+    HBITMAP picture = nullptr;
+    try {
+        picture = load_bitmap(to_wide(services_.settings->logo_path));
+    } catch (const LogoFileError&) {
+    }
+    const bool loaded = set_preview(picture);
+    show_changes(screen_.set_logo_missing(!loaded));
+    return loaded;
 }
 
 bool Win32MainWindow::set_preview(HBITMAP picture) {
@@ -558,58 +583,30 @@ bool Win32MainWindow::set_preview(HBITMAP picture) {
     auto old = reinterpret_cast<HBITMAP>(SendMessageW(image, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture)));
     if (old && old != picture) DeleteObject(old);
     // The static sizes itself to the picture; the preview keeps its place and clips the rest.
-    for (const Control& c : controls_)
-        if (c.hwnd == image)
-            SetWindowPos(image, nullptr, scaled(c.designed.left), scaled(c.designed.top), scaled(c.designed.right),
-                         scaled(c.designed.bottom), SWP_NOZORDER | SWP_NOACTIVATE);
+    const Rect r = place_control(main_window_control(kImage1), {}, static_cast<int>(dpi_));
+    SetWindowPos(image, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
     return picture != nullptr;
 }
 
-LinkState Win32MainWindow::shown_link_state() const {
-    HWND b = control(kBkoneksi);
-    return nt::shown_link_state(from_wide(window_text(b)), IsWindowEnabled(b));
-}
+LinkState Win32MainWindow::shown_link_state() const { return screen_.link_state(); }
 
-void Win32MainWindow::show_link_state(LinkState state) {
-    const LinkStateLook look = link_state_look(state);
-    HWND b = control(kBkoneksi);
-    SetWindowTextW(b, to_wide(look.caption).c_str());
-    EnableWindow(b, look.button_enabled);
-    set_panel_colour(control(kPkoneksi), colour_ref(look.colour));
-    glance_.set_link_state(state);
-    show_glance();
-}
+void Win32MainWindow::show_link_state(LinkState state) { show_changes(screen_.set_link_state(state)); }
 
-void Win32MainWindow::show_link_trouble(const std::string& trouble) {
-    link_trouble_ = trouble;
-    glance_.set_link_trouble(trouble);
-    show_foot();
-    show_glance();
-}
+void Win32MainWindow::show_link_trouble(const std::string& trouble) { show_changes(screen_.set_link_trouble(trouble)); }
 
 void Win32MainWindow::show_spooler_notice(const SpoolerNotice& notice) {
-    const bool boxed = glance_.take_spooler_notice(notice);
-    show_foot();
-    show_glance();
-    if (!boxed) return;
-    if (!notice.queue_stopped) return show_error(spooler_notice_text(notice));
+    const MainScreen::NoticeBox box = screen_.take_spooler_notice(notice);
+    show_changes(box.changes);
+    if (!box.text) return;
+    if (!box.offer_restart) return show_error(*box.text);
     // Offered here, as the headless station names the command instead.
-    if (show_counted_error(notice.message, "Start the queue again?"))
+    if (show_counted_error(*box.text, std::string(MainScreen::kRestartQuestion) + "?"))
         guarded([&] { services_.devices->resume_queue(notice.printer); });
 }
 
-void Win32MainWindow::show_pairing_code(const std::string& code) {
-    HWND panel = control(kPanelKode);
-    SetWindowTextW(control(kKodeOto), to_wide(code).c_str());
-    SetWindowPos(panel, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    ShowWindow(control(kMemo1), SW_HIDE);
-}
+void Win32MainWindow::show_pairing_code(const std::string& code) { show_changes(screen_.show_pairing_code(code)); }
 
-void Win32MainWindow::show_linked(const std::string& link_text) {
-    ShowWindow(control(kMemo1), SW_SHOW);
-    ShowWindow(control(kPanelKode), SW_HIDE);
-    SetWindowTextW(control(kEdit1), to_wide(link_text).c_str());
-}
+void Win32MainWindow::show_linked(const std::string& link_text) { show_changes(screen_.show_linked(link_text)); }
 
 void Win32MainWindow::play_notification_sound() {
     // Asynchronous, and silence rather than the system's sound when the file is missing.
@@ -640,70 +637,102 @@ bool Win32MainWindow::show_counted_error(const std::string& message, const std::
 
 void Win32MainWindow::end_program() { PostQuitMessage(0); }
 
-bool Win32MainWindow::auto_rollback() const { return checked(control(kCheckBox2)); }
+bool Win32MainWindow::auto_rollback() const { return screen_.auto_rollback(); }
 
 void Win32MainWindow::paper_rollback() { rollback_->show_after_print(); }
 
 void Win32MainWindow::show_job_selection(const std::string& template_name, const std::string& printer) {
-    HWND templates = control(kComboBox2);
-    SendMessageW(templates, CB_SETCURSEL, static_cast<WPARAM>(find_item(templates, to_wide(template_name))), 0);
-    if (printer.empty()) return;  // the printer of the previous job stays
-    HWND printers = control(kComboBox1);
-    const int p = find_item(printers, to_wide(printer));
-    if (p >= 0) SendMessageW(printers, CB_SETCURSEL, static_cast<WPARAM>(p), 0);
+    show_changes(screen_.show_job_selection(template_name, printer));
 }
 
 void Win32MainWindow::show_receipt(const std::vector<std::string>& lines, const CodePage& code_page) {
-    std::wstring text;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i) text += L"\r\n";
-        text += to_wide(code_page.to_utf8(lines[i]));
-    }
-    SetWindowTextW(control(kMemo1), text.c_str());
+    show_changes(screen_.show_receipt(lines, code_page));
 }
 
-void Win32MainWindow::set_station_id(const std::string& id) {
-    SetWindowTextW(control(kEdtMachine), to_wide(id).c_str());
-}
+void Win32MainWindow::set_station_id(const std::string& id) { show_changes(screen_.set_station_id(id)); }
 
 void Win32MainWindow::set_printers(const std::vector<std::string>& printers) {
-    HWND combo = control(kComboBox1);
-    SendMessageW(combo, CB_RESETCONTENT, 0, 0);
-    for (const std::string& name : printers)
-        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(to_wide(name).c_str()));
-    SendMessageW(combo, CB_SETCURSEL, printers.empty() ? static_cast<WPARAM>(-1) : 0, 0);
+    show_changes(screen_.set_printers(printers));
 }
 
-std::string Win32MainWindow::current_printer() const {
-    HWND combo = control(kComboBox1);
-    const auto index = static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0));
-    return index < 0 ? std::string() : from_wide(combo_item(combo, index));
-}
+std::string Win32MainWindow::current_printer() const { return screen_.current_printer(); }
 
-bool Win32MainWindow::sound_enabled() const { return checked(control(kCheckBox1)); }
+bool Win32MainWindow::sound_enabled() const { return screen_.sound_enabled(); }
 
-void Win32MainWindow::add_note(const std::string& note) {
-    notes_.push_back(note);
-    show_foot();
-}
+void Win32MainWindow::add_note(const std::string& note) { show_changes(screen_.add_note(note)); }
 
 void Win32MainWindow::show_sale_notices(const std::vector<std::string>& notices) {
-    sale_notes_ = notices;
-    show_foot();
+    show_changes(screen_.set_sale_notices(notices));
 }
 
-// The link's trouble, the printers' faults, the start-up notes and the last sale's notices, in that order.
-void Win32MainWindow::show_foot() {
-    std::vector<std::string> lines;
-    if (!link_trouble_.empty()) lines.push_back(link_trouble_text(link_trouble_));
-    for (const auto& [printer, fault] : glance_.printer_faults()) lines.push_back(fault);
-    lines.insert(lines.end(), notes_.begin(), notes_.end());
-    lines.insert(lines.end(), sale_notes_.begin(), sale_notes_.end());
-    std::wstring text;
-    for (const std::string& line : lines) text += (text.empty() ? L"" : L"\r\n") + to_wide(line);
-    HWND label = control(kStartupNote);
-    SetWindowTextW(label, text.c_str());
-    ShowWindow(label, text.empty() ? SW_HIDE : SW_SHOW);
+// Shown whole when it fits, else cut in the middle, where a cut loses the least.
+void Win32MainWindow::show_station_id() {
+    HWND label = control(kEdtMachine);
+    RECT place;
+    GetClientRect(label, &place);
+    HDC dc = GetDC(label);
+    HGDIOBJ old = SelectObject(dc, fonts_[static_cast<int>(ControlFont::Message)]);
+    const std::string shown = elide_middle(screen_.station_id(), [&](const std::string& text) {
+        const std::wstring wide = to_wide(text);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+        return size.cx <= place.right;
+    });
+    SelectObject(dc, old);
+    ReleaseDC(label, dc);
+    SetWindowTextW(label, to_wide(shown).c_str());
+    if (station_tip_) {
+        std::wstring whole = to_wide(screen_.station_id());
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = window_;
+        tool.uId = reinterpret_cast<UINT_PTR>(label);
+        tool.lpszText = whole.data();
+        SendMessageW(station_tip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+void Win32MainWindow::show_changes(MainScreen::Changes changes) {
+    if (changes & MainScreen::kLink) {
+        const LinkStateLook look = screen_.link_look();
+        HWND b = control(kBkoneksi);
+        SetWindowTextW(b, to_wide(look.caption).c_str());
+        EnableWindow(b, look.button_enabled);
+        set_panel_colour(control(kPkoneksi), colour_ref(look.colour));
+    }
+    if (changes & MainScreen::kGlance) show_glance();
+    if (changes & MainScreen::kFoot) {
+        HWND foot = control(kStartupNote);
+        const std::string text = screen_.foot_text("\r\n");
+        SetWindowTextW(foot, to_wide(text).c_str());
+        ShowWindow(foot, text.empty() ? SW_HIDE : SW_SHOW);
+    }
+    if (changes & MainScreen::kPairing) SetWindowTextW(control(kKodeOto), to_wide(screen_.pairing_code()).c_str());
+    if (changes & MainScreen::kLinkText) SetWindowTextW(control(kEdit1), to_wide(screen_.link_text()).c_str());
+    if (changes & MainScreen::kStationId) show_station_id();
+    if (changes & MainScreen::kReceipt) SetWindowTextW(control(kMemo1), to_wide(screen_.receipt_text("\r\n")).c_str());
+    if (changes & MainScreen::kPrinters) {
+        HWND combo = control(kComboBox1);
+        SendMessageW(combo, CB_RESETCONTENT, 0, 0);
+        add_items(combo, screen_.printers());
+        SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(screen_.printer_index()), 0);
+    }
+    if (changes & MainScreen::kTemplate)
+        SendMessageW(control(kComboBox2), CB_SETCURSEL, static_cast<WPARAM>(screen_.template_index()), 0);
+    if (changes & MainScreen::kPanels) {
+        // A panel shown comes over the receipt view.
+        const auto show = [](HWND w, bool on) {
+            if (on) SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+            else ShowWindow(w, SW_HIDE);
+        };
+        show(control(kPanelKode), screen_.pairing_shown());
+        show(control(kPanel1), screen_.logo_panel_shown());
+        ShowWindow(control(kMemo1), screen_.receipt_shown() ? SW_SHOW : SW_HIDE);
+    }
+    if (changes & MainScreen::kChecks) {
+        set_checked(control(kCheckBox1), screen_.sound_enabled());
+        set_checked(control(kCheckBox2), screen_.auto_rollback());
+    }
 }
 
 }  // namespace nt

@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "tunnel/link/protocol/link_view.h"
+#include "tunnel/shell/main_screen.h"
 #include "tunnel/shell/main_window_actions.h"
+#include "tunnel/shell/main_window_controls.h"
 #include "tunnel/shell/repeated_messages.h"
-#include "tunnel/shell/station_glance.h"
 #include "tunnel/shell/station_view.h"
 #include "tunnel/shell/window_services.h"
 #include "tunnel/shell/window_hooks.h"
@@ -87,15 +88,13 @@ public:
     // A message loop's hook: the window's keyboard navigation (Tab, Enter).
     static bool pre_translate(MSG& msg, void* window);
 
+    // What the window shows, for the tests and the tray program.
+    const MainScreen& screen() const { return screen_; }
+
 private:
-    // A control at its place at 96 dpi; anchored ones follow the window's edges.
-    enum class Anchor { None, Bottom, BottomRight, All };
-    enum class Font { Message, Receipt, Title, Code, LinkText, Small };
     struct Control {
         HWND hwnd;
-        RECT designed;  // left, top, width, height; 0 width: as wide as its text
-        Anchor anchor;
-        Font font;
+        const ControlSpec* spec;
     };
 
     static LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
@@ -103,19 +102,19 @@ private:
     void on_command(int id, int code);
     LRESULT on_colour(HDC dc, HWND control);
 
-    HWND add(HWND parent, const wchar_t* window_class, const wchar_t* text, DWORD style, int id, RECT designed,
-             Anchor anchor = Anchor::None, Font font = Font::Message);
     void create_controls();
+    // Puts what changed on the screen onto the controls.
+    void show_changes(MainScreen::Changes changes);
+    void show_station_id();
     void make_fonts();
     void layout();
-    int scaled(int pixels) const;
+    int scaled(int pixels) const { return nt::scaled(pixels, static_cast<int>(dpi_)); }
     HWND control(int id) const;
 
     void add_tray_icon();
     // The tray icon, its tooltip and the window's small icon: the link at a glance.
     void show_glance();
     void make_glance_icon();
-    void show_foot();
     // An error box, counted into the one open for the same message; with
     // a `question`, asked below the text with Yes and No. True when this
     // call's own box was answered Yes.
@@ -124,6 +123,8 @@ private:
     void restore_from_tray();  // MenuItem2Click
     void close_from_tray();    // MenuItem1Click
     void copy_code();          // Button2Click
+    // False when another program holds the clipboard.
+    bool copy_text(const std::string& text);
     void open_drawer_settings();  // Button5Click
     void show_logo_panel();    // Button7Click
     void load_logo();          // Button8Click
@@ -143,14 +144,12 @@ private:
     UINT dpi_ = 96;
     UINT taskbar_created_ = 0;
     bool tray_added_ = false;
-    StationGlance glance_;
+    MainScreen screen_;
     HICON glance_icon_ = nullptr;  // owned
-    std::vector<std::string> notes_;
-    std::vector<std::string> sale_notes_;
-    std::string link_trouble_;
+    HWND station_tip_ = nullptr;   // the tooltip over edtMachine, the window's
     RepeatedMessages repeated_;
     std::vector<Control> controls_;
-    HFONT fonts_[6] = {};
+    HFONT fonts_[6] = {};  // by ControlFont
     HBRUSH white_ = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "tunnel/shell/windows/win32/rollback_dialog.h"
 
+#include "tunnel/devices/windows/wide_text.h"
 #include "tunnel/shell/windows/win32/control_ids.h"
 
 namespace nt {
@@ -8,21 +9,20 @@ using namespace win32;
 
 Win32RollbackDialog::Win32RollbackDialog(HWND main_window, StationDevices& devices,
                                          std::function<std::string()> current_printer)
-    : ModalDialog(kRollbackTitle, {578, 222}),
+    : ModalDialog(kRollbackTitle, {rollback_dialog_spec().designed.width, rollback_dialog_spec().designed.height}),
       main_window_(main_window),
       current_printer_(std::move(current_printer)),
       prompt_(*this, devices) {}
 
 void Win32RollbackDialog::create_controls() {
-    add(L"STATIC", L"Silahkan Sobek kertas dari printer anda", SS_NOPREFIX, kRollbackLabel1, {75, 32, 415, 25},
-        Face::Tahoma, 21, true, true);
-    add(L"STATIC", L"Setelah kertas di sobek, tekan ENTER agar printer rollback secara otomatis", SS_NOPREFIX,
-        kRollbackLabel2, {24, 64, 527, 19}, Face::Tahoma, 16, false, true);
-    add(L"STATIC", L"Jangan tekan ENTER sebelum sobek kertas,", SS_NOPREFIX, kRollbackLabel3, {144, 96, 309, 19},
-        Face::Tahoma, 16, false, true);
-    // The only control that takes the focus, and the default one: ENTER presses it.
-    add(L"BUTTON", L"Tekan ENTER Untuk Rollback Kertas", WS_TABSTOP | BS_DEFPUSHBUTTON, kRollbackButton1,
-        {160, 136, 273, 57}, Face::Tahoma, 13, true, true);
+    for (const DialogControlSpec& c : rollback_dialog_spec().controls) {
+        const Place place{c.designed.left, c.designed.top, c.designed.width, c.designed.height};
+        // The button is the only control that takes the focus, and the default one: ENTER presses it.
+        const bool button = c.kind == ControlKind::Button;
+        add(button ? L"BUTTON" : L"STATIC", to_wide(c.caption).c_str(),
+            button ? WS_TABSTOP | BS_DEFPUSHBUTTON : SS_NOPREFIX, c.id, place, Face::Tahoma, c.font.pixels,
+            c.font.bold, true);
+    }
     prompt_.dialog_shown();
 }
 

@@ -1,0 +1,185 @@
+#include "tunnel/shell/main_screen.h"
+
+#include <algorithm>
+
+#include "tunnel/devices/spooler_words.h"
+#include "tunnel/receipt/codepage.h"
+#include "tunnel/receipt/template_names.h"
+
+namespace nt {
+namespace {
+
+constexpr int kDefaultTemplateIndex = 20;  // "FAKTUR"
+constexpr const char* kLogoMissingNote = "No logo picture yet: choose one under \"Logo\".";
+
+std::string joined(const std::vector<std::string>& lines, std::string_view line_break) {
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i) text += line_break;
+        text += lines[i];
+    }
+    return text;
+}
+
+int index_of(const std::vector<std::string>& names, const std::string& name) {
+    const auto at = std::find(names.begin(), names.end(), name);
+    return at == names.end() ? -1 : static_cast<int>(at - names.begin());
+}
+
+}  // namespace
+
+MainScreen::MainScreen() : template_index_(kDefaultTemplateIndex) {}
+
+MainScreen::Changes MainScreen::set_link_state(LinkState state) {
+    glance_state_ = state;
+    glance_.set_link_state(state);
+    return kLink | kGlance;
+}
+
+MainScreen::Changes MainScreen::set_link_trouble(const std::string& trouble) {
+    link_trouble_ = trouble;
+    glance_.set_link_trouble(trouble);
+    return kFoot | kGlance;
+}
+
+MainScreen::Changes MainScreen::show_pairing_code(const std::string& code) {
+    pairing_code_ = code;
+    pairing_shown_ = true;
+    receipt_shown_ = false;
+    return kPairing | kPanels;
+}
+
+MainScreen::Changes MainScreen::show_linked(const std::string& link_text) {
+    link_text_ = link_text;
+    receipt_shown_ = true;
+    pairing_shown_ = false;
+    return kLinkText | kPanels;
+}
+
+MainScreen::NoticeBox MainScreen::take_spooler_notice(const SpoolerNotice& notice) {
+    NoticeBox box;
+    box.changes = kFoot | kGlance;
+    if (!glance_.take_spooler_notice(notice)) return box;
+    // A stopped queue's box asks whether to start it again instead of saying how.
+    box.offer_restart = notice.queue_stopped;
+    box.text = notice.queue_stopped ? notice.message : spooler_notice_text(notice);
+    return box;
+}
+
+MainScreen::Changes MainScreen::show_job_selection(const std::string& template_name, const std::string& printer) {
+    Changes changes = kTemplate;
+    template_index_ = index_of(templates(), template_name);
+    if (printer.empty()) return changes;  // the printer of the previous job stays
+    if (const int p = index_of(printers_, printer); p >= 0) {
+        printer_index_ = p;
+        changes |= kPrinters;
+    }
+    return changes;
+}
+
+MainScreen::Changes MainScreen::show_receipt(const std::vector<std::string>& lines, const CodePage& code_page) {
+    receipt_.clear();
+    for (const std::string& line : lines) receipt_.push_back(code_page.to_utf8(line));
+    return kReceipt;
+}
+
+MainScreen::Changes MainScreen::clear_receipt() {
+    receipt_.clear();
+    return kReceipt;
+}
+
+MainScreen::Changes MainScreen::set_station_id(const std::string& id) {
+    station_id_ = id;
+    return kStationId;
+}
+
+MainScreen::Changes MainScreen::set_printers(const std::vector<std::string>& printers) {
+    printers_ = printers;
+    printer_index_ = printers_.empty() ? -1 : 0;
+    return kPrinters;
+}
+
+MainScreen::Changes MainScreen::add_note(const std::string& note) {
+    notes_.push_back(note);
+    return kFoot;
+}
+
+MainScreen::Changes MainScreen::set_sale_notices(const std::vector<std::string>& notices) {
+    sale_notices_ = notices;
+    return kFoot;
+}
+
+MainScreen::Changes MainScreen::set_logo_missing(bool missing) {
+    logo_missing_ = missing;
+    return kFoot;
+}
+
+MainScreen::Changes MainScreen::show_logo_panel() {
+    logo_panel_shown_ = true;
+    receipt_shown_ = false;
+    return kPanels;
+}
+
+MainScreen::Changes MainScreen::hide_logo_panel() {
+    logo_panel_shown_ = false;
+    receipt_shown_ = true;
+    return kPanels;
+}
+
+MainScreen::Changes MainScreen::set_sound_enabled(bool on) {
+    sound_enabled_ = on;
+    return kChecks;
+}
+
+MainScreen::Changes MainScreen::set_auto_rollback(bool on) {
+    auto_rollback_ = on;
+    return kChecks;
+}
+
+std::string MainScreen::receipt_text(std::string_view line_break) const { return joined(receipt_, line_break); }
+
+std::vector<std::string> MainScreen::foot_lines() const {
+    std::vector<std::string> lines;
+    if (!link_trouble_.empty()) lines.push_back(link_trouble_text(link_trouble_));
+    // The printer last in the list first, as the foot has always said them.
+    const auto& faults = glance_.printer_faults();
+    for (auto f = faults.rbegin(); f != faults.rend(); ++f) lines.push_back(f->second);
+    lines.insert(lines.end(), notes_.begin(), notes_.end());
+    lines.insert(lines.end(), sale_notices_.begin(), sale_notices_.end());
+    if (logo_missing_) lines.emplace_back(kLogoMissingNote);
+    return lines;
+}
+
+std::string MainScreen::foot_text(std::string_view line_break) const { return joined(foot_lines(), line_break); }
+
+std::string MainScreen::current_printer() const {
+    return printer_index_ < 0 ? std::string() : printers_[static_cast<size_t>(printer_index_)];
+}
+
+const std::vector<std::string>& MainScreen::templates() {
+    static const std::vector<std::string> names(kTemplateNames.begin(), kTemplateNames.end());
+    return names;
+}
+
+std::string elide_middle(const std::string& text, const std::function<bool(const std::string&)>& fits) {
+    if (fits(text)) return text;
+    // Cut between characters, never inside one.
+    std::vector<std::string> chars;
+    for (size_t i = 0; i < text.size();) {
+        size_t n = 1;
+        while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
+        chars.push_back(text.substr(i, n));
+        i += n;
+    }
+    for (size_t kept = chars.size(); kept-- > 0;) {
+        const size_t head = (kept + 1) / 2;
+        std::string cut;
+        for (size_t i = 0; i < head; ++i) cut += chars[i];
+        cut += "\xE2\x80\xA6";  // …
+        for (size_t i = chars.size() - (kept - head); i < chars.size(); ++i) cut += chars[i];
+        if (fits(cut)) return cut;
+    }
+    return "";
+}
+
+}  // namespace nt
