@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tunnel/devices/spooler_watch.h"
-#include "tunnel/link/link_view.h"
+#include "tunnel/link/protocol/link_view.h"
 #include "tunnel/shell/main_window_actions.h"
 #include "tunnel/shell/station_glance.h"
 
