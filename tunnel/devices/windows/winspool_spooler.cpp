@@ -8,7 +8,7 @@
 
 #include "tunnel/devices/spooler_words.h"
 #include "tunnel/devices/system_spooler.h"
-#include "tunnel/devices/windows/wide_text.h"
+#include "tunnel/platform/windows/wide_text.h"
 #include "tunnel/devices/windows/winspool_watch.h"
 
 namespace nt {

@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 #include "tunnel/devices/spooler_words.h"
-#include "tunnel/devices/windows/wide_text.h"
+#include "tunnel/platform/windows/wide_text.h"
 #include "tunnel/receipt/codepage.h"
 #include "tunnel/receipt/template_names.h"
 #include "tunnel/shell/main_window_actions.h"
