@@ -155,6 +155,24 @@ bool SpoolQueue::wait_until_empty(std::chrono::milliseconds limit) {
     return changed_.wait_for(lock, limit, [this] { return recovered_ && jobs_.empty(); });
 }
 
+bool SpoolQueue::wait_while_printing(std::chrono::milliseconds idle, std::chrono::milliseconds longest) {
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + longest;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        const uint64_t left = left_;
+        const auto until = std::min(end, Clock::now() + idle);
+        const bool changed = changed_.wait_until(lock, until, [&] {
+            return (recovered_ && jobs_.empty()) || left_ != left;
+        });
+        if (recovered_ && jobs_.empty()) return true;
+        if (Clock::now() >= end) return false;
+        // A job left, or one is being sent: the spooler takes jobs.
+        if (!changed && !sending_) return false;
+        if (!changed) changed_.wait_until(lock, end, [&] { return !sending_ || left_ != left; });
+    }
+}
+
 uint64_t SpoolQueue::flush_count() const {
     std::lock_guard lock(mutex_);
     return flushes_;
@@ -350,10 +368,13 @@ void SpoolQueue::run() {
         if (stopping_) return;
         // Only this thread removes jobs, so the first one stays put while unlocked.
         const JobPtr job = jobs_.front();
+        sending_ = true;
         lock.unlock();
         std::string reason;
         const Outcome outcome = send(*job, reason);
         lock.lock();
+        sending_ = false;
+        changed_.notify_all();
         if (outcome == Outcome::Passing && std::chrono::steady_clock::now() < job->deadline) {
             // The fault may have come after the spooler took the job.
             job->maybe_taken = true;
@@ -366,6 +387,7 @@ void SpoolQueue::run() {
             continue;
         }
         jobs_.pop_front();
+        ++left_;
         settle(job);
         wait = retry_.first_wait;
         if (outcome == Outcome::Printed) waiting_said_ = false;

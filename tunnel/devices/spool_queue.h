@@ -91,6 +91,11 @@ public:
 
     // Waits up to `limit` until no job waits; true when none does.
     bool wait_until_empty(std::chrono::milliseconds limit);
+    // Waits until no job waits for as long as the spooler takes them: false
+    // once `idle` passes with no job sent or being sent (a spooler that
+    // takes nothing), or `longest` in all. A busy machine's slow spooler is
+    // waited for; a spooler that is down costs `idle`.
+    bool wait_while_printing(std::chrono::milliseconds idle, std::chrono::milliseconds longest);
 
     // Flushes to disk so far; the jobs of a burst share one.
     uint64_t flush_count() const;
@@ -133,6 +138,8 @@ private:
     Reporter reporter_;
     std::vector<std::string> unsaid_;  // while no reporter is set
     bool stopping_ = false;
+    bool sending_ = false;  // a job is with the spooler now
+    uint64_t left_ = 0;     // jobs that have left the queue, printed or not
     bool waiting_said_ = false;  // the current wait has been reported
     bool recovered_ = false;
 
