@@ -10,5 +10,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# Test discovery and CTest start every .exe through Wine.
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# Test discovery and CTest start every .exe through Wine, in the build's own
+# prefix with its one wineserver.
+set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/../tests/windows/checks/wine_run;${CMAKE_BINARY_DIR}/wine")

@@ -1,9 +1,10 @@
 #include "libimage2/library_settings.h"
 
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <sstream>
+
+#include "tunnel/common/bounded_file.h"
+#include "tunnel/platform/utf8_path.h"
 
 namespace nt::logo {
 namespace {
@@ -63,9 +64,17 @@ LibrarySettings parse_library_settings(const std::string& text) {
 }
 
 LibrarySettings read_library_settings(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    return parse_library_settings(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    // The largest settings file: far more than its few keys.
+    constexpr uintmax_t kMaxBytes = 64 * 1024;
+    try {
+        return parse_library_settings(read_bounded_file(path, kMaxBytes, "settings file", utf8_text(path)));
+    } catch (const BoundedFileError& e) {
+        // Without the file its defaults hold; a file that is not read is said in the result.
+        LibrarySettings settings;
+        if (e.reason() != BoundedFileError::Reason::Missing && e.reason() != BoundedFileError::Reason::Unreadable)
+            settings.ignored.push_back(e.what());
+        return settings;
+    }
 }
 
 }  // namespace nt::logo

@@ -1,5 +1,7 @@
 #include "libimage2/logo_invoice.h"
 
+#include "tunnel/common/bounded_file.h"
+
 namespace nt::logo {
 namespace {
 
@@ -46,7 +48,7 @@ LogoInvoiceJob logo_invoice_job(const LogoInvoice& invoice, const LibrarySetting
     said += ", " + std::to_string(page.store_block.size()) + " store lines, " +
             std::to_string(line_count(page.text)) + " text lines";
     if (page.form_feed) said += ", form feed";
-    for (const std::string& line : settings.ignored) said += "; ignored setting \"" + line + "\"";
+    for (const std::string& line : settings.ignored) said += "; ignored setting \"" + nt::quoted_part(line) + "\"";
     return job;
 }
 

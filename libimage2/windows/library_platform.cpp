@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "tunnel/devices/windows/wide_text.h"
+#include "tunnel/platform/windows/wide_text.h"
 
 namespace nt::logo {
 namespace {

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "tests/support/temp_dir.h"
 #include "tunnel/devices/job_store.h"
@@ -545,6 +546,25 @@ TEST_F(SpoolQueueTest, NoDefaultPrinterOrACallThatFailsIsSaidAndTheNextJobPrints
     ASSERT_EQ(said.size(), 2u);
     EXPECT_NE(said[0].find("no default printer"), std::string::npos) << said[0];
     EXPECT_EQ(said[1], "The image library failed");
+}
+
+// At the program's end: a receipt the spooler is slow to take is waited for
+// past the idle time; one a spooler that is down cannot take is not.
+TEST_F(SpoolQueueTest, TheEndWaitsForASlowSpoolerButNotForOneThatIsDown) {
+    std::atomic<bool> sending{false};
+    queue->call_in_turn([&] {
+        sending = true;
+        std::this_thread::sleep_for(300ms);  // far longer than the idle time below
+    });
+    queue->submit({"receipt", "after"});
+    ASSERT_TRUE(eventually([&] { return sending.load(); }));
+    EXPECT_TRUE(queue->wait_while_printing(20ms, 30s));
+    EXPECT_EQ(spooler->printed(), std::vector<std::string>{"receipt:after"});
+
+    spooler->down = true;
+    queue->submit({"receipt", "kept"});
+    EXPECT_FALSE(queue->wait_while_printing(20ms, 30s));
+    EXPECT_EQ(spooler->printed().size(), 1u);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 #include "tests/journal/journal_fixture.h"
 #include "tunnel/devices/sqlite_db.h"
-#include "tunnel/devices/utf8_path.h"
+#include "tunnel/platform/utf8_path.h"
 
 namespace nt {
 namespace {

@@ -12,7 +12,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/windows/windows_fixture.h"
 #include "tunnel/devices/cash_drawer.h"
-#include "tunnel/devices/windows/wide_text.h"
+#include "tunnel/platform/windows/wide_text.h"
 
 namespace nt {
 namespace {

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "tunnel/devices/windows/wide_text.h"
+#include "tunnel/platform/windows/wide_text.h"
 
 namespace nt::test {
 

@@ -14,7 +14,7 @@
 #include "tests/windows/file_printer.h"
 #include "tests/windows/windows_fixture.h"
 #include "tunnel/devices/libimage2_abi.h"
-#include "tunnel/devices/windows/wide_text.h"
+#include "tunnel/platform/windows/wide_text.h"
 #include "tunnel/shell/app_dir.h"
 
 namespace nt {

@@ -8,7 +8,7 @@
 
 #include "tests/support/temp_dir.h"
 #include "tests/windows/windows_fixture.h"
-#include "tunnel/devices/windows/wide_text.h"
+#include "tunnel/platform/windows/wide_text.h"
 
 using namespace nt;
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "tunnel/devices/windows/wide_text.h"
+#include "tunnel/platform/windows/wide_text.h"
 #include "tunnel/shell/app_dir.h"
 
 namespace nt {

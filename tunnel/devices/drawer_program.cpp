@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "tunnel/devices/drawer_opener.h"
+#include "tunnel/platform/utf8_path.h"
 
 namespace nt {
 
@@ -15,7 +16,8 @@ std::optional<std::string> drawer_program_path(const ProgramFolders& folders, co
     if (option == kDrawerProgramTillkick) return opener_path(folders.program, option, true);
     const std::string own_script = opener_path(folders.settings, option, false);
     std::error_code ec;
-    if (std::filesystem::exists(own_script, ec)) return own_script;
+    // Only a file is started, never a folder, a pipe or a device of that name.
+    if (std::filesystem::is_regular_file(utf8_path(own_script), ec)) return own_script;
     return opener_path(folders.program, option, false);
 }
 

@@ -1,6 +1,6 @@
 #include "tunnel/devices/drawer_opener.h"
 
-#include "tunnel/devices/process_start.h"
+#include "tunnel/platform/process_start.h"
 
 namespace nt {
 

@@ -8,7 +8,7 @@
 #include "tunnel/devices/journal_schema.h"
 #include "tunnel/devices/local_time_text.h"
 #include "tunnel/devices/sqlite_db.h"
-#include "tunnel/devices/utf8_path.h"
+#include "tunnel/platform/utf8_path.h"
 
 namespace nt {
 namespace {

@@ -5,6 +5,7 @@
 
 #include "tunnel/devices/cash_drawer.h"
 #include "tunnel/devices/drawer_program.h"
+#include "tunnel/platform/utf8_path.h"
 #include "tunnel/receipt/raw_job.h"
 #include "tunnel/receipt/template_names.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 bool file_exists(const std::string& path) {
     std::error_code ec;
-    return !path.empty() && std::filesystem::is_regular_file(path, ec);
+    return !path.empty() && std::filesystem::is_regular_file(utf8_path(path), ec);
 }
 
 // The values of one library call, owned, so the call can wait its turn.

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <vector>
 
-#include "tunnel/devices/utf8_path.h"
+#include "tunnel/platform/utf8_path.h"
 
 namespace nt {
 

@@ -99,6 +99,24 @@ void SpoolQueue::say(const std::string& message) {
     report(lock, message);
 }
 
+bool SpoolQueue::wait_while_printing(std::chrono::milliseconds idle, std::chrono::milliseconds longest) {
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + longest;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        const uint64_t left = left_;
+        const auto until = std::min(end, Clock::now() + idle);
+        const bool changed = changed_.wait_until(lock, until, [&] {
+            return (recovered_ && jobs_.empty()) || left_ != left;
+        });
+        if (recovered_ && jobs_.empty()) return true;
+        if (Clock::now() >= end) return false;
+        // A job left, or one is being sent: the spooler takes jobs.
+        if (!changed && !sending_) return false;
+        if (!changed) changed_.wait_until(lock, end, [&] { return !sending_ || left_ != left; });
+    }
+}
+
 // The reporter runs without the lock: it may post to another thread that
 // is itself submitting.
 void SpoolQueue::report(std::unique_lock<std::mutex>& lock, const std::string& message) {
@@ -205,12 +223,15 @@ void SpoolQueue::run() {
         if (stopping_) return;
         // Only this thread removes jobs, so the first one stays put while unlocked.
         const JobPtr job = jobs_.front();
+        sending_ = true;
         lock.unlock();
         std::string reason;
         const Outcome outcome = send(*job, reason);
         const auto now = std::chrono::steady_clock::now();
         if (outcome == Outcome::Passing && !job->deadline) job->deadline = now + retry_.give_up_after;
         lock.lock();
+        sending_ = false;
+        changed_.notify_all();
         if (outcome == Outcome::Passing && now < *job->deadline) {
             // The fault may have come after the spooler took the job.
             job->maybe_taken = true;
@@ -224,6 +245,7 @@ void SpoolQueue::run() {
             continue;
         }
         jobs_.pop_front();
+        ++left_;
         wait = retry_.first_wait;
         // The outage is over once every job it held up has gone.
         if (jobs_.empty()) fault_said_.clear();

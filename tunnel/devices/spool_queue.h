@@ -98,6 +98,11 @@ public:
 
     // Waits up to `limit` until no job waits; true when none does.
     bool wait_until_empty(std::chrono::milliseconds limit);
+    // Waits until no job waits for as long as the spooler takes them: false
+    // once `idle` passes with no job sent or being sent (a spooler that
+    // takes nothing), or `longest` in all. A busy machine's slow spooler is
+    // waited for; a spooler that is down costs `idle`.
+    bool wait_while_printing(std::chrono::milliseconds idle, std::chrono::milliseconds longest);
 
     // Flushes to the store so far; the jobs of a burst share one.
     uint64_t flush_count() const { return keeper_.flush_count(); }
@@ -134,6 +139,8 @@ private:
     bool stopping_ = false;
     std::string fault_said_;  // the passing fault said in this outage
     std::string sale_failed_;  // the sale whose receipt was not printed last
+    bool sending_ = false;  // a job is with the spooler now
+    uint64_t left_ = 0;     // jobs that have left the queue, printed or not
     bool recovered_ = false;
     uint64_t submitted_ = 0;  // sequence of the last job submitted
 

@@ -12,7 +12,7 @@
 #include "tunnel/devices/journal_reader.h"
 #include "tunnel/devices/local_time_text.h"
 #include "tunnel/devices/receipt_journal.h"
-#include "tunnel/devices/utf8_path.h"
+#include "tunnel/platform/utf8_path.h"
 #include "tunnel/shell/app_dir.h"
 #include "tunnel/shell/settings_dir.h"
 

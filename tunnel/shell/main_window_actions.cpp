@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "tunnel/platform/utf8_path.h"
 #include "tunnel/shell/rollback.h"
 #include "tunnel/shell/station_settings.h"
 
@@ -12,7 +13,7 @@ void MainWindowActions::test_print(const std::string& printer) {
 }
 
 std::string MainWindowActions::take_logo(const std::string& chosen_file) {
-    services_.settings->logo_path = std::filesystem::absolute(chosen_file).lexically_normal().string();
+    services_.settings->logo_path = utf8_text(std::filesystem::absolute(utf8_path(chosen_file)).lexically_normal());
     write_logo_path(services_.settings_dir, services_.settings->logo_path);
     return services_.settings->logo_path;
 }

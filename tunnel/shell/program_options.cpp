@@ -1,6 +1,10 @@
 #include "tunnel/shell/program_options.h"
 
-#include <fstream>
+#include <sstream>
+
+#include "tunnel/common/bounded_file.h"
+#include "tunnel/platform/utf8_path.h"
+#include "tunnel/shell/settings_files.h"
 
 namespace nt {
 namespace {
@@ -15,7 +19,8 @@ std::string trim(const std::string& s) {
 char one_char(const ProgramOptions& o, const std::string& key, char fallback) {
     if (!o.has(key)) return fallback;
     const std::string v = o.get(key);
-    if (v.size() != 1) throw UsageError("setting \"" + key + "\": \"" + v + "\" must be exactly one character");
+    if (v.size() != 1)
+        throw UsageError("setting \"" + key + "\": \"" + quoted_part(v) + "\" must be exactly one character");
     return v[0];
 }
 
@@ -34,7 +39,14 @@ std::string ProgramOptions::named(const std::string& key) const {
 ProgramOptions load_program_options(const std::string& ini_path, const std::vector<std::string>& args,
                                     const std::set<std::string>& known, const std::set<std::string>& known_flags) {
     ProgramOptions o;
-    std::ifstream ini(ini_path);
+    std::istringstream ini;
+    try {
+        ini.str(read_bounded_file(utf8_path(ini_path), kMaxSettingsFileBytes, "settings file", ini_path));
+    } catch (const BoundedFileError& e) {
+        // No ini (or none that can be opened) means no settings from it.
+        using Reason = BoundedFileError::Reason;
+        if (e.reason() != Reason::Missing && e.reason() != Reason::Unreadable) throw UsageError(e.what());
+    }
     std::string line;
     int number = 0;
     while (ini && std::getline(ini, line)) {
@@ -48,10 +60,10 @@ ProgramOptions load_program_options(const std::string& ini_path, const std::vect
         if (line.empty() || line[0] == '#' || line[0] == ';' || line[0] == '[') continue;
         size_t eq = line.find('=');
         if (eq == std::string::npos)
-            throw UsageError(ini_path + " line " + std::to_string(number) + ": \"" + line + "\" is not key=value");
+            throw UsageError(ini_path + " line " + std::to_string(number) + ": \"" + quoted_part(line) + "\" is not key=value");
         std::string key = trim(line.substr(0, eq));
         if (!known.count(key))
-            throw UsageError(ini_path + " line " + std::to_string(number) + ": unknown setting \"" + key + "\"");
+            throw UsageError(ini_path + " line " + std::to_string(number) + ": unknown setting \"" + quoted_part(key) + "\"");
         o.values[key] = trim(line.substr(eq + 1));
         o.origins[key] = ini_path + " line " + std::to_string(number);
     }
@@ -60,15 +72,15 @@ ProgramOptions load_program_options(const std::string& ini_path, const std::vect
             size_t eq = arg.find('=');
             std::string key = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
             if (eq == std::string::npos) {
-                if (!known_flags.count(key)) throw UsageError("unknown option \"" + arg + "\"");
+                if (!known_flags.count(key)) throw UsageError("unknown option \"" + quoted_part(arg) + "\"");
                 o.flags.insert(key);
                 continue;
             }
-            if (!known.count(key)) throw UsageError("unknown option \"--" + key + "\"");
+            if (!known.count(key)) throw UsageError("unknown option \"--" + quoted_part(key) + "\"");
             o.values[key] = arg.substr(eq + 1);
             o.origins[key] = "the command line";
         } else if (arg.size() > 1 && arg[0] == '-') {
-            throw UsageError("unknown option \"" + arg + "\"");
+            throw UsageError("unknown option \"" + quoted_part(arg) + "\"");
         } else {
             o.positional.push_back(arg);
         }

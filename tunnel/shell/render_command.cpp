@@ -6,6 +6,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "tunnel/platform/utf8_path.h"
 #include "tunnel/receipt/raw_job.h"
 #include "tunnel/receipt/render.h"
 #include "tunnel/receipt/template_table.h"
@@ -54,8 +55,9 @@ std::string read_input(const std::string& path) {
     }
     // A folder opens as a stream on this system and then fails to read.
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) throw JobError("\"" + path + "\" is a folder, not a print document");
-    std::ifstream in(path, std::ios::binary);
+    if (std::filesystem::is_directory(utf8_path(path), ec))
+        throw JobError("\"" + path + "\" is a folder, not a print document");
+    std::ifstream in(utf8_path(path), std::ios::binary);
     if (!in) throw JobError("cannot read \"" + path + "\"");
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

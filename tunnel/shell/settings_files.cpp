@@ -1,9 +1,9 @@
 #include "tunnel/shell/settings_files.h"
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
+#include "tunnel/common/bounded_file.h"
+#include "tunnel/platform/utf8_path.h"
 #include "tunnel/shell/file_replace.h"
 
 namespace nt {
@@ -24,10 +24,15 @@ bool is_number(std::string_view s) {
 }  // namespace
 
 std::optional<std::vector<std::string>> read_settings_lines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    std::string text;
+    try {
+        text = read_bounded_file(utf8_path(path), kMaxSettingsFileBytes, "settings file", path);
+    } catch (const BoundedFileError& e) {
+        // Missing or unreadable: the defaults. Anything else is said.
+        using Reason = BoundedFileError::Reason;
+        if (e.reason() == Reason::Missing || e.reason() == Reason::Unreadable) return std::nullopt;
+        throw;
+    }
     std::vector<std::string> lines;
     std::string line;
     for (size_t i = 0; i < text.size(); ++i) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,8 +12,12 @@ inline constexpr std::string_view kDrawerSettingsFile = "setting_drawer.ini";
 inline constexpr std::string_view kDrawerCommandFile = "setting_drawer2.ini";
 inline constexpr std::string_view kLogoFile = "logo.ini";
 
-// The file's lines (a line ends at CR, LF or CR LF); nothing when the file
-// cannot be opened.
+// The largest settings file read (the ini too): far more than any holds.
+inline constexpr uintmax_t kMaxSettingsFileBytes = 1024 * 1024;
+
+// The file's lines (a line ends at CR, LF or CR LF); nothing when there is
+// no file or it cannot be opened. Anything but a regular file of at most
+// kMaxSettingsFileBytes is refused (BoundedFileError, naming it).
 std::optional<std::vector<std::string>> read_settings_lines(const std::string& path);
 
 // Line `number` (1-based); a line that does not exist reads as empty text.

@@ -91,6 +91,8 @@ std::string station_start_line(const Station& station);
 // How long receipts already acknowledged may take to reach a spooler that
 // is up when the program ends.
 inline constexpr std::chrono::seconds kPrintQueueDrainTime{5};
+// The longest the program waits at its end for a spooler that is slow but takes them.
+inline constexpr std::chrono::seconds kPrintQueueLongestDrain{60};
 
 // The station at work on one event loop and one view: print path, server
 // link and the print queue's reports to the view. Make it after the view
@@ -116,9 +118,12 @@ public:
     // learns the station went away. Before the program ends by the user's choice.
     void say_goodbye();
 
-    // Receipts already acknowledged get up to `limit` to reach the spooler;
-    // false when some still wait (they are printed at the next start).
-    bool finish_printing(std::chrono::milliseconds limit) { return station_.print_queue().wait_until_empty(limit); }
+    // Receipts already acknowledged are printed while the spooler takes
+    // them, and get `limit` to reach one that takes none; false when some
+    // still wait (they are printed at the next start).
+    bool finish_printing(std::chrono::milliseconds limit) {
+        return station_.print_queue().wait_while_printing(limit, kPrintQueueLongestDrain);
+    }
 
 private:
     Station& station_;

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "tunnel/common/visible_text.h"
+#include "tunnel/platform/utf8_path.h"
 #include "tunnel/receipt/date_format.h"
 #include "tunnel/shell/settings_dir.h"
 
@@ -42,9 +43,10 @@ std::unique_ptr<StationLog> open_tray_log(const std::string& program_dir) {
 
 void StationLog::open_file() {
     std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
-    file_.open(path_, std::ios::binary | std::ios::app);
-    const auto size = std::filesystem::file_size(path_, ec);
+    const std::filesystem::path path = utf8_path(path_);
+    std::filesystem::create_directories(path.parent_path(), ec);
+    file_.open(path, std::ios::binary | std::ios::app);
+    const auto size = std::filesystem::file_size(path, ec);
     size_ = ec ? 0 : size;
     if (!file_ && !failure_said_) {
         failure_said_ = true;
@@ -65,8 +67,8 @@ void StationLog::write(std::string_view event) {
     if (file_ && size_ > 0 && size_ + line.size() > max_bytes_) {
         file_.close();
         std::error_code ec;
-        std::filesystem::remove(path_ + ".1", ec);  // not every system's rename replaces
-        std::filesystem::rename(path_, path_ + ".1", ec);
+        std::filesystem::remove(utf8_path(path_ + ".1"), ec);  // not every system's rename replaces
+        std::filesystem::rename(utf8_path(path_), utf8_path(path_ + ".1"), ec);
         open_file();
     }
     if (!file_) return;

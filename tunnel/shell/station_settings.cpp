@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "tunnel/platform/utf8_path.h"
 #include "tunnel/receipt/layout.h"
 #include "tunnel/devices/cash_drawer.h"
 #include "tunnel/shell/settings_files.h"
@@ -34,7 +35,7 @@ void load_drawer_settings(const std::string& dir, DeviceSettings& s, const Regio
 void load_logo_path(const std::string& dir, DeviceSettings& s) {
     if (auto lines = read_settings_lines(settings_path(dir, kLogoFile))) s.logo_path = settings_line(*lines, 1);
     std::error_code ec;
-    if (s.logo_path.empty() || !std::filesystem::is_regular_file(s.logo_path, ec)) s.logo_path = dir + "/tes.bmp";
+    if (s.logo_path.empty() || !std::filesystem::is_regular_file(utf8_path(s.logo_path), ec)) s.logo_path = dir + "/tes.bmp";
 }
 
 void load_drawer_command_settings(const std::string& dir, DeviceSettings& s) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tunnel/devices/windows/wide_text.h"
+#include "tunnel/platform/windows/wide_text.h"
 #include "tunnel/shell/program_main.h"
 #include "tunnel/shell/windows/win32/control_ids.h"
 #include "tunnel/shell/windows/win32/tray_program.h"

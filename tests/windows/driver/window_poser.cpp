@@ -23,7 +23,7 @@
 #include "tests/support/fake_station_devices.h"
 #include "tests/support/temp_dir.h"
 #include "tests/windows/window/modal_script.h"
-#include "tunnel/devices/windows/wide_text.h"
+#include "tunnel/platform/windows/wide_text.h"
 #include "tunnel/receipt/render.h"
 #include "tunnel/shell/windows/win32/control_ids.h"
 #include "tunnel/shell/windows/win32/main_window.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tunnel/devices/windows/wide_text.h"
+#include "tunnel/platform/windows/wide_text.h"
 #include "tunnel/receipt/codepage.h"
 #include "tunnel/shell/main_window_controls.h"
 #include "tunnel/shell/windows/win32/control_ids.h"

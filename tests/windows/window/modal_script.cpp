@@ -1,6 +1,6 @@
 #include "modal_script.h"
 
-#include "tunnel/devices/windows/wide_text.h"
+#include "tunnel/platform/windows/wide_text.h"
 
 namespace nt::test {
 namespace {

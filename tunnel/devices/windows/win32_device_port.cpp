@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "tunnel/devices/cash_drawer.h"
-#include "tunnel/devices/windows/wide_text.h"
+#include "tunnel/platform/windows/wide_text.h"
 
 namespace nt {
 

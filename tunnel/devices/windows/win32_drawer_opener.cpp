@@ -3,9 +3,9 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "tunnel/devices/process_start.h"
+#include "tunnel/platform/process_start.h"
 #include "tunnel/devices/windows/command_line.h"
-#include "tunnel/devices/windows/wide_text.h"
+#include "tunnel/platform/windows/wide_text.h"
 
 namespace nt {
 

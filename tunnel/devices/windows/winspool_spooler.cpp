@@ -7,7 +7,7 @@
 #include <cwchar>
 
 #include "tunnel/devices/spooler_words.h"
-#include "tunnel/devices/windows/wide_text.h"
+#include "tunnel/platform/windows/wide_text.h"
 
 namespace nt {
 namespace {

@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-#include "tunnel/devices/windows/wide_text.h"
+#include "tunnel/platform/windows/wide_text.h"
 #include "tunnel/devices/windows/winspool_states.h"
 
 namespace nt {

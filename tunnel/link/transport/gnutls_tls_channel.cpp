@@ -16,6 +16,7 @@
 #include <cstring>
 #include <utility>
 
+#include "tunnel/link/transport/ca_file.h"
 #include "tunnel/link/transport/transport.h"
 
 namespace nt {
@@ -51,24 +52,6 @@ struct Credentials {
         if (owned) gnutls_certificate_free_credentials(owned);
     }
 };
-
-std::string ca_file_failure(const std::string& ca_file, const std::string& why) {
-    return "ca-file setting \"" + ca_file + "\": no certificate authority could be read from it (" + why + ")";
-}
-
-std::string read_ca_file(const std::string& ca_file) {
-    std::FILE* f = std::fopen(ca_file.c_str(), "rb");
-    if (!f) throw std::invalid_argument(ca_file_failure(ca_file, std::strerror(errno)));
-    std::string content;
-    char chunk[4096];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) content.append(chunk, n);
-    const bool failed = std::ferror(f);
-    const int error = errno;
-    std::fclose(f);
-    if (failed) throw std::invalid_argument(ca_file_failure(ca_file, std::strerror(error)));
-    return content;
-}
 
 // Verification status bits in the order a worker would put them right: who
 // issued the certificate, then whom it is for, then the rest.

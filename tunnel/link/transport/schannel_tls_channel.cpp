@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "tunnel/devices/windows/wide_text.h"
+#include "tunnel/platform/windows/wide_text.h"
 #include "tunnel/link/transport/transport.h"
 
 namespace nt {

@@ -15,30 +15,12 @@
 #include <stdexcept>
 #include <vector>
 
-#include "tunnel/devices/windows/wide_text.h"
+#include "tunnel/platform/windows/wide_text.h"
+#include "tunnel/link/transport/ca_file.h"
 #include "tunnel/link/transport/transport.h"
 
 namespace nt {
 namespace {
-
-std::string ca_file_failure(const std::string& ca_file, const std::string& why) {
-    return "ca-file setting \"" + ca_file + "\": no certificate authority could be read from it (" + why + ")";
-}
-
-std::string read_ca_file(const std::string& ca_file) {
-    const HANDLE file = CreateFileW(to_wide(ca_file).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) throw std::invalid_argument(ca_file_failure(ca_file, system_error_text(GetLastError())));
-    std::string content;
-    char chunk[4096];
-    DWORD n = 0;
-    BOOL ok;
-    while ((ok = ReadFile(file, chunk, sizeof chunk, &n, nullptr)) && n > 0) content.append(chunk, n);
-    const DWORD error = GetLastError();
-    CloseHandle(file);
-    if (!ok) throw std::invalid_argument(ca_file_failure(ca_file, system_error_text(error)));
-    return content;
-}
 
 // Adds every "BEGIN CERTIFICATE" block of pem to store; returns how many.
 int add_pem_certificates(const std::string& pem, HCERTSTORE store) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "tunnel/devices/windows/wide_text.h"
+#include "tunnel/platform/windows/wide_text.h"
 
 namespace nt::win32 {
 

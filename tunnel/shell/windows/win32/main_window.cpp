@@ -11,7 +11,7 @@
 #include <stdexcept>
 
 #include "tunnel/devices/logo_file.h"
-#include "tunnel/devices/windows/wide_text.h"
+#include "tunnel/platform/windows/wide_text.h"
 #include "tunnel/shell/notification_sound_file.h"
 #include "tunnel/shell/windows/win32/control_helpers.h"
 #include "tunnel/shell/windows/win32/control_ids.h"

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "tunnel/devices/windows/wide_text.h"
+#include "tunnel/platform/windows/wide_text.h"
 #include "tunnel/shell/windows/win32/control_helpers.h"
 
 namespace nt::win32 {

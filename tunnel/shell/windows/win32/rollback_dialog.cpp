@@ -1,6 +1,6 @@
 #include "tunnel/shell/windows/win32/rollback_dialog.h"
 
-#include "tunnel/devices/windows/wide_text.h"
+#include "tunnel/platform/windows/wide_text.h"
 #include "tunnel/shell/windows/win32/control_ids.h"
 
 namespace nt {

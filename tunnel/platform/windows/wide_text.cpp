@@ -1,4 +1,4 @@
-#include "tunnel/devices/windows/wide_text.h"
+#include "tunnel/platform/windows/wide_text.h"
 
 #include <windows.h>
 

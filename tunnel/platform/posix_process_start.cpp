@@ -1,4 +1,4 @@
-#include "tunnel/devices/process_start.h"
+#include "tunnel/platform/process_start.h"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tunnel/devices/windows/command_line.h"
-#include "tunnel/devices/windows/wide_text.h"
+#include "tunnel/platform/windows/wide_text.h"
 #include "tunnel/shell/app_dir.h"
 
 namespace nt {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "tunnel/devices/windows/wide_text.h"
+#include "tunnel/platform/windows/wide_text.h"
 
 namespace nt {
 
@@ -14,7 +14,7 @@ std::string app_dir() {
     std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
         const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (n == 0) return std::filesystem::current_path().string();
+        if (n == 0) return from_wide(std::filesystem::current_path().native());
         if (n < buffer.size()) {
             const std::wstring exe(buffer.data(), n);
             return from_wide(exe.substr(0, exe.find_last_of(L"\\/")));

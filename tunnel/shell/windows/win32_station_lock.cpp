@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "tunnel/devices/windows/wide_text.h"
+#include "tunnel/platform/windows/wide_text.h"
 
 namespace nt {
 namespace {

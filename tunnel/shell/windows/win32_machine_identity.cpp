@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "tunnel/devices/windows/command_line.h"
-#include "tunnel/devices/windows/wide_text.h"
+#include "tunnel/platform/windows/wide_text.h"
 
 namespace nt {
 
