@@ -13,7 +13,7 @@
 
 #include "tests/support/temp_dir.h"
 #include "tunnel/devices/logo_file.h"
-#include "tunnel/link/tls/ca_file.h"
+#include "tunnel/link/transport/ca_file.h"
 #include "tunnel/shell/program_options.h"
 #include "tunnel/shell/settings_files.h"
 
