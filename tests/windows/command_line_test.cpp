@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tunnel/devices/windows/command_line.h"
+#include "tunnel/platform/windows/command_line.h"
 
 using namespace nt;
 

@@ -4,7 +4,7 @@
 #include <shellapi.h>
 
 #include "tunnel/platform/process_start.h"
-#include "tunnel/devices/windows/command_line.h"
+#include "tunnel/platform/windows/command_line.h"
 #include "tunnel/platform/windows/wide_text.h"
 
 namespace nt {

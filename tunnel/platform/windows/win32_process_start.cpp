@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "tunnel/devices/windows/command_line.h"
+#include "tunnel/platform/windows/command_line.h"
 #include "tunnel/platform/windows/wide_text.h"
 
 namespace nt {

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "tunnel/devices/windows/command_line.h"
+#include "tunnel/platform/windows/command_line.h"
 #include "tunnel/platform/windows/wide_text.h"
 
 namespace nt {

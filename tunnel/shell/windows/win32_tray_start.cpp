@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tunnel/devices/windows/command_line.h"
+#include "tunnel/platform/windows/command_line.h"
 #include "tunnel/platform/windows/wide_text.h"
 #include "tunnel/shell/app_dir.h"
 

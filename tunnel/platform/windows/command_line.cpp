@@ -1,4 +1,4 @@
-#include "tunnel/devices/windows/command_line.h"
+#include "tunnel/platform/windows/command_line.h"
 
 namespace nt {
 
