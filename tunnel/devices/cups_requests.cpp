@@ -174,4 +174,11 @@ QueueAddress queue_address(const std::string& printer) {
     return {uri, resource};
 }
 
+IppMessage queue_request(ipp_op_t operation, const QueueAddress& queue) {
+    IppMessage request(ippNewRequest(operation));
+    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, queue.uri.c_str());
+    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    return request;
+}
+
 }  // namespace nt::cups

@@ -48,4 +48,7 @@ struct QueueAddress {
 };
 QueueAddress queue_address(const std::string& printer);
 
+// A request about one queue, made by this user, as every call on a queue is.
+IppMessage queue_request(ipp_op_t operation, const QueueAddress& queue);
+
 }  // namespace nt::cups

@@ -74,9 +74,7 @@ void CupsSpooler::resume_queue(const std::string& printer) {
     try {
         Connection http = connect_to_scheduler(timeout_);
         const QueueAddress queue = queue_address(printer);
-        IppMessage request(ippNewRequest(IPP_OP_RESUME_PRINTER));
-        ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, queue.uri.c_str());
-        ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        IppMessage request = queue_request(IPP_OP_RESUME_PRINTER, queue);
         answer = exchange(http.get(), request.get(), "/admin/", {}, timeout_);
     } catch (const PrinterError& e) {
         throw PrinterError(failed + e.what());
@@ -93,9 +91,7 @@ std::optional<bool> CupsSpooler::holds_job(const std::string& printer, const std
     try {
         Connection http = connect_to_scheduler(timeout_);
         const QueueAddress queue = queue_address(printer);
-        IppMessage request(ippNewRequest(IPP_OP_GET_JOBS));
-        ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, queue.uri.c_str());
-        ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        IppMessage request = queue_request(IPP_OP_GET_JOBS, queue);
         ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
         // Only this user's jobs: the names of others' may be hidden anyway.
         ippAddBoolean(request.get(), IPP_TAG_OPERATION, "my-jobs", 1);
@@ -134,9 +130,7 @@ std::optional<int> CupsSpooler::submit(const PrinterJob& job) {
         const QueueAddress queue = queue_address(job.printer);
         // Its name lets a sender that lost the answer ask whether the job
         // was taken (holds_job).
-        IppMessage request(ippNewRequest(IPP_OP_PRINT_JOB));
-        ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, queue.uri.c_str());
-        ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        IppMessage request = queue_request(IPP_OP_PRINT_JOB, queue);
         if (!job.name.empty())
             ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, job.name.c_str());
         ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, CUPS_FORMAT_RAW);
