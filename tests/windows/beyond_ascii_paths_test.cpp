@@ -13,7 +13,7 @@
 #include <random>
 #include <sstream>
 
-#include "tunnel/devices/memory_spooler.h"
+#include "tests/support/memory_spooler.h"
 #include "tunnel/devices/spool_file.h"
 #include "tunnel/devices/spool_folder.h"
 #include "tunnel/devices/spool_queue.h"
@@ -66,14 +66,13 @@ TEST_F(BeyondAsciiPaths, AReceiptLeftInTheSpoolFolderIsPrinted) {
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
     SpooledJob left{"KASIR", "NOTA-1", now_ms.count(), 1, "RIV-TEST-1-1", "receipt bytes"};
     SpoolFolder(spool).write({{"0000000000000001-0000000001.job", encode_spool_file(left)}});
-    auto owned = std::make_unique<MemorySpooler>(std::vector<std::string>{"KASIR"});
-    MemorySpooler* spooler = owned.get();
+    MemorySpooler spooler(std::vector<std::string>{"KASIR"});
     {
-        SpoolQueue queue(std::move(owned), SpoolDisk{spool, "RIV-TEST"});
+        SpoolQueue queue(spooler, SpoolDisk{spool, "RIV-TEST"});
         ASSERT_TRUE(queue.wait_until_empty(30s));
-        ASSERT_EQ(spooler->jobs().size(), 1u);
-        EXPECT_EQ(spooler->jobs()[0].printer, "KASIR");
-        EXPECT_EQ(spooler->jobs()[0].bytes, "receipt bytes");
+        ASSERT_EQ(spooler.jobs().size(), 1u);
+        EXPECT_EQ(spooler.jobs()[0].printer, "KASIR");
+        EXPECT_EQ(spooler.jobs()[0].bytes, "receipt bytes");
     }
     EXPECT_TRUE(std::filesystem::is_empty(folder_ / L"spool"));
 }
