@@ -25,6 +25,17 @@ function(nt_windows_check name)
   nt_windows_test(${name} PREFIX ${prefix} COMMAND ${ARGN} PROPERTIES FIXTURES_REQUIRED wine_prefix)
 endfunction()
 
+# Wine's spooler names a job's spool file by a number each process counts
+# from 1, in the one spool folder of the prefix: two processes of a prefix
+# that print at once write the same file ("Sharing violation"). The tests
+# that print in the build's prefix take wine_spooler, one at a time.
+function(nt_printing_check name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LOCKS")
+  nt_windows_check(${name} ${arg_UNPARSED_ARGUMENTS})
+  list(PREPEND arg_LOCKS wine_spooler)
+  set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${arg_LOCKS}")
+endfunction()
+
 function(nt_display_check name)
   nt_windows_test(${name} PREFIX ${display_prefix} COMMAND ${ARGN}
                   PROPERTIES FIXTURES_REQUIRED wine_display RESOURCE_LOCK wine_display)
@@ -58,14 +69,14 @@ nt_windows_check(WindowsPrograms.MachinetagPrintsAStableIdentifier ${checks}/pro
 nt_windows_check(WindowsPrograms.TillkickTraces31LinesWithUsbcr ${checks}/programs.sh tillkick)
 nt_windows_check(WindowsPrograms.TillkickExits1WithoutUsbcr ${checks}/programs.sh no-usbcr)
 nt_windows_check(WindowsPrograms.EachSaysTheInstallersVersion ${checks}/programs.sh version)
-nt_windows_check(WindowsHeadless.PairsLinksAndPrintsByteForByte ${checks}/headless.sh WINE-KASIR-WS)
-nt_windows_check(WindowsHeadless.OverWssWithTheServersOwnAuthority ${checks}/headless.sh WINE-KASIR-WSS wss)
-nt_windows_check(WindowsHeadless.LogoInvoiceOnTheDefaultPrinterAsOnLinux ${checks}/logo_invoice.sh WINE-FAKTUR)
-set_tests_properties(WindowsHeadless.LogoInvoiceOnTheDefaultPrinterAsOnLinux PROPERTIES RESOURCE_LOCK wine_default_printer)
+nt_printing_check(WindowsHeadless.PairsLinksAndPrintsByteForByte ${checks}/headless.sh WINE-KASIR-WS)
+nt_printing_check(WindowsHeadless.OverWssWithTheServersOwnAuthority ${checks}/headless.sh WINE-KASIR-WSS wss)
+nt_printing_check(WindowsHeadless.LogoInvoiceOnTheDefaultPrinterAsOnLinux ${checks}/logo_invoice.sh WINE-FAKTUR
+                  LOCKS wine_default_printer)
 # The user's profile folders are changed for a while (wine_profile).
-nt_windows_check(WindowsHeadless.ProfileAndProgramFolderBeyondAscii ${checks}/beyond_ascii.sh WINE-KASIR-JOSE)
-set_tests_properties(WindowsHeadless.ProfileAndProgramFolderBeyondAscii PROPERTIES RESOURCE_LOCK wine_profile)
-# The in-process tests that choose the default printer or read the profile's folders too.
+nt_printing_check(WindowsHeadless.ProfileAndProgramFolderBeyondAscii ${checks}/beyond_ascii.sh WINE-KASIR-JOSE
+                  LOCKS wine_profile)
+# The in-process tests that choose the default printer, read the profile's folders or print too.
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${checks}/shared_setting_locks.cmake)
 
 nt_msi_check(WindowsInstaller.InstallsRunsAndIsRemoved ${checks}/msi_install.sh WINE-KASIR-MSI)
