@@ -4,6 +4,7 @@
 #   machinetag  machinetag.exe prints the same identifier twice, 32 hex digits
 #   tillkick    TILLKICK.exe beside usbcr.dll traces its 31 lines
 #   no-usbcr    TILLKICK.exe without usbcr.dll exits 1
+#   version     every program's --version says the installer's version
 source "$(dirname "$0")/wine.sh"
 case "$1" in
 render)
@@ -28,6 +29,17 @@ tillkick | no-usbcr)
     wine_run "$WORK/TILLKICK.exe" >/dev/null 2>&1 || status=$?
     [ "$status" -eq 1 ] || fail "TILLKICK.exe without usbcr.dll exited $status"
   fi
+  ;;
+version)
+  source "$CHECKS/msi.sh"
+  version=$(msi_property "$MSI" ProductVersion)
+  [ -n "$version" ] || fail "the installer says no version"
+  ok=0
+  for name in norvane_tunnel machinetag TILLKICK; do
+    said=$(wine_run "$BIN/$name.exe" --version | tr -d '\r')
+    [ "$said" = "$name $version" ] || { echo "  $name.exe --version says '$said', the installer $version" >&2; ok=1; }
+  done
+  exit $ok
   ;;
 *) fail "no check $1" ;;
 esac
