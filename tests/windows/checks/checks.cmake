@@ -61,3 +61,6 @@ set_tests_properties(WindowsInstaller.StartsAtLogonAndUpgradesInPlace PROPERTIES
 nt_display_check(WindowsTray.PairsHidesAndSaysGoodbyeAt96Dpi ${checks}/tray_window.sh WINE-KASIR 96)
 nt_display_check(WindowsTray.ControlsScaledToTheirPlacesAt144Dpi ${checks}/tray_window.sh WINE-KASIR 144)
 nt_display_check(WindowsWindow.InProcessTests ${checks}/window_tests.sh)
+# The service installs into Program Files too, and prints on the installer's printer.
+nt_windows_check(WindowsInstaller.ServicePairsPrintsStopsAndIsRemoved ${checks}/msi_service.sh WINE-KASIR-MSI)
+set_tests_properties(WindowsInstaller.ServicePairsPrintsStopsAndIsRemoved PROPERTIES RESOURCE_LOCK wine_program_files)
