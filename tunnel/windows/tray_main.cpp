@@ -21,6 +21,8 @@ int main() {
         for (int i = 1; i < count; ++i) args.push_back(nt::from_wide(argv[i]));
         LocalFree(argv);
     }
+    // The installer's request before it removes or replaces the programs.
+    if (args.size() == 1 && args[0] == "--close-running") return nt::close_running_tray_programs();
     // A GUI program has no console: what would go to the standard streams
     // (a start-up error, --help) goes to a message box instead.
     std::ostringstream out;

@@ -64,3 +64,4 @@ nt_display_check(WindowsWindow.InProcessTests ${checks}/window_tests.sh)
 # The service installs into Program Files too, and prints on the installer's printer.
 nt_windows_check(WindowsInstaller.ServicePairsPrintsStopsAndIsRemoved ${checks}/msi_service.sh WINE-KASIR-MSI)
 set_tests_properties(WindowsInstaller.ServicePairsPrintsStopsAndIsRemoved PROPERTIES RESOURCE_LOCK wine_program_files)
+nt_display_check(WindowsInstaller.RemovalWhileTheTrayProgramRunsEndsItAndLeavesNothing ${checks}/msi_tray_removal.sh)

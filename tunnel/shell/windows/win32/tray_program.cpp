@@ -3,9 +3,11 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <chrono>
 #include <cwchar>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tunnel/link/loop/win32/win32_event_loop.h"
 #include "tunnel/shell/main_window_actions.h"
@@ -125,6 +127,43 @@ int run_station_window(const ProgramOptions& options) {
 }
 
 }  // namespace
+
+int close_running_tray_programs() {
+    struct Search {
+        DWORD self = GetCurrentProcessId();
+        std::vector<HWND> found;
+    } search;
+    EnumWindows(
+        [](HWND hwnd, LPARAM context) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(context);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(hwnd, &owner);
+            wchar_t name[64] = {};
+            if (owner != s.self && GetClassNameW(hwnd, name, 64) && wcscmp(name, win32::kMainWindowClass) == 0)
+                s.found.push_back(hwnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    std::vector<HANDLE> processes;
+    for (HWND window : search.found) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(window, &pid);
+        if (HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid)) processes.push_back(process);
+        // What the Restart Manager sends a program it closes: asked, then told.
+        DWORD_PTR answer = 0;
+        SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP, SMTO_ABORTIFHUNG, 5000, &answer);
+        PostMessageW(window, WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP);
+    }
+    // Each drains its queue: as long as a slow spooler may take, and a little more.
+    const DWORD limit = static_cast<DWORD>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(kPrintQueueLongestDrain + std::chrono::seconds(10)).count());
+    int status = 0;
+    for (HANDLE process : processes) {
+        if (WaitForSingleObject(process, limit) != WAIT_OBJECT_0) status = 1;
+        CloseHandle(process);
+    }
+    return status;
+}
 
 int run_win32_tray_program(const ProgramOptions& options) {
     try {
