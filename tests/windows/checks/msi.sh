@@ -4,7 +4,8 @@
 # checks.
 source "$(dirname "${BASH_SOURCE[0]}")/wine.sh"
 INSTALLED='C:\Program Files\Norvane Tunnel'
-RUN_KEY='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
+# The machine's Run key: start at log-on is for every user of the PC.
+RUN_KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Run'
 UNINSTALL_KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 MSI=$(sed -n 's/^NT_MSI:INTERNAL=//p' "$NT_BUILD/CMakeCache.txt")
 [ -f "$MSI" ] || fail "no installer at '$MSI'"
