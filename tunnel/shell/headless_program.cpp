@@ -39,6 +39,14 @@ private:
 
 }  // namespace
 
+int run_headless_station(const ProgramOptions& options, PollEventLoop& loop, StationLog& log,
+                         const std::function<void()>& started) {
+    ConsoleView console(loop);
+    Station station(options);
+    if (started) started();
+    return run_station(station, {loop, console, log, [&loop] { return loop.run(); }});
+}
+
 int run_headless_program(const ProgramOptions& options) {
     PollEventLoop loop;
     std::unique_ptr<StopRequests> stop_requests;
@@ -48,11 +56,8 @@ int run_headless_program(const ProgramOptions& options) {
         std::cerr << "norvane_tunnel: " << e.what() << "\n";
         return 1;
     }
-
-    ConsoleView console(loop);
     StationLog log(std::cerr);
-    Station station(options);
-    const int status = run_station(station, {loop, console, log, [&loop] { return loop.run(); }});
+    const int status = run_headless_station(options, loop, log);
     stop_requests.reset();
     return status;
 }

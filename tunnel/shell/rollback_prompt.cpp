@@ -19,8 +19,10 @@ void RollbackPrompt::after_print() {
 }
 
 void RollbackPrompt::roll_back(const std::string& printer) {
-    devices_.roll_paper_back(printer, rollback_bytes());
-    window_.close_dialog();
+    devices_.roll_paper_back(printer, rollback_bytes(), [this] {
+        // Closed meanwhile (its close button, or a newer form): nothing left to close.
+        if (shown_) window_.close_dialog();
+    });
 }
 
 void RollbackPrompt::close_timer_fired() {

@@ -38,7 +38,8 @@ public:
     // The print path, after a logo form when auto rollback is ticked.
     void after_print();
     // ENTER: the reverse feed in one raw job on the printer of the last
-    // request, then the dialog closes. A failing job leaves it open.
+    // request; the dialog closes once the spooler has it (the devices say
+    // when, on this thread). A failing job leaves it open.
     void roll_back(const std::string& printer);
     void close_timer_fired();
     void reopen_timer_fired();

@@ -37,6 +37,11 @@ std::string log_file(const std::string& program_dir);
 // (Windows: %APPDATA%\norvane-tunnel).
 std::string settings_dir(const std::string& program_dir);
 
+// Windows: the station runs as the machine's service, whatever account
+// that is: its settings and state folder is %ProgramData%\norvane-tunnel
+// from now on. Called at the start, before any folder is asked for.
+void use_machine_folders();
+
 // Makes the folder (and its parents) when missing. Throws with the folder
 // and the reason when it cannot.
 void make_settings_dir(const std::string& dir);

@@ -2,56 +2,16 @@
 
 #include <functional>
 
-#include "tunnel/devices/cash_drawer.h"
-#include "tunnel/devices/drawer_program.h"
 #include "tunnel/link/protocol/messages.h"
 #include "tunnel/receipt/template_names.h"
 #include "tunnel/shell/app_dir.h"
 #include "tunnel/shell/program_main.h"
 #include "tunnel/shell/sample_request.h"
 #include "tunnel/shell/settings_dir.h"
+#include "tunnel/shell/spooler_devices.h"
 
 namespace nt {
 namespace {
-
-// The dialogs' printer and drawer actions on the real spooler and openers:
-// at once, not through the queue, so a fault is said to the user there.
-class SpoolerDevices : public StationDevices {
-public:
-    SpoolerDevices(PrinterSpooler& spooler, PrinterChoice& printers, SpoolerWatch* watch, ProgramFolders folders)
-        : spooler_(spooler), printers_(printers), watch_(watch), folders_(std::move(folders)) {}
-
-    void print_raw(const std::string& printer, std::string_view bytes) override {
-        submit({printers_.choose(printer), std::string(bytes)});
-    }
-    void roll_paper_back(const std::string& printer, std::string_view bytes) override {
-        submit({printers_.choose(printer), std::string(bytes), "", JobKind::Rollback});
-    }
-    void open_cash_drawer(const DeviceSettings& settings, const std::string& printer) override {
-        nt::open_cash_drawer(settings, [&](std::string bytes) {
-            submit({printers_.choose(printer), std::move(bytes), "", JobKind::DrawerKick});
-        });
-    }
-    void run_drawer_program(const std::string& option) override {
-        // The dialog's test shows the opener's window, unlike the run after a print.
-        DeviceSettings test;
-        test.drawer_program_port = option;
-        nt::run_drawer_program(test, folders_, false);
-    }
-    void resume_queue(const std::string& printer) override { spooler_.resume_queue(printer); }
-
-private:
-    void submit(const PrinterJob& job) {
-        const std::optional<int> id = spooler_.submit(job);
-        // Followed to the paper: a test print, as a receipt; a kick or a rollback is not one.
-        if (watch_ && id && job.kind == JobKind::Receipt) watch_->follow(job.printer, *id, "");
-    }
-
-    PrinterSpooler& spooler_;
-    PrinterChoice& printers_;
-    SpoolerWatch* watch_;
-    ProgramFolders folders_;
-};
 
 // A value that cannot be used, told with where it was set.
 template <class Make>
@@ -161,6 +121,8 @@ RunningStation::RunningStation(Station& station, EventLoop& loop, StationView& v
     station_.print_queue().set_reporter([&loop, &view](const std::string& message) {
         loop.post([&view, message] { view.show_error(message); });
     });
+    station_.spooler_devices().set_main_thread([&loop](std::function<void()> task) { loop.post(std::move(task)); },
+                                               [&view](const std::string& message) { view.show_error(message); });
     if (SpoolerWatch* watch = station_.spooler_watch())
         watch->set_reporter([&loop, &view](const SpoolerNotice& notice) {
             loop.post([&view, notice] { view.show_spooler_notice(notice); });
@@ -169,6 +131,7 @@ RunningStation::RunningStation(Station& station, EventLoop& loop, StationView& v
 
 RunningStation::~RunningStation() {
     station_.print_queue().set_reporter(nullptr);
+    station_.spooler_devices().set_main_thread(nullptr, nullptr);
     if (SpoolerWatch* watch = station_.spooler_watch()) watch->set_reporter(nullptr);
     // Acknowledgements still waiting for the disk would go to a link that is gone.
     station_.print_queue().forget_kept_waiters();

@@ -16,6 +16,7 @@
 #include "tunnel/receipt/regional.h"
 #include "tunnel/shell/program_options.h"
 #include "tunnel/shell/startup.h"
+#include "tunnel/shell/spooler_devices.h"
 #include "tunnel/shell/station_devices.h"
 #include "tunnel/shell/station_lock.h"
 #include "tunnel/shell/station_printer.h"
@@ -49,8 +50,10 @@ public:
     const std::string& identity_problem() const { return identity_.problem; }
     const std::vector<std::string>& printers() const { return printers_; }
     DeviceSettings& settings() { return settings_; }
-    // What the dialogs print and open: jobs go to the spooler at once.
+    // What the dialogs print and open: jobs go to the spooler at once, from
+    // a thread of their own.
     StationDevices& devices() { return *devices_; }
+    SpoolerDevices& spooler_devices() { return *devices_; }
     // Print requests print through the queue: their jobs wait out a spooler
     // that is down, so a request the server was told of is not lost.
     ReceiptOutput& output() { return *output_; }
@@ -73,7 +76,7 @@ private:
     std::string code_page_;
     std::unique_ptr<SpoolerWatch> watch_;  // before the queue that hands it jobs
     std::unique_ptr<PrinterSpooler> spooler_;  // the one spooler, for the queue and the dialogs
-    std::unique_ptr<StationDevices> devices_;
+    std::unique_ptr<SpoolerDevices> devices_;
     DeviceSettings settings_;
     StartupNotes notes_;
     StationIdentity identity_;

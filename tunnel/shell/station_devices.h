@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -6,14 +7,21 @@
 
 namespace nt {
 
-// What the windows and dialogs need from the printers and the drawer.
+// What the windows and dialogs need from the printers and the drawer. The
+// station's devices act on a thread of their own: a call returns once the
+// printer is chosen, and a failure after that is shown to the user apart.
 class StationDevices {
 public:
     virtual ~StationDevices() = default;
     // One raw job holding exactly `bytes` on the named printer.
     virtual void print_raw(const std::string& printer, std::string_view bytes) = 0;
-    // The paper rolled back: a raw job like print_raw's, but no receipt.
-    virtual void roll_paper_back(const std::string& printer, std::string_view bytes) { print_raw(printer, bytes); }
+    // The paper rolled back: a raw job like print_raw's, but no receipt;
+    // `done` runs on the caller's thread once the spooler has it, never when
+    // it fails.
+    virtual void roll_paper_back(const std::string& printer, std::string_view bytes, std::function<void()> done) {
+        print_raw(printer, bytes);
+        done();
+    }
     // The drawer kick command of `settings` on its port (the printer for "DEFAULT").
     virtual void open_cash_drawer(const DeviceSettings& settings, const std::string& printer) = 0;
     // Starts the external opener named after a port option, without waiting.

@@ -1,13 +1,13 @@
 // The Windows tray program: the station with its Win32 window and tray icon.
 // The command-line program starts it for `norvane_tunnel` without --headless.
 #include <windows.h>
-#include <shellapi.h>
 
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tunnel/platform/windows/command_line.h"
 #include "tunnel/platform/windows/wide_text.h"
 #include "tunnel/shell/program_main.h"
 #include "tunnel/shell/windows/win32/control_ids.h"
@@ -16,11 +16,9 @@
 int main() {
     // The wide command line: arguments outside the ANSI code page stay whole.
     std::vector<std::string> args;
-    int count = 0;
-    if (LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count)) {
-        for (int i = 1; i < count; ++i) args.push_back(nt::from_wide(argv[i]));
-        LocalFree(argv);
-    }
+    for (const std::wstring& arg : nt::program_arguments()) args.push_back(nt::from_wide(arg));
+    // The installer's request before it removes or replaces the programs.
+    if (args.size() == 1 && args[0] == "--close-running") return nt::close_running_tray_programs();
     // A GUI program has no console: what would go to the standard streams
     // (a start-up error, --help) goes to a message box instead.
     std::ostringstream out;

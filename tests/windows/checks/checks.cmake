@@ -92,3 +92,6 @@ nt_windows_check(WindowsInstaller.HoldsTheNotificationSound ${checks}/msi_conten
 nt_display_check(WindowsTray.PairsHidesAndSaysGoodbyeAt96Dpi ${checks}/tray_window.sh WINE-KASIR 96)
 nt_display_check(WindowsTray.ControlsScaledToTheirPlacesAt144Dpi ${checks}/tray_window.sh WINE-KASIR 144)
 nt_display_check(WindowsWindow.InProcessTests ${checks}/window_tests.sh)
+# The service installs into Program Files too, and prints on the installer's printer.
+nt_msi_check(WindowsInstaller.ServicePairsPrintsStopsAndIsRemoved ${checks}/msi_service.sh WINE-KASIR-MSI)
+nt_display_check(WindowsInstaller.RemovalWhileTheTrayProgramRunsEndsItAndLeavesNothing ${checks}/msi_tray_removal.sh)

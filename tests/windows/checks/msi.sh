@@ -10,6 +10,8 @@ USER_RUN_KEY='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 UNINSTALL_KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 MSI=$(sed -n 's/^NT_MSI:INTERNAL=//p' "$NT_BUILD/CMakeCache.txt")
 [ -f "$MSI" ] || fail "no installer at '$MSI'"
+# A new prefix says Windows 7, which the package refuses: the checks install on 10.
+timeout 120 wine winecfg /v win10 >/dev/null 2>&1 || fail "cannot make the prefix say Windows 10"
 msi_property() { msiinfo export "$1" Property | tr -d '\r' | awk -F'\t' -v p="$2" '$1 == p { print $2 }'; }
 msiexec_quietly() {  # msiexec_quietly /i|/x MSI [PROPERTY=VALUE...]
   WINEDLLOVERRIDES=winemenubuilder.exe=d timeout 300 wine msiexec "$1" "$(winepath -w "$2")" /qn "${@:3}" >/dev/null 2>&1

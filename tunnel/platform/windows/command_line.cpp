@@ -1,5 +1,8 @@
 #include "tunnel/platform/windows/command_line.h"
 
+#include <windows.h>
+#include <shellapi.h>
+
 namespace nt {
 
 std::wstring command_line(const std::vector<std::wstring>& args) {
@@ -27,6 +30,16 @@ std::wstring command_line(const std::vector<std::wstring>& args) {
         line += L'"';
     }
     return line;
+}
+
+std::vector<std::wstring> program_arguments() {
+    std::vector<std::wstring> args;
+    int count = 0;
+    if (LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 1; i < count; ++i) args.emplace_back(argv[i]);
+        LocalFree(argv);
+    }
+    return args;
 }
 
 }  // namespace nt

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <atomic>
 #include <stdexcept>
 
 #include "tunnel/platform/windows/wide_text.h"
@@ -11,6 +12,10 @@ namespace nt {
 namespace {
 
 constexpr const wchar_t* kFolderName = L"norvane-tunnel";
+
+// Chosen once, at the start of a service, before any folder is asked for:
+// which account the process runs as is the whole program's.
+std::atomic<bool> g_machine_folders{false};
 
 // Whether this user may create files there: the folder's access rules
 // answer that only by trying, so a scratch file is made and gone at once.
@@ -40,12 +45,16 @@ std::string known_folder(const KNOWNFOLDERID& id, const std::string& what) {
 
 }  // namespace
 
+void use_machine_folders() { g_machine_folders = true; }
+
 std::string settings_dir(const std::string& program_dir) {
+    if (g_machine_folders) return known_folder(FOLDERID_ProgramData, "service's settings");
     if (portable_copy(program_dir)) return program_dir;
     return known_folder(FOLDERID_RoamingAppData, "settings files");
 }
 
 std::string state_dir(const std::string& program_dir) {
+    if (g_machine_folders) return known_folder(FOLDERID_ProgramData, "service's print spool and log");
     if (portable_copy(program_dir)) return program_dir;
     return known_folder(FOLDERID_LocalAppData, "print spool and the log");
 }

@@ -19,11 +19,7 @@ namespace nt {
 void start_tray_program(char**) {
     const std::wstring path = to_wide(app_dir() + "\\" + kTrayProgramFile);
     std::vector<std::wstring> args{path};
-    int count = 0;
-    if (LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count)) {
-        for (int i = 1; i < count; ++i) args.emplace_back(argv[i]);
-        LocalFree(argv);
-    }
+    for (std::wstring& arg : program_arguments()) args.push_back(std::move(arg));
     std::wstring line = command_line(args);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;

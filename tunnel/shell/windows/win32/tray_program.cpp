@@ -3,9 +3,11 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <chrono>
 #include <cwchar>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tunnel/link/loop/win32/win32_event_loop.h"
 #include "tunnel/shell/main_window_actions.h"
@@ -18,25 +20,32 @@
 namespace nt {
 namespace {
 
-// The main window of the tray program `pid`: its class, in that process.
-HWND running_main_window(long pid) {
-    struct Search {
-        DWORD pid;
-        HWND found = nullptr;
-    } search{static_cast<DWORD>(pid)};
+struct StationWindow {
+    HWND window;
+    DWORD pid;
+};
+
+// The tray programs' main windows on this desktop (their class), with their processes.
+std::vector<StationWindow> station_windows() {
+    std::vector<StationWindow> found;
     EnumWindows(
         [](HWND hwnd, LPARAM context) -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(context);
             DWORD owner = 0;
             GetWindowThreadProcessId(hwnd, &owner);
             wchar_t name[64] = {};
-            if (owner != s.pid || !GetClassNameW(hwnd, name, 64) || wcscmp(name, win32::kMainWindowClass) != 0)
-                return TRUE;
-            s.found = hwnd;
-            return FALSE;
+            if (GetClassNameW(hwnd, name, 64) && wcscmp(name, win32::kMainWindowClass) == 0)
+                reinterpret_cast<std::vector<StationWindow>*>(context)->push_back({hwnd, owner});
+            return TRUE;
         },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// The main window of the tray program `pid`.
+HWND running_main_window(long pid) {
+    for (const StationWindow& w : station_windows())
+        if (w.pid == static_cast<DWORD>(pid)) return w.window;
+    return nullptr;
 }
 
 // Shown, restored and in front, as the tray's "Show Form" does; false when
@@ -125,6 +134,27 @@ int run_station_window(const ProgramOptions& options) {
 }
 
 }  // namespace
+
+int close_running_tray_programs() {
+    std::vector<HANDLE> processes;
+    for (const StationWindow& w : station_windows()) {
+        if (w.pid == GetCurrentProcessId()) continue;
+        if (HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, w.pid)) processes.push_back(process);
+        // What the Restart Manager sends a program it closes: asked, then told.
+        DWORD_PTR answer = 0;
+        SendMessageTimeoutW(w.window, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP, SMTO_ABORTIFHUNG, 5000, &answer);
+        PostMessageW(w.window, WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP);
+    }
+    // Each drains its queue: as long as a slow spooler may take, and a little more.
+    const DWORD limit = static_cast<DWORD>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(kPrintQueueLongestDrain + std::chrono::seconds(10)).count());
+    int status = 0;
+    for (HANDLE process : processes) {
+        if (WaitForSingleObject(process, limit) != WAIT_OBJECT_0) status = 1;
+        CloseHandle(process);
+    }
+    return status;
+}
 
 int run_win32_tray_program(const ProgramOptions& options) {
     try {
