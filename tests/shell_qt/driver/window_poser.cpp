@@ -1,5 +1,6 @@
 // Poses the Qt window's tray icon in each link state and with a printer's
-// fault, with its tooltip, and an error box that counted the same error
+// fault, with its tooltip, the window a click on the icon brought back, the
+// station identity's tooltip and its copy menu, and an error box that counted the same error
 // coming again, for the screenshots in docs/ (scripts/screenshots). Needs an X server with a
 // system tray:
 //
@@ -9,6 +10,9 @@
 // on standard output and waits for a line on standard input: the screen is
 // taken meanwhile. For the tray icon it writes "TRAY NAME" and waits the
 // same way: the caller rests the pointer on the icon for the tooltip.
+// "CLICK" asks the caller to click the tray icon; "POINT NAME LEFT TOP WIDTH
+// HEIGHT X Y BUTTON" to rest the pointer at (X, Y), or press BUTTON there
+// (0: none), and take that place.
 // Printing and the drawer go nowhere; the settings files go to a scratch folder.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -63,6 +67,15 @@ void pose(const std::string& name, QRect r) {
 // the tray shows its tooltip, and takes the screen.
 void pose_tray(const std::string& name) { offer("TRAY " + name); }
 
+// The pointer at the middle of `control`, pressing `button` (0: none), and
+// `r` with room below and right for the tooltip or menu it brings.
+void point_at(const std::string& name, QWidget* control, int button, QRect r) {
+    const QPoint at = control->mapToGlobal(control->rect().center());
+    offer("POINT " + name + ' ' + std::to_string(r.x()) + ' ' + std::to_string(r.y()) + ' ' +
+          std::to_string(r.width() + 200) + ' ' + std::to_string(r.height() + 80) + ' ' + std::to_string(at.x()) +
+          ' ' + std::to_string(at.y()) + ' ' + std::to_string(button));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,6 +115,26 @@ int main(int argc, char** argv) {
     });
     window.show_spooler_notice({"KASIR", "", "KASIR is out of paper", false});
     pose_tray("qt-tray-states.4-printer-fault");
+
+    // Closed to the tray, a click on its icon brings the window back; away
+    // from the tray's corner.
+    window.show_link_trouble("");
+    window.move(160, 120);
+    offer("CLICK");
+    QElapsedTimer waited;
+    waited.start();
+    while (!window.isVisible() && waited.elapsed() < 10000) settle(50);
+    if (!window.isVisible()) {
+        std::cerr << "qt_window_poser: the click on the tray icon did not bring the window\n";
+        return 1;
+    }
+    pose("qt-tray-click", window.frameGeometry());
+    // The station identity whole in its tooltip, and its menu that copies it.
+    QWidget* id_label = window.findChild<QWidget*>(QStringLiteral("edtMachine"));
+    if (!id_label) return 1;
+    point_at("qt-station-id-tooltip", id_label, 0, window.frameGeometry());
+    point_at("qt-station-id-menu", id_label, 3, window.frameGeometry());
+    if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
 
     // A printer that is off fails every receipt: the box open for the first
     // counts the next ones.

@@ -7,18 +7,25 @@
 // linked with SALE_JSON rendered in its receipt view under the tray menu,
 // the logo panel with LOGO_BMP, the drawer settings dialog,
 // the command tester and the rollback dialog, the tray icon in each link
-// state and with a printer's fault, and an error box that counted the same
-// error coming again. For each pose it writes "POSE NAME LEFT TOP WIDTH
+// state and with a printer's fault, the window a click on the tray icon
+// brought back, the station identity's tooltip and its copy menu, and an
+// error box that counted the same error coming again. For each pose it writes "POSE NAME LEFT TOP WIDTH
 // HEIGHT" (screen pixels) on standard output and waits for a line on
 // standard input: the screen is taken meanwhile. For the tray icon it writes "TRAY NAME" and waits the
 // same way: the caller rests the pointer on the icon for the tooltip.
+// "CLICK" asks the caller to click the tray icon; "POINT NAME LEFT TOP WIDTH
+// HEIGHT X Y BUTTON" to rest the pointer at (X, Y), or press BUTTON there
+// (0: none), and take that place; "NOTE TEXT" is for the caller's log.
 // Printing and the drawer go nowhere; the settings files go to a scratch folder.
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "tests/support/fake_station_devices.h"
 #include "tests/support/temp_dir.h"
@@ -34,15 +41,19 @@ namespace {
 using namespace nt;
 using namespace nt::win32;
 
+void pump() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
 // Lets the window paint and Wine hand the picture to the X server.
-void settle() {
-    const DWORD until = GetTickCount() + 400;
+void settle(DWORD ms = 400) {
+    const DWORD until = GetTickCount() + ms;
     while (GetTickCount() < until) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
+        pump();
         Sleep(20);
     }
 }
@@ -55,6 +66,22 @@ void offer(const std::string& line) {
     std::getline(std::cin, taken);
 }
 
+// As offer, with the window's messages going on while the caller works: its
+// click, the pointer resting for a tooltip, a menu it opens.
+void offer_live(const std::string& line) {
+    settle();
+    std::cout << line << std::endl;
+    const HANDLE taken = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::thread reader([taken] {
+        std::string answer;
+        std::getline(std::cin, answer);
+        SetEvent(taken);
+    });
+    while (MsgWaitForMultipleObjects(1, &taken, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) pump();
+    reader.join();
+    CloseHandle(taken);
+}
+
 void pose(const std::string& name, RECT r) {
     offer("POSE " + name + ' ' + std::to_string(r.left) + ' ' + std::to_string(r.top) + ' ' +
           std::to_string(r.right - r.left) + ' ' + std::to_string(r.bottom - r.top));
@@ -63,6 +90,17 @@ void pose(const std::string& name, RECT r) {
 // The tray icon in one state: the caller rests the pointer on it, so that
 // the tray shows its tooltip, and takes the screen.
 void pose_tray(const std::string& name) { offer("TRAY " + name); }
+
+// The pointer at the middle of `control`, pressing `button` (0: none), and
+// `r` with room below and right for the tooltip or menu it brings.
+void point_at(const std::string& name, HWND control, int button, RECT r) {
+    RECT c;
+    GetWindowRect(control, &c);
+    offer_live("POINT " + name + ' ' + std::to_string(r.left) + ' ' + std::to_string(r.top) + ' ' +
+               std::to_string(r.right - r.left + 200) + ' ' + std::to_string(r.bottom - r.top + 80) + ' ' +
+               std::to_string((c.left + c.right) / 2) + ' ' + std::to_string((c.top + c.bottom) / 2) + ' ' +
+               std::to_string(button));
+}
 
 // The client area on the screen: with no window manager on the X server,
 // nothing draws the title bar and the frame.
@@ -167,6 +205,18 @@ int main(int argc, char** argv) {
     window.show_spooler_notice({"KASIR", "", "KASIR is out of paper", false});
     if (!fault_box.done()) return 1;
     pose_tray("win32-tray-states.4-printer-fault");
+
+    // Closed to the tray, a click on its icon brings the window back.
+    offer_live("CLICK");
+    for (int i = 0; i < 50 && !IsWindowVisible(main); ++i) settle(100);
+    if (!IsWindowVisible(main)) {
+        offer("NOTE the click on the tray icon did not reach the window; its callback message sent instead");
+        SendMessageW(main, kTrayMessage, 0, MAKELPARAM(NIN_SELECT, kTrayId));
+    }
+    pose("win32-tray-click", rect_of(main));
+    // The station identity whole in its tooltip, and its menu that copies it.
+    point_at("win32-station-id-tooltip", item(kEdtMachine), 0, rect_of(main));
+    point_at("win32-station-id-menu", item(kEdtMachine), 3, rect_of(main));
 
     // A printer that is off fails every receipt: the box open for the first
     // counts the next ones.
