@@ -218,11 +218,11 @@ TEST(ReceiptJournal, PruneRemovesOldEndedRowsButNeverOnesInCare) {
 }
 
 void write_file(const std::string& path, const std::string& bytes) {
-    std::ofstream(std::filesystem::path(path), std::ios::binary) << bytes;
+    std::ofstream(utf8_path(path), std::ios::binary) << bytes;
 }
 
 std::string read_file(const std::string& path) {
-    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    std::ifstream in(utf8_path(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

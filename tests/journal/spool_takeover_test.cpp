@@ -8,6 +8,7 @@
 
 #include "tests/journal/journal_fixture.h"
 #include "tunnel/devices/spool_file.h"
+#include "tunnel/platform/utf8_path.h"
 
 namespace nt {
 namespace {
@@ -16,7 +17,7 @@ using test::JournalPlace;
 using test::kodes;
 
 void write(const std::string& path, const std::string& bytes) {
-    std::ofstream(std::filesystem::path(path), std::ios::binary) << bytes;
+    std::ofstream(utf8_path(path), std::ios::binary) << bytes;
 }
 
 std::vector<std::string> names_in(const std::string& folder) {

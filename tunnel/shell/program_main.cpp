@@ -8,6 +8,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "tunnel/platform/utf8_path.h"
 #include "tunnel/program_version.h"
 #include "tunnel/shell/app_dir.h"
 #include "tunnel/shell/settings_dir.h"
@@ -44,7 +45,7 @@ namespace {
 
 // None is no error (every setting has its default); one this user cannot read is.
 void check_readable(const std::string& file) {
-    const std::filesystem::path path(std::u8string(file.begin(), file.end()));
+    const std::filesystem::path path = utf8_path(file);
     std::error_code error;
     const bool there = std::filesystem::exists(path, error);
     if (!error && !there) return;
