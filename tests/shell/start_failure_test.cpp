@@ -2,6 +2,7 @@
 // error, and for the tray program in its log as well (started at log-in,
 // nobody reads its standard error).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -59,6 +60,14 @@ TEST_F(StartFailure, ASettingsFileThatCannotBeReadIsNotSkipped) {
     EXPECT_EQ(run.exit_code, 2) << run.err;
     EXPECT_NE(run.err.find(ini + " cannot be read ("), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("server ws://"), std::string::npos) << "it started:\n" << run.err;
+}
+
+// A pipe named as the settings file is refused at once, not waited on.
+TEST_F(StartFailure, ASettingsFileThatIsAPipeIsRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(ini.c_str(), 0600), 0);
+    const ProgramResult run = run_program({station, "--headless"});
+    EXPECT_EQ(run.exit_code, 2) << run.err;
+    EXPECT_NE(run.err.find(ini + " is not a regular file"), std::string::npos) << run.err;
 }
 
 TEST_F(StartFailure, ASettingsFolderThatCannotBeReadIsNotSkipped) {

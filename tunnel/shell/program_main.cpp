@@ -47,8 +47,12 @@ namespace {
 void check_readable(const std::string& file) {
     const std::filesystem::path path = utf8_path(file);
     std::error_code error;
-    const bool there = std::filesystem::exists(path, error);
-    if (!error && !there) return;
+    const auto status = std::filesystem::status(path, error);
+    // None is told with an error as well: not found is no fault here.
+    if (status.type() == std::filesystem::file_type::not_found) return;
+    // A pipe or a device is refused by the settings reader in its own words;
+    // opening one here would wait for a writer that never comes.
+    if (!error && !std::filesystem::is_regular_file(status)) return;
     if (!error && std::ifstream(path)) return;
     const std::string reason = error ? error.message() : std::generic_category().message(EACCES);
     throw UsageError(file + " cannot be read (" + reason +
