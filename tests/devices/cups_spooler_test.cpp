@@ -298,7 +298,8 @@ TEST(CupsSpooler, RefusalsPassOrFailByTheirKind) {
 }
 
 // A scheduler stand-in that takes one connection, reads `keep` bytes of the
-// request, says `answer` (none: not a word) and hangs up.
+// request and hangs up; with an `answer`, it says that first and waits for
+// the client to finish sending before it closes.
 class HangingUpScheduler {
 public:
     explicit HangingUpScheduler(size_t keep, std::string answer = {}) {
@@ -324,8 +325,19 @@ public:
                 if (n <= 0) break;
                 read_so_far += static_cast<size_t>(n);
             }
-            if (!answer.empty() && write(connection, answer.data(), answer.size()) < 0) {
-                // Hung up on already: the client says so.
+            if (!answer.empty()) {
+                if (write(connection, answer.data(), answer.size()) < 0) {
+                    // Hung up on already: the client says so.
+                }
+                // Hang up only our side and take the rest of the request:
+                // closing with the request unread would reset the
+                // connection, and the client would meet the reset instead
+                // of the half answer.
+                shutdown(connection, SHUT_WR);
+                for (;;) {
+                    pollfd q{connection, POLLIN, 0};
+                    if (poll(&q, 1, 10000) <= 0 || read(connection, chunk, sizeof chunk) <= 0) break;
+                }
             }
             close(connection);
         });
