@@ -45,6 +45,12 @@ Station::Station(const ProgramOptions& options)
     take_folder_locks(options.flags.count("headless") > 0);
     // The receipt output is new, so its print cycle starts at 81 with both counters at 0.
     identity_ = read_station_id(folders_.program);
+    try {
+        journal_ = std::make_unique<ReceiptJournal>(journal_file(state_dir(folders_.program)));
+        if (journal_->set_aside()) notes_.push_back(set_aside_message(journal_->path(), *journal_->set_aside()));
+    } catch (const std::exception& e) {
+        notes_.push_back("receipts are not kept in the journal: " + std::string(e.what()));
+    }
     // Receipts wait on disk until the spooler has them; those an earlier run
     // left there are printed first.
     try {

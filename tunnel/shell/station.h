@@ -6,6 +6,7 @@
 
 #include "tunnel/devices/device_settings.h"
 #include "tunnel/devices/printer_choice.h"
+#include "tunnel/devices/receipt_journal.h"
 #include "tunnel/devices/receipt_output.h"
 #include "tunnel/devices/spool_queue.h"
 #include "tunnel/devices/system_spooler.h"
@@ -58,6 +59,9 @@ public:
     // that is down, so a request the server was told of is not lost.
     ReceiptOutput& output() { return *output_; }
     SpoolQueue& print_queue() { return *queue_; }
+    // Every acknowledged receipt with what became of it; none when no
+    // journal could be opened (the notes say why).
+    ReceiptJournal* journal() { return journal_.get(); }
     // Follows the jobs the spooler took and their printers; none where it cannot.
     SpoolerWatch* spooler_watch() { return watch_.get(); }
     WsClient& client() { return *client_; }
@@ -80,6 +84,7 @@ private:
     DeviceSettings settings_;
     StartupNotes notes_;
     StationIdentity identity_;
+    std::unique_ptr<ReceiptJournal> journal_;  // before the queue that keeps receipts in it
     std::unique_ptr<SpoolQueue> queue_;
     std::unique_ptr<WsClient> client_;
     std::vector<std::string> printers_;
