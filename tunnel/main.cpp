@@ -1,4 +1,4 @@
-// The command-line program: render, the headless station and --help run
+// The command-line program: render, journal, status, reprint, the headless station and --help run
 // here without any GUI library; the window is the tray program beside it.
 #include <algorithm>
 #include <exception>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tunnel/shell/binary_streams.h"
+#include "tunnel/shell/control_commands.h"
 #include "tunnel/shell/headless_program.h"
 #include "tunnel/shell/journal_command.h"
 #include "tunnel/shell/program_main.h"
@@ -23,6 +24,11 @@ int main(int argc, char** argv) {
     if (!args.empty() && args[0] == "journal") {
         args.erase(args.begin());
         return nt::run_journal_command(args, std::cout, std::cerr);
+    }
+    if (!args.empty() && (args[0] == "status" || args[0] == "reprint")) {
+        const bool status = args[0] == "status";
+        args.erase(args.begin());
+        return status ? nt::run_status_command(args, std::cout, std::cerr) : nt::run_reprint_command(args, std::cout, std::cerr);
     }
     // The window's start goes to the tray program at once: it reads the
     // settings itself and tells a setting it cannot start with where a

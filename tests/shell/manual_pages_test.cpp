@@ -67,7 +67,9 @@ TEST(ManualPages, EachOptionOfAProgramsHelpIsInItsManualPageAndTheReverse) {
     const Program programs[] = {
         {"norvane_tunnel.1", {{NT_BIN_DIR "/norvane_tunnel", "--help"},
                                {NT_BIN_DIR "/norvane_tunnel", "render", "--help"},
-                               {NT_BIN_DIR "/norvane_tunnel", "journal", "--help"}}},
+                               {NT_BIN_DIR "/norvane_tunnel", "journal", "--help"},
+                               {NT_BIN_DIR "/norvane_tunnel", "status", "--help"},
+                               {NT_BIN_DIR "/norvane_tunnel", "reprint", "--help"}}},
         {"machinetag.1", {{NT_BIN_DIR "/machinetag", "--help"}}},
         {"TILLKICK.1", {{NT_BIN_DIR "/TILLKICK", "--help"}}},
     };

@@ -22,6 +22,8 @@ std::string program_usage() {
         "usage: norvane_tunnel [--headless] [--key=value ...]  the station with its window (--headless: without)\n"
         "       norvane_tunnel render [OPTIONS] FILE           one job's printer bytes on standard output\n"
         "       norvane_tunnel journal [OPTIONS]               the receipts kept, newest first (journal --help)\n"
+        "       norvane_tunnel status [--json]                 how the running station is (status --help)\n"
+        "       norvane_tunnel reprint CODE                    the running station prints a receipt again\n"
         "       norvane_tunnel --help                          this text and the settings folder in use\n"
         "       norvane_tunnel --version                       the program's version\n"
         "\n"

@@ -33,8 +33,7 @@ std::string StationGlance::tooltip() const {
         case LinkState::Connecting: tip += "linking to the tunnel server"; break;
         case LinkState::Disconnected: tip += "not linked to the tunnel server"; break;
     }
-    // A trouble said before the link came up is over once it is up.
-    if (!trouble_.empty() && state_ != LinkState::Connected) tip += "\n" + link_trouble_text(trouble_);
+    if (const std::string trouble = link_trouble(); !trouble.empty()) tip += "\n" + link_trouble_text(trouble);
     for (const auto& [printer, fault] : printer_faults_) tip += "\n" + fault;
     return tip;
 }

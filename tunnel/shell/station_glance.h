@@ -29,6 +29,9 @@ public:
     std::optional<unsigned> fault_colour() const;
     std::string tooltip() const;
     const std::map<std::string, std::string>& printer_faults() const { return printer_faults_; }
+    LinkState link_state() const { return state_; }
+    // Why no link could be made; a trouble said before the link came up is over once it is up.
+    std::string link_trouble() const { return state_ == LinkState::Connected ? std::string() : trouble_; }
 
 private:
     LinkState state_ = LinkState::Disconnected;

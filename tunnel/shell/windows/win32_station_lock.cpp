@@ -2,36 +2,16 @@
 
 #include <windows.h>
 
-#include <cstdint>
 #include <filesystem>
 
 #include "tunnel/platform/windows/wide_text.h"
+#include "tunnel/shell/windows/folder_key.h"
 
 namespace nt {
 namespace {
 
-// One name for one folder however it is written: full, one separator, one case.
 std::wstring mutex_name(const std::wstring& folder) {
-    std::wstring full(MAX_PATH, L'\0');
-    DWORD n = GetFullPathNameW(folder.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (n >= full.size()) {
-        full.resize(n);
-        n = GetFullPathNameW(folder.c_str(), n, full.data(), nullptr);
-    }
-    full.resize(n == 0 ? 0 : n);
-    if (full.empty()) full = folder;
-    for (wchar_t& c : full)
-        if (c == L'/') c = L'\\';
-    while (full.size() > 3 && full.back() == L'\\') full.pop_back();
-    CharLowerBuffW(full.data(), static_cast<DWORD>(full.size()));
-    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a: a fixed name, short enough for any folder
-    for (wchar_t c : full) {
-        hash ^= static_cast<std::uint16_t>(c);
-        hash *= 1099511628211ull;
-    }
-    wchar_t hex[17];
-    swprintf(hex, 17, L"%016llx", static_cast<unsigned long long>(hash));
-    return std::wstring(L"Local\\norvane-tunnel-station-") + hex;
+    return L"Local\\norvane-tunnel-station-" + folder_key(folder);
 }
 
 std::string read_all(HANDLE file) {
