@@ -108,14 +108,10 @@ TEST(ControlPipe, StatusReachesTheRunningHeadlessStation) {
         std::filesystem::copy_file(std::filesystem::path(to_wide(std::string(NT_BIN_DIR "/") + name)),
                                    std::filesystem::path(to_wide(dir / name)));
     const std::wstring program = L"\"" + to_wide(dir / "norvane_tunnel.exe") + L"\"";
-    const auto start = [](std::wstring command) {
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION process{};
-        EXPECT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                                   &startup, &process));
-        CloseHandle(process.hThread);
-        return process.hProcess;
+    const auto start = [](const std::wstring& command) {
+        const HANDLE process = test::start_program(command);
+        EXPECT_NE(process, nullptr);
+        return process;
     };
     const auto exit_code = [](HANDLE process) {
         WaitForSingleObject(process, INFINITE);

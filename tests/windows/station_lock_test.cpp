@@ -40,13 +40,10 @@ TEST(StationLock, TheLockOfAProgramThatWasEndedIsFree) {
     std::filesystem::copy_file(std::filesystem::path(to_wide(NT_BIN_DIR "/norvane_tunnel.exe")),
                                std::filesystem::path(to_wide(dir / "norvane_tunnel.exe")));
     std::wstring command = L"\"" + to_wide(dir / "norvane_tunnel.exe") + L"\" --headless --server=ws://127.0.0.1:9/";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                               &startup, &process));
-    CloseHandle(process.hThread);
-    const std::string holder = std::to_string(process.dwProcessId) + " headless\n";
+    const HANDLE process = test::start_program(command);
+    ASSERT_NE(process, nullptr);
+    const DWORD pid = GetProcessId(process);
+    const std::string holder = std::to_string(pid) + " headless\n";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (test::file_bytes(dir / "station.lock") != holder && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -55,11 +52,11 @@ TEST(StationLock, TheLockOfAProgramThatWasEndedIsFree) {
         StationLock second(dir.path(), false);
         ADD_FAILURE() << "a second lock was taken";
     } catch (const StationAlreadyRunning& e) {
-        EXPECT_EQ(e.holder().pid, static_cast<long>(process.dwProcessId));
+        EXPECT_EQ(e.holder().pid, static_cast<long>(pid));
         EXPECT_TRUE(e.holder().headless);
     }
-    TerminateProcess(process.hProcess, 9);
-    WaitForSingleObject(process.hProcess, INFINITE);
-    CloseHandle(process.hProcess);
+    TerminateProcess(process, 9);
+    WaitForSingleObject(process, INFINITE);
+    CloseHandle(process);
     EXPECT_NO_THROW(StationLock(dir.path(), false));
 }

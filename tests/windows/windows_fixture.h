@@ -1,6 +1,8 @@
 #pragma once
 // Helpers of the Windows tests: files read back whole, and waiting for a
 // started program to leave its trace.
+#include <windows.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +32,18 @@ inline std::optional<std::string> wait_for_file(const std::string& path,
         if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+}
+
+// Starts a whole command line without a window; its process, or none.
+inline HANDLE start_program(std::wstring command) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                        &process))
+        return nullptr;
+    CloseHandle(process.hThread);
+    return process.hProcess;
 }
 
 }  // namespace nt::test

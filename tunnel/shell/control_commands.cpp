@@ -1,6 +1,7 @@
 #include "tunnel/shell/control_commands.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 
@@ -145,15 +146,35 @@ struct Parsed {
     std::vector<std::string> words;
 };
 
-Parsed parse(const std::vector<std::string>& args, bool takes_json) {
-    Parsed parsed;
-    for (const std::string& arg : args) {
-        if (arg == "--help") parsed.help = true;
-        else if (arg == "--json" && takes_json) parsed.json = true;
-        else if (arg.starts_with("--")) throw Usage("unknown option \"" + arg + "\"");
-        else parsed.words.push_back(arg);
+// A command's command line: its name, its usage, whether it takes --json,
+// and how many words it takes besides its options.
+struct CommandForm {
+    const char* name;
+    const char* usage;
+    bool takes_json;
+    size_t words;
+    const char* words_wanted;  // what it says when they are not so many
+};
+
+// The command line read; an exit status when that was all (usage, --help).
+std::optional<int> read_command_line(const CommandForm& form, const std::vector<std::string>& args,
+                                     const std::string& state_dir, std::ostream& out, std::ostream& err,
+                                     Parsed& parsed) {
+    try {
+        for (const std::string& arg : args) {
+            if (arg == "--help") parsed.help = true;
+            else if (arg == "--json" && form.takes_json) parsed.json = true;
+            else if (arg.starts_with("--")) throw Usage("unknown option \"" + arg + "\"");
+            else parsed.words.push_back(arg);
+        }
+        if (!parsed.help && parsed.words.size() != form.words) throw Usage(form.words_wanted);
+    } catch (const Usage& e) {
+        err << form.name << ": " << e.what() << "\n\n" << form.usage;
+        return 2;
     }
-    return parsed;
+    if (!parsed.help) return std::nullopt;
+    out << form.usage << "\nThe station answers at " << control_address(state_dir) << "\n";
+    return 0;
 }
 
 // The state folder of this program: where its station answers.
@@ -173,17 +194,8 @@ int with_state_dir(const char* command, std::ostream& err, const std::function<i
 int run_status_command(const std::vector<std::string>& args, const std::string& state_dir, std::ostream& out,
                        std::ostream& err, const std::function<std::string(long long)>& time_text) {
     Parsed parsed;
-    try {
-        parsed = parse(args, true);
-        if (!parsed.words.empty()) throw Usage("unexpected argument \"" + parsed.words[0] + "\"");
-    } catch (const Usage& e) {
-        err << "status: " << e.what() << "\n\n" << kStatusUsage;
-        return 2;
-    }
-    if (parsed.help) {
-        out << kStatusUsage << "\nThe station answers at " << control_address(state_dir) << "\n";
-        return 0;
-    }
+    const CommandForm form = {"status", kStatusUsage, true, 0, "status takes no argument"};
+    if (const std::optional<int> done = read_command_line(form, args, state_dir, out, err, parsed)) return *done;
     return ask_then("status", state_dir, {{"command", "status"}}, kStatusTime, err, [&](const nlohmann::json& status) {
         const int exit_status = well(status) ? 0 : kStationNotWellStatus;
         if (parsed.json) {
@@ -202,17 +214,8 @@ int run_status_command(const std::vector<std::string>& args, const std::string& 
 int run_reprint_command(const std::vector<std::string>& args, const std::string& state_dir, std::ostream& out,
                         std::ostream& err) {
     Parsed parsed;
-    try {
-        parsed = parse(args, false);
-        if (!parsed.help && parsed.words.size() != 1) throw Usage("reprint takes one sale code or request id");
-    } catch (const Usage& e) {
-        err << "reprint: " << e.what() << "\n\n" << kReprintUsage;
-        return 2;
-    }
-    if (parsed.help) {
-        out << kReprintUsage << "\nThe station answers at " << control_address(state_dir) << "\n";
-        return 0;
-    }
+    const CommandForm form = {"reprint", kReprintUsage, false, 1, "reprint takes one sale code or request id"};
+    if (const std::optional<int> done = read_command_line(form, args, state_dir, out, err, parsed)) return *done;
     const nlohmann::json request = {{"command", "reprint"}, {"code", parsed.words[0]}};
     return ask_then("reprint", state_dir, request, kReprintTime, err, [&](const nlohmann::json& outcome) {
         const bool printed = outcome.at("printed").get<bool>();
