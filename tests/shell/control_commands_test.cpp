@@ -160,6 +160,20 @@ TEST_F(ControlCommands, StatusSaysTheLinkThePrintersAndTheReceipts) {
     }
 }
 
+// A long backlog is counted whole and named only in its first hundred, oldest first.
+TEST_F(ControlCommands, StatusNamesTheFirstHundredReceiptsWaiting) {
+    std::vector<JournalReceipt> backlog;
+    for (int i = 0; i < 105; ++i) backlog.push_back(receipt("S" + std::to_string(i), 1000 + i));
+    const auto kept = journal.keep(std::move(backlog));
+    journal.change({kept.ids[0], ReceiptState::AtSpooler, "", 17})->wait();  // still in care
+    serve(&journal, &reprinter);
+    std::string named;
+    for (int i = 0; i < 100; ++i) named += " S" + std::to_string(i);
+    const CommandResult got = status();
+    EXPECT_NE(got.out.find("\nreceipts waiting: 105:" + named + " and 5 more\n"), std::string::npos) << got.out;
+    EXPECT_NE(got.out.find("\nlast receipt: at1104 S104 kept\n"), std::string::npos) << got.out;
+}
+
 TEST_F(ControlCommands, StatusAsJson) {
     journal.keep({receipt("TRX-1", 1000)}).commit->wait();
     serve(&journal, &reprinter);

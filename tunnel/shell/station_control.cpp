@@ -1,5 +1,7 @@
 #include "tunnel/shell/station_control.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -33,8 +35,22 @@ std::string dump(const nlohmann::json& answer) {
     return answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// The receipts in the journal's care, oldest first, without their bytes:
+// a long backlog is counted, not loaded.
+std::vector<JournalReceipt> waiting_receipts(ReceiptJournal& journal) {
+    std::vector<JournalReceipt> waiting;
+    for (const ReceiptState state : {ReceiptState::Kept, ReceiptState::AtSpooler}) {
+        JournalQuery query;
+        query.state = state;
+        std::vector<JournalReceipt> rows = journal.latest(query);
+        waiting.insert(waiting.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    }
+    std::sort(waiting.begin(), waiting.end(), [](const JournalReceipt& a, const JournalReceipt& b) { return a.id < b.id; });
+    return waiting;
+}
+
 nlohmann::json journal_part(ReceiptJournal& journal) {
-    const std::vector<JournalReceipt> waiting = journal.in_care();
+    const std::vector<JournalReceipt> waiting = waiting_receipts(journal);
     nlohmann::json codes = nlohmann::json::array();
     for (size_t i = 0; i < waiting.size() && i < kMostCodesTold; ++i) codes.push_back(waiting[i].kode);
     nlohmann::json last = nullptr;
