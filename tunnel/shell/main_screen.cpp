@@ -166,7 +166,7 @@ MainScreen::Changes MainScreen::hide_receipt_list() {
 
 const std::vector<MainScreen::ReceiptColumn>& MainScreen::receipt_columns() {
     static const std::vector<ReceiptColumn> columns = {
-        {"Waktu", 130}, {"Kode", 150}, {"Template", 170}, {"Printer", 120}, {"Status", 106},
+        {"Waktu", 146}, {"Kode", 136}, {"Template", 150}, {"Printer", 110}, {"Status", 130},
     };
     return columns;
 }
