@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/listed_receipt.h"
 #include "tunnel/receipt/codepage.h"
 
 namespace nt {
@@ -55,6 +56,12 @@ TEST(MainScreenTest, EachEventSaysWhatItChanged) {
         {"sound", screen.set_sound_enabled(false)},
         {"rollback", screen.set_auto_rollback(false)},
         {"notice", screen.take_spooler_notice({"KASIR", "", "KASIR is offline", false}).changes},
+        {"receipt list", screen.show_receipt_list()},
+        {"receipt list closed", screen.hide_receipt_list()},
+        {"latest receipts", screen.set_latest_receipts({}, [](long long) { return std::string(); })},
+        {"receipt chosen", screen.choose_receipt(0)},
+        {"offered reprint", screen.start_offered_reprint("S-0001")},
+        {"reprint outcome", screen.take_reprint_outcome({true, "printed"}).changes},
     };
     const Changes expected[] = {
         MainScreen::kLink | MainScreen::kGlance,
@@ -76,6 +83,12 @@ TEST(MainScreenTest, EachEventSaysWhatItChanged) {
         MainScreen::kChecks,
         MainScreen::kChecks,
         MainScreen::kFoot | MainScreen::kGlance,
+        MainScreen::kPanels,
+        MainScreen::kPanels,
+        MainScreen::kReceiptRows | MainScreen::kReceiptChoice,
+        MainScreen::kReceiptChoice,
+        MainScreen::kReceiptChoice,
+        MainScreen::kReceiptChoice,
     };
     static_assert(std::size(cases) == std::size(expected));
     for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].changes, expected[i]) << cases[i].event;
@@ -171,6 +184,131 @@ TEST(MainScreenTest, ANoticeSaysWhetherAndWhatToAskInABox) {
         EXPECT_EQ(box.offer_restart, c.offer_restart) << c.notice.message;
         EXPECT_EQ(!screen.foot_lines().empty(), c.at_foot) << c.notice.message;
         EXPECT_EQ(screen.glance().fault_colour().has_value(), c.at_foot) << c.notice.message;
+    }
+}
+
+
+std::string seconds_text(long long unix_ms) { return std::to_string(unix_ms / 1000) + "s"; }
+
+// Newest first as the journal gives them, in the window's words; a copy
+// says so, the default printer is named as such; at most the latest 50.
+TEST(MainScreenTest, TheLatestReceiptsAreListedInTheWindowsWords) {
+    MainScreen screen;
+    EXPECT_EQ(screen.show_receipt_list(), MainScreen::kPanels);
+    EXPECT_TRUE(screen.receipt_list_shown());
+    EXPECT_FALSE(screen.receipt_shown());
+    JournalReceipt copy = test::listed_receipt(7, "S-0002", ReceiptState::AtSpooler);
+    copy.reprint_of = 5;
+    JournalReceipt on_default = test::listed_receipt(6, "", ReceiptState::GivenUp);
+    on_default.printer = "";
+    screen.set_latest_receipts({copy, on_default, test::listed_receipt(5, "S-0002", ReceiptState::Printed),
+                                test::listed_receipt(4, "S-0001", ReceiptState::Kept), test::listed_receipt(3, "S-0000", ReceiptState::Failed),
+                                test::listed_receipt(2, "S-00", ReceiptState::Unconfirmed)},
+                               seconds_text);
+    using Cells = std::vector<std::string>;
+    const std::vector<Cells> expected = {
+        {"7s", "S-0002", "SMALL", "KASIR", "di spooler (salinan)"},
+        {"6s", "", "SMALL", "(bawaan)", "tidak dicetak"},
+        {"5s", "S-0002", "SMALL", "KASIR", "tercetak"},
+        {"4s", "S-0001", "SMALL", "KASIR", "menunggu"},
+        {"3s", "S-0000", "SMALL", "KASIR", "gagal"},
+        {"2s", "S-00", "SMALL", "KASIR", "belum pasti"},
+    };
+    ASSERT_EQ(screen.receipt_rows().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(screen.receipt_rows()[i].cells, expected[i]) << i;
+        EXPECT_EQ(screen.receipt_rows()[i].code, "REQ-" + expected[i][0].substr(0, 1)) << i;  // the request, exactly
+    }
+    EXPECT_EQ(MainScreen::receipt_columns().size(), expected[0].size());
+    EXPECT_EQ(screen.receipt_list_text(), "");
+
+    std::vector<JournalReceipt> many;
+    for (int64_t id = 80; id > 0; --id) many.push_back(test::listed_receipt(id, "S", ReceiptState::Printed));
+    screen.set_latest_receipts(many, seconds_text);
+    EXPECT_EQ(screen.receipt_rows().size(), 50u);
+    EXPECT_EQ(screen.receipt_rows().back().cells[0], "31s");
+
+    screen.set_latest_receipts({}, seconds_text);
+    EXPECT_EQ(screen.receipt_list_text(), "Belum ada nota di jurnal.");
+    EXPECT_EQ(screen.hide_receipt_list(), MainScreen::kPanels);
+    EXPECT_TRUE(screen.receipt_shown());
+}
+
+// A chosen receipt is printed again once until its outcome comes; it stays
+// chosen when the list is read again with the copy on top.
+TEST(MainScreenTest, TheChosenReceiptIsPrintedAgainOnceUntilItsOutcomeComes) {
+    MainScreen screen;
+    screen.show_receipt_list();
+    screen.set_latest_receipts({test::listed_receipt(2, "S-0002", ReceiptState::Printed), test::listed_receipt(1, "S-0001", ReceiptState::Printed)},
+                               seconds_text);
+    EXPECT_FALSE(screen.reprint_enabled());
+    EXPECT_EQ(screen.start_reprint(), std::nullopt);  // nothing chosen
+    screen.choose_receipt(1);
+    EXPECT_TRUE(screen.reprint_enabled());
+    EXPECT_EQ(screen.start_reprint(), "REQ-1");
+    EXPECT_EQ(screen.receipt_list_text(), "Mencetak ulang S-0001\xE2\x80\xA6");
+    EXPECT_FALSE(screen.reprint_enabled());
+    EXPECT_EQ(screen.start_reprint(), std::nullopt);  // a second click while it prints
+
+    const MainScreen::ReprintShown shown = screen.take_reprint_outcome({true, "The copy of the receipt of S-0001 went to the printer \"KASIR\""});
+    EXPECT_TRUE(shown.reread_list);
+    EXPECT_EQ(shown.box, std::nullopt);  // said beside the list
+    EXPECT_EQ(screen.receipt_list_text(), "The copy of the receipt of S-0001 went to the printer \"KASIR\"");
+    EXPECT_TRUE(screen.reprint_enabled());
+
+    JournalReceipt copy = test::listed_receipt(3, "S-0001", ReceiptState::AtSpooler);
+    copy.reprint_of = 1;
+    screen.set_latest_receipts({copy, test::listed_receipt(2, "S-0002", ReceiptState::Printed),
+                                test::listed_receipt(1, "S-0001", ReceiptState::Printed)},
+                               seconds_text);
+    EXPECT_EQ(screen.chosen_receipt(), 2);
+    screen.set_latest_receipts({copy}, seconds_text);  // pruned meanwhile
+    EXPECT_EQ(screen.chosen_receipt(), -1);
+    EXPECT_EQ(screen.choose_receipt(5), MainScreen::kReceiptChoice);
+    EXPECT_EQ(screen.chosen_receipt(), -1);
+}
+
+// A failure is also said in a box; with the list closed (an offer taken
+// from a message) the outcome comes in a box either way.
+TEST(MainScreenTest, AReprintsOutcomeComesInABoxWhenFailedOrWithTheListClosed) {
+    struct Case {
+        bool list_shown;
+        bool printed;
+        bool box;
+        bool box_is_error;
+    };
+    const Case cases[] = {
+        {true, true, false, false},
+        {true, false, true, true},
+        {false, true, true, false},
+        {false, false, true, true},
+    };
+    for (const Case& c : cases) {
+        MainScreen screen;
+        if (c.list_shown) screen.show_receipt_list();
+        screen.start_offered_reprint("S-0001");
+        const MainScreen::ReprintShown shown = screen.take_reprint_outcome({c.printed, "what became of it"});
+        EXPECT_EQ(shown.box.has_value(), c.box) << c.list_shown << c.printed;
+        if (shown.box) {
+            EXPECT_EQ(*shown.box, "what became of it");
+        }
+        EXPECT_EQ(shown.box_is_error, c.box_is_error) << c.list_shown << c.printed;
+        EXPECT_EQ(shown.reread_list, c.list_shown);
+    }
+}
+
+TEST(MainScreenTest, AQueueNoticeOffersToPrintItsSaleAgainOnlyWhereItSaysSo) {
+    const MainScreen screen;
+    const std::string unconfirmed = "the receipt of S-0001 may not have printed";
+    const MainScreen::QueueNoticeBox offered = screen.take_queue_notice({unconfirmed, "S-0001", true});
+    EXPECT_EQ(offered.text, unconfirmed);
+    EXPECT_EQ(offered.reprint_code, "S-0001");
+    EXPECT_EQ(offered.action, "Cetak Ulang");
+    EXPECT_EQ(offered.question, "Cetak ulang nota S-0001?");
+    for (const QueueNotice& plain : {QueueNotice{"the queue is full", "S-0001", false}, QueueNotice{unconfirmed, "", true}}) {
+        const MainScreen::QueueNoticeBox box = screen.take_queue_notice(plain);
+        EXPECT_EQ(box.text, plain.message);
+        EXPECT_EQ(box.reprint_code, std::nullopt) << plain.message;
     }
 }
 

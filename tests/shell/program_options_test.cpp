@@ -39,6 +39,26 @@ TEST(ProgramOptions, ReadsTheIniAsEditorsSaveItAndTheCommandLineWins) {
     }
 }
 
+// The copy's mark is SALINAN unless set, may be set empty, and is printed in
+// the printer's code page with no control byte of its own.
+TEST(ProgramOptions, TheReprintMarkIsInThePrintersCodePage) {
+    struct Case {
+        std::map<std::string, std::string> values;
+        std::string mark;
+    };
+    const Case cases[] = {
+        {{}, "SALINAN"},
+        {{{"reprint-mark", ""}}, ""},
+        {{{"reprint-mark", "COPIE \xC3\x89T\xC3\x89"}, {"code-page", "CP1252"}}, "COPIE \xC9T\xC9"},
+        {{{"reprint-mark", "SALINAN\x1B\x69"}}, "SALINAN?i"},  // no cut from a setting
+    };
+    for (const Case& c : cases) {
+        ProgramOptions options;
+        options.values = c.values;
+        EXPECT_EQ(reprint_mark_from_options(options), c.mark);
+    }
+}
+
 // The settings example, --help and the keys the program takes are one list.
 TEST(ProgramOptions, HelpAndTheSettingsExampleNameEveryKeyTheProgramTakes) {
     const std::string usage = program_usage();

@@ -72,7 +72,11 @@ public:
     void show_job_selection(const std::string&, const std::string&) override {}
     void show_receipt(const std::vector<std::string>&, const CodePage&) override {}
     void show_sale_notices(const std::vector<std::string>& notices) override { sale_notices.push_back(notices); }
+    void show_queue_notice(const QueueNotice& notice) override { queue_notices.push_back(notice.kode); }
+    void show_reprint_outcome(const ReprintOutcome& outcome) override { outcomes.push_back(outcome.printed); }
     std::string shown_code;
+    std::vector<std::string> queue_notices;
+    std::vector<bool> outcomes;
     std::vector<std::vector<std::string>> sale_notices;
     std::vector<std::string> errors;
 };
@@ -116,6 +120,23 @@ TEST(LoggedViewTest, KeepsASaleNoticeAndTheViewStillShowsIt) {
     EXPECT_EQ(console.str(), "norvane_tunnel: sale \"PJ-0001\": check the amounts\n");
     EXPECT_EQ(silent.sale_notices,
               (std::vector<std::vector<std::string>>{{"sale \"PJ-0001\": check the amounts"}, {}}));
+}
+
+// The window's own handling (the offer, the words beside the list) needs
+// them as they are, not as errors.
+TEST(LoggedViewTest, KeepsAQueueNoticeAndAReprintsOutcomeAndPassesThemOnAsTheyAre) {
+    std::ostringstream console;
+    StationLog log(console);
+    SilentView silent;
+    LoggedView view(silent, log);
+    view.show_queue_notice({"the receipt of S-0001 may not have printed", "S-0001", true});
+    view.show_reprint_outcome({true, "The copy of the receipt of S-0001 went to the default printer"});
+    EXPECT_EQ(console.str(),
+              "norvane_tunnel: the receipt of S-0001 may not have printed\n"
+              "norvane_tunnel: The copy of the receipt of S-0001 went to the default printer\n");
+    EXPECT_EQ(silent.queue_notices, std::vector<std::string>{"S-0001"});
+    EXPECT_EQ(silent.outcomes, std::vector<bool>{true});
+    EXPECT_TRUE(silent.errors.empty());
 }
 
 }  // namespace

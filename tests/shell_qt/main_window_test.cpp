@@ -13,9 +13,11 @@
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <algorithm>
 
+#include "tests/support/listed_receipt.h"
 #include "qt_fixture.h"
 #include "tunnel/receipt/codepage.h"
 
@@ -60,6 +62,10 @@ TEST_F(MainWindowTest, StartsWithTheDesignedControlsAndLooks) {
         {"ComboBox1", {11, 477, 0, 0}, false, nullptr},
         {"ComboBox2", {219, 477, 0, 0}, false, nullptr},
         {"Panel1", {176, 280, 176, 168}, false, nullptr},
+        {"ButtonNota", {8, 478, 101, 25}, true, "Nota Terakhir"},
+        {"PanelNota", {8, 8, 688, 440}, false, nullptr},
+        {"ButtonCetakUlang", {}, true, "Cetak Ulang"},
+        {"ButtonTutupNota", {}, true, "Tutup"},
         {"Button2", {}, true, "COPY"},
         {"Button8", {}, true, "load bmp"},
         {"Button9", {}, true, "OK"},
@@ -131,7 +137,7 @@ TEST_F(MainWindowTest, ALargerWindowKeepsTheBottomRowsClearOfTheReceiptView) {
     const Row rows[] = {{"pkoneksi", {8, 449}, false},  {"bkoneksi", {31, 449}, false}, {"Button5", {110, 449}, false},
                         {"Button7", {213, 449}, false}, {"CheckBox2", {11, 512}, false}, {"Label4", {12, 532}, false},
                         {"CheckBox1", {592, 449}, true}, {"edtMachine", {407, 477}, true}, {"Label1", {500, 504}, true},
-                        {"Edit1", {588, 496}, true}};
+                        {"Edit1", {588, 496}, true}, {"ButtonNota", {8, 478}, false}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         const QRect g = child<QWidget>(window, r.name)->geometry();
@@ -497,4 +503,84 @@ TEST_F(MainWindowTest, ThePictureDialogIsMadeAtItsFirstUseAndKept) {
     EXPECT_EQ(settings.logo_path, dir.file("small.bmp"));
     EXPECT_EQ(window.findChildren<QFileDialog*>().size(), 1);
     EXPECT_TRUE(messages.errors.empty());
+}
+
+namespace {
+
+
+std::vector<QString> row_cells(QTreeWidget* list, int row) {
+    std::vector<QString> cells;
+    for (int column = 1; column < list->columnCount(); ++column) cells.push_back(list->topLevelItem(row)->text(column));
+    return cells;
+}
+
+}  // namespace
+
+// "Nota Terakhir" lists the journal's latest receipts over the receipt view;
+// the chosen one is printed again once, and its outcome is said beside the
+// list, which is read again with the copy on top.
+TEST_F(MainWindowTest, TheLatestReceiptsAreListedAndTheChosenOnePrintedAgain) {
+    std::vector<JournalReceipt> journal = {test::listed_receipt(2, "S-0002"), test::listed_receipt(1, "S-0001")};
+    std::vector<std::string> asked;
+    window.hooks().latest_receipts = [&] { return journal; };
+    window.hooks().reprint = [&](const std::string& code) { asked.push_back(code); };
+    window.show();
+    child<QPushButton>(window, "ButtonNota")->click();
+    EXPECT_TRUE(child<QWidget>(window, "PanelNota")->isVisible());
+    EXPECT_FALSE(child<QWidget>(window, "Memo1")->isVisible());
+
+    auto* list = child<QTreeWidget>(window, "ListNota");
+    auto* print = child<QPushButton>(window, "ButtonCetakUlang");
+    auto* words = child<QLabel>(window, "LabelNota");
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->headerItem()->text(0), "Waktu");
+    EXPECT_EQ(list->headerItem()->text(4), "Status");
+    EXPECT_EQ(row_cells(list, 1), (std::vector<QString>{"S-0001", "SMALL", "KASIR", "tercetak"}));
+    EXPECT_FALSE(print->isEnabled());
+
+    list->setCurrentItem(list->topLevelItem(1));
+    EXPECT_TRUE(print->isEnabled());
+    print->click();
+    print->click();  // disabled while the copy is on its way
+    EXPECT_EQ(asked, std::vector<std::string>{"REQ-1"});
+    EXPECT_EQ(words->text(), QString::fromUtf8("Mencetak ulang S-0001\xE2\x80\xA6"));
+
+    JournalReceipt copy = test::listed_receipt(3, "S-0001");
+    copy.state = ReceiptState::AtSpooler;
+    copy.reprint_of = 1;
+    journal.insert(journal.begin(), copy);
+    window.show_reprint_outcome({true, "The copy of the receipt of S-0001 went to the printer \"KASIR\""});
+    EXPECT_EQ(words->text(), "The copy of the receipt of S-0001 went to the printer \"KASIR\"");
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_EQ(row_cells(list, 0), (std::vector<QString>{"S-0001", "SMALL", "KASIR", "di spooler (salinan)"}));
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(2));  // still the one chosen
+    EXPECT_TRUE(print->isEnabled());
+    EXPECT_TRUE(messages.errors.empty());
+    EXPECT_TRUE(messages.informations.empty());
+
+    child<QPushButton>(window, "ButtonTutupNota")->click();
+    EXPECT_FALSE(child<QWidget>(window, "PanelNota")->isVisible());
+    EXPECT_TRUE(child<QWidget>(window, "Memo1")->isVisible());
+}
+
+// The queue's notice offers to print its sale again; only the offer taken
+// prints, and with the list closed the outcome comes in a box.
+TEST_F(MainWindowTest, AQueueNoticeOffersToPrintTheSaleAgain) {
+    std::vector<std::string> asked;
+    window.hooks().reprint = [&](const std::string& code) { asked.push_back(code); };
+    const QueueNotice unconfirmed{"the receipt of S-0001 may not have printed", "S-0001", true};
+    window.show_queue_notice(unconfirmed);  // declined
+    messages.choose_offer = true;
+    window.show_queue_notice(unconfirmed);
+    window.show_queue_notice({"the receipt of S-0002 was given up", "S-0002", false});  // nothing offered
+    EXPECT_EQ(messages.offers, (std::vector<QString>{"Cetak Ulang", "Cetak Ulang"}));
+    EXPECT_EQ(messages.errors, (std::vector<QString>{"the receipt of S-0001 may not have printed",
+                                                     "the receipt of S-0001 may not have printed",
+                                                     "the receipt of S-0002 was given up"}));
+    EXPECT_EQ(asked, std::vector<std::string>{"S-0001"});
+
+    window.show_reprint_outcome({true, "The copy of the receipt of S-0001 went to the default printer"});
+    EXPECT_EQ(messages.informations, std::vector<QString>{"The copy of the receipt of S-0001 went to the default printer"});
+    window.show_reprint_outcome({false, "No receipt of \"S-0001\" is in the journal"});
+    EXPECT_EQ(messages.errors.back(), "No receipt of \"S-0001\" is in the journal");
 }

@@ -48,4 +48,14 @@ void LoggedView::show_spooler_notice(const SpoolerNotice& notice) {
     view_.show_spooler_notice(notice);
 }
 
+void LoggedView::show_queue_notice(const QueueNotice& notice) {
+    log_.write(notice.message);
+    view_.show_queue_notice(notice);
+}
+
+void LoggedView::show_reprint_outcome(const ReprintOutcome& outcome) {
+    log_.write(outcome.message);
+    view_.show_reprint_outcome(outcome);
+}
+
 }  // namespace nt

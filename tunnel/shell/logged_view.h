@@ -22,6 +22,9 @@ public:
     }
     void show_spooler_notice(const SpoolerNotice& notice) override;
     void show_sale_notices(const std::vector<std::string>& notices) override;
+    // Passed on as they are, so the window can offer and show a copy.
+    void show_queue_notice(const QueueNotice& notice) override;
+    void show_reprint_outcome(const ReprintOutcome& outcome) override;
 
 private:
     StationLog& log_;

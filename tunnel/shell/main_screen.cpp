@@ -11,6 +11,20 @@ namespace {
 
 constexpr int kDefaultTemplateIndex = 20;  // "FAKTUR"
 constexpr const char* kLogoMissingNote = "No logo picture yet: choose one under \"Logo\".";
+constexpr const char* kNoReceiptsText = "Belum ada nota di jurnal.";
+
+// A receipt's state in the window's words.
+std::string receipt_state_text(ReceiptState state) {
+    switch (state) {
+        case ReceiptState::Kept: return "menunggu";
+        case ReceiptState::AtSpooler: return "di spooler";
+        case ReceiptState::Printed: return "tercetak";
+        case ReceiptState::GivenUp: return "tidak dicetak";
+        case ReceiptState::Failed: return "gagal";
+        case ReceiptState::Unconfirmed: return "belum pasti";
+    }
+    return "";
+}
 
 std::string joined(const std::vector<std::string>& lines, std::string_view line_break) {
     std::string text;
@@ -116,6 +130,7 @@ MainScreen::Changes MainScreen::set_logo_missing(bool missing) {
 
 MainScreen::Changes MainScreen::show_logo_panel() {
     logo_panel_shown_ = true;
+    receipt_list_shown_ = false;
     receipt_shown_ = false;
     return kPanels;
 }
@@ -134,6 +149,90 @@ MainScreen::Changes MainScreen::set_sound_enabled(bool on) {
 MainScreen::Changes MainScreen::set_auto_rollback(bool on) {
     auto_rollback_ = on;
     return kChecks;
+}
+
+MainScreen::Changes MainScreen::show_receipt_list() {
+    receipt_list_shown_ = true;
+    logo_panel_shown_ = false;
+    receipt_shown_ = false;
+    return kPanels;
+}
+
+MainScreen::Changes MainScreen::hide_receipt_list() {
+    receipt_list_shown_ = false;
+    receipt_shown_ = true;
+    return kPanels;
+}
+
+const std::vector<MainScreen::ReceiptColumn>& MainScreen::receipt_columns() {
+    static const std::vector<ReceiptColumn> columns = {
+        {"Waktu", 146}, {"Kode", 136}, {"Template", 150}, {"Printer", 110}, {"Status", 130},
+    };
+    return columns;
+}
+
+MainScreen::Changes MainScreen::set_latest_receipts(const std::vector<JournalReceipt>& newest_first,
+                                                    std::string (*time_text)(long long unix_ms)) {
+    // The chosen receipt stays chosen while it is still in the list.
+    const int64_t chosen = chosen_receipt_ >= 0 ? receipt_rows_[static_cast<size_t>(chosen_receipt_)].id : 0;
+    receipt_rows_.clear();
+    chosen_receipt_ = -1;
+    for (const JournalReceipt& r : newest_first) {
+        if (receipt_rows_.size() == kLatestReceipts) break;
+        std::string state = receipt_state_text(r.state);
+        if (r.reprint_of) state += " (salinan)";
+        if (chosen && r.id == chosen) chosen_receipt_ = static_cast<int>(receipt_rows_.size());
+        receipt_rows_.push_back({{time_text(r.received_ms), r.kode, r.template_name,
+                                  r.printer.empty() ? "(bawaan)" : r.printer, state},
+                                 r.request_id.empty() ? r.kode : r.request_id,
+                                 r.id});
+    }
+    if (receipt_rows_.empty()) receipt_list_text_ = kNoReceiptsText;
+    else if (receipt_list_text_ == kNoReceiptsText) receipt_list_text_.clear();
+    return kReceiptRows | kReceiptChoice;
+}
+
+MainScreen::Changes MainScreen::choose_receipt(int row) {
+    chosen_receipt_ = row >= 0 && static_cast<size_t>(row) < receipt_rows_.size() ? row : -1;
+    return kReceiptChoice;
+}
+
+std::optional<std::string> MainScreen::start_reprint() {
+    if (!reprint_enabled()) return std::nullopt;
+    const ReceiptRow& row = receipt_rows_[static_cast<size_t>(chosen_receipt_)];
+    start_offered_reprint(row.cells[1].empty() ? row.code : row.cells[1]);
+    return row.code;
+}
+
+MainScreen::Changes MainScreen::start_offered_reprint(const std::string& code) {
+    reprinting_ = true;
+    receipt_list_text_ = "Mencetak ulang " + code + "\xE2\x80\xA6";  // …
+    return kReceiptChoice;
+}
+
+MainScreen::ReprintShown MainScreen::take_reprint_outcome(const ReprintOutcome& outcome) {
+    ReprintShown shown;
+    reprinting_ = false;
+    receipt_list_text_ = outcome.message;
+    shown.changes = kReceiptChoice;
+    shown.reread_list = receipt_list_shown_;
+    // Beside the list the words are enough; a failure, or an outcome with
+    // the list closed, also comes in a box.
+    if (!outcome.printed || !receipt_list_shown_) {
+        shown.box = outcome.message;
+        shown.box_is_error = !outcome.printed;
+    }
+    return shown;
+}
+
+MainScreen::QueueNoticeBox MainScreen::take_queue_notice(const QueueNotice& notice) const {
+    QueueNoticeBox box;
+    box.text = notice.message;
+    if (!notice.offer_reprint || notice.kode.empty()) return box;
+    box.reprint_code = notice.kode;
+    box.action = kReprintAction;
+    box.question = "Cetak ulang nota " + notice.kode + "?";
+    return box;
 }
 
 std::string MainScreen::receipt_text(std::string_view line_break) const { return joined(receipt_, line_break); }

@@ -5,9 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "tunnel/devices/journal_receipt.h"
+#include "tunnel/devices/queue_notice.h"
 #include "tunnel/devices/spooler_watch.h"
 #include "tunnel/link/protocol/link_view.h"
 #include "tunnel/shell/main_window_actions.h"
+#include "tunnel/shell/reprinter.h"
 #include "tunnel/shell/station_glance.h"
 
 namespace nt {
@@ -32,9 +35,11 @@ public:
         kTemplate = 1u << 8,    // the selected template
         kPanels = 1u << 9,      // which of receipt view, pairing and logo panel are shown
         kChecks = 1u << 10,     // both check boxes
+        kReceiptRows = 1u << 11,    // the latest receipts' rows
+        kReceiptChoice = 1u << 12,  // the chosen one, the print-again button and the words beside it
     };
     using Changes = unsigned;
-    static constexpr Changes kEverything = (1u << 11) - 1;
+    static constexpr Changes kEverything = (1u << 13) - 1;
 
     // A spooler notice taken: what changed, and the box to show, if any.
     struct NoticeBox {
@@ -43,6 +48,36 @@ public:
         bool offer_restart = false;       // the queue stopped: offer to start it again
     };
     static constexpr const char* kRestartQuestion = "Start the queue again";
+
+    // A notice of the print queue taken: its box, and the sale it offers to
+    // print again (the answer goes to reprint()).
+    struct QueueNoticeBox {
+        std::string text;
+        std::optional<std::string> reprint_code;  // none: nothing offered
+        std::string action;    // the offer as a button ("Cetak Ulang")
+        std::string question;  // the offer as a question below the text
+    };
+    static constexpr const char* kReprintAction = "Cetak Ulang";
+
+    // The latest receipts as the list shows them, newest first.
+    static constexpr size_t kLatestReceipts = 50;
+    struct ReceiptColumn {
+        const char* caption;
+        int width;  // pixels at 96 dpi
+    };
+    static const std::vector<ReceiptColumn>& receipt_columns();
+    struct ReceiptRow {
+        std::vector<std::string> cells;  // one per column
+        std::string code;  // what printing it again asks for: its request id, else its sale code
+        int64_t id = 0;    // the journal's
+    };
+    // A reprint that ended: what changed, and the box to show, if any.
+    struct ReprintShown {
+        Changes changes = 0;
+        std::optional<std::string> box;
+        bool box_is_error = false;
+        bool reread_list = false;  // the list is open: the copy is a row of it now
+    };
 
     MainScreen();
 
@@ -70,6 +105,23 @@ public:
     Changes set_sound_enabled(bool on);
     Changes set_auto_rollback(bool on);
 
+    // The latest receipts: the list comes over the receipt view ("Nota
+    // Terakhir"), is filled from the journal, a row is chosen, and the
+    // chosen one is printed again ("Cetak Ulang") until its outcome comes.
+    Changes show_receipt_list();
+    Changes hide_receipt_list();
+    // `time_text` writes a time (milliseconds since 1970) as the cashier reads it.
+    Changes set_latest_receipts(const std::vector<JournalReceipt>& newest_first,
+                                std::string (*time_text)(long long unix_ms));
+    Changes choose_receipt(int row);  // -1: none
+    // What to print again; none while nothing is chosen or a copy is on its
+    // way. The words beside the button then change (kReceiptChoice).
+    std::optional<std::string> start_reprint();
+    // The code the user agreed to print again from a message's offer.
+    Changes start_offered_reprint(const std::string& code);
+    ReprintShown take_reprint_outcome(const ReprintOutcome& outcome);
+    QueueNoticeBox take_queue_notice(const QueueNotice& notice) const;
+
     // What is shown.
     LinkState link_state() const { return glance_state_; }
     LinkStateLook link_look() const { return link_state_look(glance_state_); }
@@ -94,6 +146,12 @@ public:
     int template_index() const { return template_index_; }  // -1: a name not in the list
     bool sound_enabled() const { return sound_enabled_; }
     bool auto_rollback() const { return auto_rollback_; }
+    bool receipt_list_shown() const { return receipt_list_shown_; }
+    const std::vector<ReceiptRow>& receipt_rows() const { return receipt_rows_; }
+    int chosen_receipt() const { return chosen_receipt_; }  // -1: none
+    bool reprint_enabled() const { return chosen_receipt_ >= 0 && !reprinting_; }
+    // Beside the button: what became of the last copy, or that the list is empty.
+    const std::string& receipt_list_text() const { return receipt_list_text_; }
 
 private:
     LinkState glance_state_ = LinkState::Disconnected;
@@ -114,6 +172,11 @@ private:
     bool logo_panel_shown_ = false;
     bool sound_enabled_ = true;
     bool auto_rollback_ = true;
+    bool receipt_list_shown_ = false;
+    std::vector<ReceiptRow> receipt_rows_;
+    int chosen_receipt_ = -1;
+    bool reprinting_ = false;
+    std::string receipt_list_text_;
 };
 
 // A text cut in the middle, where a cut loses the least: the start and the

@@ -37,6 +37,7 @@ constexpr ControlSpec kControls[] = {
     {kLabel4, "Label4", kWindow, K::Label, "v3", {12, 532, 0, 0}, F::Message, E::Bottom},
     // Start-up problems and faults, clear of the other controls; shown while it has lines.
     {kStartupNote, "startupNote", kWindow, K::Label, "", {294, 447, 294, 30}, F::Small, E::Bottom, false},
+    {kButtonNota, "ButtonNota", kWindow, K::Button, "Nota Terakhir", {8, 478, 101, 25}, F::Message, E::Bottom},
     {kComboBox1, "ComboBox1", kWindow, K::DropDown, "", {11, 477, 145, 200}, F::Message, E::Bottom, false},
     {kComboBox2, "ComboBox2", kWindow, K::DropDown, "", {219, 477, 145, 200}, F::Message, E::Bottom, false},
     {kPanel1, "Panel1", kWindow, K::Panel, "", {176, 280, 176, 168}, F::Message, E::TopLeft, false},
@@ -44,6 +45,14 @@ constexpr ControlSpec kControls[] = {
     {kButton8, "Button8", kPanel1, K::Button, "load bmp", {4, 138, 64, 26}},
     {kLabel3, "Label3", kPanel1, K::Label, "128 x 128 px", {70, 138, 64, 26}, F::Small, E::TopLeft, true, A::Centre},
     {kButton9, "Button9", kPanel1, K::Button, "OK", {136, 138, 36, 26}},
+    // The latest receipts lie over the receipt view, as large as it.
+    {kPanelNota, "PanelNota", kWindow, K::Panel, "", {8, 8, 688, 440}, F::Message, E::All, false},
+    {kListNota, "ListNota", kPanelNota, K::List, "", {4, 4, 680, 396}, F::Message, E::All},
+    {kLabelNota, "LabelNota", kPanelNota, K::Label, "", {6, 404, 440, 32}, F::Message, E::Bottom},
+    {kButtonCetakUlang, "ButtonCetakUlang", kPanelNota, K::Button, "Cetak Ulang", {452, 408, 110, 26}, F::Message,
+     E::BottomRight},
+    {kButtonTutupNota, "ButtonTutupNota", kPanelNota, K::Button, "Tutup", {566, 408, 118, 26}, F::Message,
+     E::BottomRight},
     // Test controls the user never sees.
     {kButton1, "Button1", kWindow, K::Button, "Print", {0, 0, 75, 25}, F::Message, E::TopLeft, false},
     {kButton3, "Button3", kWindow, K::Button, "Print", {0, 0, 75, 25}, F::Message, E::TopLeft, false},

@@ -37,9 +37,15 @@ enum MainControlId : int {
     kButton10,
     kButton11,
     kStartupNote,
+    kButtonNota,        // "Nota Terakhir": the latest receipts over the receipt view
+    kPanelNota,         // the latest receipts
+    kListNota,          // inside kPanelNota: one row per receipt
+    kLabelNota,         // inside kPanelNota: what became of the last copy
+    kButtonCetakUlang,  // inside kPanelNota: print the chosen one again
+    kButtonTutupNota,   // inside kPanelNota: back to the receipt view
 };
 
-enum class ControlKind { Panel, Button, CheckBox, Label, Edit, TextView, DropDown, Picture };
+enum class ControlKind { Panel, Button, CheckBox, Label, Edit, TextView, DropDown, Picture, List };
 enum class ControlFont { Message, Receipt, Title, Code, LinkText, Small };
 enum class TextAlign { Left, Centre, Right };
 // The window edges a control keeps its distance to when the window grows.

@@ -98,6 +98,7 @@ const std::vector<SettingHelp>& program_settings() {
         {"date-separator", "C", "in dates (default: the system's)"},
         {"time-separator", "C", "in times (default: the system's)"},
         {"month-names", "N1,...,N12", "twelve month names (default: the system's)"},
+        {"reprint-mark", "TEXT", "the line atop a receipt printed again (default SALINAN; empty: none)"},
         {"at", "\"YYYY-MM-DD HH:MM:SS\"", "render only: the job's reading time (default: now)"},
     };
     return settings;
@@ -136,6 +137,10 @@ Regional regional_from_options(const ProgramOptions& o) {
     if (r.decimal_separator == r.thousands_separator)
         throw UsageError("the decimal and thousands separators must differ");
     return r;
+}
+
+std::string reprint_mark_from_options(const ProgramOptions& options) {
+    return code_page_from_options(options).from_outside(trim(options.get("reprint-mark", "SALINAN")));
 }
 
 CodePage code_page_from_options(const ProgramOptions& options) {

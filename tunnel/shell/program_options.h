@@ -53,6 +53,10 @@ const std::set<std::string>& program_setting_keys();
 // name the system does not know is std::invalid_argument naming the setting.
 CodePage code_page_from_options(const ProgramOptions& options);
 
+// The reprint-mark setting in that code page ("SALINAN" when none is given,
+// "" when it is set empty): the line atop a receipt printed again.
+std::string reprint_mark_from_options(const ProgramOptions& options);
+
 // OS locale overlaid by decimal-separator, thousands-separator,
 // date-separator, time-separator and month-names (twelve, comma-separated).
 Regional regional_from_options(const ProgramOptions& options);

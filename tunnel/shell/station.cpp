@@ -5,7 +5,9 @@
 #include "tunnel/link/protocol/messages.h"
 #include "tunnel/receipt/template_names.h"
 #include "tunnel/shell/app_dir.h"
+#include "tunnel/shell/journal_reprinter.h"
 #include "tunnel/shell/program_main.h"
+#include "tunnel/shell/queue_receipt_submitter.h"
 #include "tunnel/shell/sample_request.h"
 #include "tunnel/shell/settings_dir.h"
 #include "tunnel/shell/spooler_devices.h"
@@ -60,6 +62,13 @@ Station::Station(const ProgramOptions& options)
         queue_ = std::make_unique<SpoolQueue>(*spooler_);
     }
     queue_->set_watch(watch_.get());
+    receipt_submitter_ = std::make_unique<QueueReceiptSubmitter>(*queue_, journal_.get());
+    reprinter_ = std::make_unique<JournalReprinter>(
+        journal_.get(), *receipt_submitter_, reprint_mark_from_options(options), [] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                .count();
+        });
     std::optional<std::vector<std::string>> listed;
     try {
         printers_ = spooler_->printers();
@@ -136,6 +145,7 @@ RunningStation::RunningStation(Station& station, EventLoop& loop, StationView& v
 }
 
 RunningStation::~RunningStation() {
+    *showing_ = false;
     station_.print_queue().set_reporter(nullptr);
     station_.spooler_devices().set_main_thread(nullptr, nullptr);
     if (SpoolerWatch* watch = station_.spooler_watch()) watch->set_reporter(nullptr);

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -16,6 +17,8 @@
 #include "tunnel/link/transport/ws_client.h"
 #include "tunnel/receipt/regional.h"
 #include "tunnel/shell/program_options.h"
+#include "tunnel/shell/receipt_submitter.h"
+#include "tunnel/shell/reprinter.h"
 #include "tunnel/shell/startup.h"
 #include "tunnel/shell/spooler_devices.h"
 #include "tunnel/shell/station_devices.h"
@@ -62,6 +65,8 @@ public:
     // Every acknowledged receipt with what became of it; none when no
     // journal could be opened (the notes say why).
     ReceiptJournal* journal() { return journal_.get(); }
+    // Prints a receipt of the journal again, marked as a copy (any thread).
+    Reprinter& reprinter() { return *reprinter_; }
     // Follows the jobs the spooler took and their printers; none where it cannot.
     SpoolerWatch* spooler_watch() { return watch_.get(); }
     WsClient& client() { return *client_; }
@@ -86,6 +91,8 @@ private:
     StationIdentity identity_;
     std::unique_ptr<ReceiptJournal> journal_;  // before the queue that keeps receipts in it
     std::unique_ptr<SpoolQueue> queue_;
+    std::unique_ptr<ReceiptSubmitter> receipt_submitter_;  // copies into the queue
+    std::unique_ptr<Reprinter> reprinter_;
     std::unique_ptr<WsClient> client_;
     std::vector<std::string> printers_;
     std::vector<std::string> login_printers_;  // those the login's list can carry
@@ -122,6 +129,11 @@ public:
     void print_payload_again() { printer_.print(link_.print_payload(), [] {}); }  // the last request's document, again
     void receive_sample_request();                                     // the hidden "Print" button
     void set_notification_sound(bool on) { link_.set_notification_sound(on); }
+    // The journal's latest receipts, newest first; none without a journal.
+    std::vector<JournalReceipt> latest_receipts(size_t count);
+    // Prints a receipt of the journal again; what became of it comes to the
+    // view on the loop (show_reprint_outcome).
+    void reprint(const std::string& code);
     // "EXIT" for the server when linked, given a moment to leave: the server
     // learns the station went away. Before the program ends by the user's choice.
     void say_goodbye();
@@ -139,6 +151,8 @@ private:
     StationView& view_;
     StationPrinter printer_;
     ServerLink link_;
+    // False once the station stops showing on the view: an outcome that comes later is not shown.
+    std::shared_ptr<std::atomic<bool>> showing_ = std::make_shared<std::atomic<bool>>(true);
 };
 
 }  // namespace nt

@@ -1,5 +1,6 @@
 #include "tunnel/shell/window_hooks.h"
 
+#include "tunnel/shell/main_screen.h"
 #include "tunnel/shell/station.h"
 
 namespace nt {
@@ -10,6 +11,8 @@ void connect_window_hooks(WindowHooks& hooks, RunningStation& running) {
     hooks.before_exit = [&running] { running.say_goodbye(); };
     hooks.sample_request = [&running] { running.receive_sample_request(); };
     hooks.sound_switched = [&running](bool on) { running.set_notification_sound(on); };
+    hooks.latest_receipts = [&running] { return running.latest_receipts(MainScreen::kLatestReceipts); };
+    hooks.reprint = [&running](const std::string& code) { running.reprint(code); };
 }
 
 }  // namespace nt

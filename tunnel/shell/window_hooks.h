@@ -1,5 +1,9 @@
 #pragma once
 #include <functional>
+#include <string>
+#include <vector>
+
+#include "tunnel/devices/journal_receipt.h"
 
 namespace nt {
 
@@ -13,6 +17,11 @@ struct WindowHooks {
     std::function<void()> before_exit;         // tray "Close": "EXIT" when connected
     std::function<void()> sample_request;      // hidden "Print" (sdfsdf)
     std::function<void(bool)> sound_switched;  // "Suara Notifikasi"
+    // "Nota Terakhir": the journal's latest receipts, newest first.
+    std::function<std::vector<JournalReceipt>()> latest_receipts;
+    // "Cetak Ulang", and a message's offer: the outcome comes back to the
+    // view (show_reprint_outcome) on the main thread.
+    std::function<void(const std::string& code)> reprint;
 };
 
 // Every hook set to the running station's action.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/listed_receipt.h"
 #include "tunnel/platform/windows/wide_text.h"
 #include "tunnel/receipt/codepage.h"
 #include "tunnel/shell/main_window_controls.h"
@@ -478,6 +479,106 @@ TEST_F(MainWindowTest, ExplorerRestartingBringsTheTrayIconBack) {
     const UINT taskbar_created = RegisterWindowMessageW(L"TaskbarCreated");
     EXPECT_EQ(SendMessageW(window_.handle(), taskbar_created, 0, 0), 0);
     EXPECT_TRUE(IsWindow(window_.handle()));
+}
+
+}  // namespace
+}  // namespace nt
+
+namespace nt {
+namespace {
+
+using namespace win32;
+
+
+std::wstring cell(HWND list, int row, int column) {
+    wchar_t text[256] = {};
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = static_cast<int>(std::size(text));
+    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    return text;
+}
+
+int chosen_row(HWND list) {
+    return static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+class ReceiptListTest : public test::WindowTest {
+protected:
+    HWND in_list_panel(int id) const { return GetDlgItem(item(kPanelNota), id); }
+};
+
+// "Nota Terakhir" lists the journal's latest receipts over the receipt view;
+// the row chosen in the list is printed again once, and its outcome is said
+// beside the list, which is read again with the copy on top.
+TEST_F(ReceiptListTest, TheLatestReceiptsAreListedAndTheChosenOnePrintedAgain) {
+    std::vector<JournalReceipt> journal = {test::listed_receipt(2, "S-0002"), test::listed_receipt(1, "S-0001")};
+    std::vector<std::string> asked;
+    window_.hooks().latest_receipts = [&] { return journal; };
+    window_.hooks().reprint = [&](const std::string& code) { asked.push_back(code); };
+    click(item(kButtonNota));
+    EXPECT_TRUE(IsWindowVisible(item(kPanelNota)));
+    EXPECT_FALSE(IsWindowVisible(item(kMemo1)));
+
+    HWND list = in_list_panel(kListNota);
+    HWND print = in_list_panel(kButtonCetakUlang);
+    ASSERT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 2);
+    EXPECT_EQ(cell(list, 1, 1), L"S-0001");
+    EXPECT_EQ(cell(list, 1, 3), L"KASIR");
+    EXPECT_EQ(cell(list, 1, 4), L"tercetak");
+    EXPECT_FALSE(IsWindowEnabled(print));
+
+    // Chosen as a click chooses: the list tells its parent.
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&state));
+    EXPECT_TRUE(IsWindowEnabled(print));
+    click(print);
+    click(print);  // disabled while the copy is on its way
+    EXPECT_EQ(asked, std::vector<std::string>{"REQ-1"});
+    EXPECT_EQ(text_of(in_list_panel(kLabelNota)), L"Mencetak ulang S-0001\u2026");
+
+    JournalReceipt copy = test::listed_receipt(3, "S-0001");
+    copy.state = ReceiptState::AtSpooler;
+    copy.reprint_of = 1;
+    journal.insert(journal.begin(), copy);
+    window_.show_reprint_outcome({true, "The copy of the receipt of S-0001 went to the printer \"KASIR\""});
+    EXPECT_EQ(text_of(in_list_panel(kLabelNota)), L"The copy of the receipt of S-0001 went to the printer \"KASIR\"");
+    ASSERT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 3);
+    EXPECT_EQ(cell(list, 0, 4), L"di spooler (salinan)");
+    EXPECT_EQ(chosen_row(list), 2);  // still the one chosen
+    EXPECT_TRUE(IsWindowEnabled(print));
+
+    click(in_list_panel(kButtonTutupNota));
+    EXPECT_FALSE(IsWindowVisible(item(kPanelNota)));
+    EXPECT_TRUE(IsWindowVisible(item(kMemo1)));
+}
+
+// The queue's notice asks whether to print its sale again; only a Yes
+// prints, and with the list closed the outcome comes in a box.
+TEST_F(ReceiptListTest, AQueueNoticeOffersToPrintTheSaleAgain) {
+    std::vector<std::string> asked;
+    window_.hooks().reprint = [&](const std::string& code) { asked.push_back(code); };
+    std::vector<std::wstring> shown;
+    test::ModalScript script;
+    for (const int answer : {IDNO, IDYES, IDOK, IDOK}) {
+        script.then(kMainWindowTitle, [&shown, answer](HWND box) {
+            shown.push_back(test::message_text(box));
+            PostMessageW(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
+        });
+    }
+    const QueueNotice unconfirmed{"the receipt of S-0001 may not have printed", "S-0001", true};
+    window_.show_queue_notice(unconfirmed);
+    window_.show_queue_notice(unconfirmed);
+    window_.show_queue_notice({"the receipt of S-0002 was given up", "S-0002", false});
+    window_.show_reprint_outcome({true, "The copy of the receipt of S-0001 went to the default printer"});
+    EXPECT_TRUE(script.done()) << script.waiting_for();
+    const std::wstring asking = L"the receipt of S-0001 may not have printed\n\nCetak ulang nota S-0001?";
+    EXPECT_EQ(shown, (std::vector<std::wstring>{asking, asking, L"the receipt of S-0002 was given up",
+                                                 L"The copy of the receipt of S-0001 went to the default printer"}));
+    EXPECT_EQ(asked, std::vector<std::string>{"S-0001"});
 }
 
 }  // namespace

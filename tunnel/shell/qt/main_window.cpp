@@ -22,9 +22,11 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QTreeWidget>
 #include <optional>
 #include <stdexcept>
 
+#include "tunnel/devices/local_time_text.h"
 #include "tunnel/devices/logo_file.h"
 #include "tunnel/receipt/codepage.h"
 #include "tunnel/shell/qt/drawer_settings_dialog.h"
@@ -177,6 +179,19 @@ void MainWindow::build_controls() {
                 break;
             }
             case ControlKind::DropDown: w = named_child<QComboBox>(parent, c.name); break;
+            case ControlKind::List: {
+                auto* list = named_child<QTreeWidget>(parent, c.name);
+                list->setRootIsDecorated(false);
+                list->setUniformRowHeights(true);
+                list->setSelectionMode(QAbstractItemView::SingleSelection);
+                QStringList captions;
+                for (const auto& column : MainScreen::receipt_columns()) captions << QString::fromUtf8(column.caption);
+                list->setHeaderLabels(captions);
+                for (int i = 0; i < captions.size(); ++i)
+                    list->setColumnWidth(i, MainScreen::receipt_columns()[static_cast<size_t>(i)].width);
+                w = list;
+                break;
+            }
         }
         w->setFont(designed_font(c.font, font()));
         w->setVisible(c.visible);
@@ -225,6 +240,15 @@ void MainWindow::build_controls() {
     id_label->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(copy_id, &QAction::triggered, this, [this] { copyStationId(); });
     on_click(kButton4, hook(&WindowHooks::sample_request));
+    on_click(kButtonNota, [this] { showReceiptList(); });
+    on_click(kButtonCetakUlang, [this] { reprintChosen(); });
+    on_click(kButtonTutupNota, [this] { hideReceiptList(); });
+    receipt_list_ = qobject_cast<QTreeWidget*>(widget(kListNota));
+    qobject_cast<QLabel*>(widget(kLabelNota))->setWordWrap(true);
+    connect(receipt_list_, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const QList<QTreeWidgetItem*> chosen = receipt_list_->selectedItems();
+        show_changes(screen_.choose_receipt(chosen.isEmpty() ? -1 : receipt_list_->indexOfTopLevelItem(chosen.first())));
+    });
     connect(qobject_cast<QCheckBox*>(widget(kCheckBox1)), &QCheckBox::toggled, this, [this](bool on) {
         screen_.set_sound_enabled(on);
         if (hooks_.sound_switched) hooks_.sound_switched(on);
@@ -415,11 +439,31 @@ void MainWindow::show_changes(MainScreen::Changes changes) {
     if (changes & MainScreen::kTemplate) qobject_cast<QComboBox*>(widget(kComboBox2))->setCurrentIndex(screen_.template_index());
     if (changes & MainScreen::kPanels) {
         // A panel shown comes over the receipt view.
-        for (const auto& [id, shown] : {std::pair{kPanelKode, screen_.pairing_shown()}, std::pair{kPanel1, screen_.logo_panel_shown()}}) {
+        for (const auto& [id, shown] : {std::pair{kPanelKode, screen_.pairing_shown()}, std::pair{kPanel1, screen_.logo_panel_shown()},
+                                        std::pair{kPanelNota, screen_.receipt_list_shown()}}) {
             widget(id)->setVisible(shown);
             if (shown) widget(id)->raise();
         }
         memo1_->setVisible(screen_.receipt_shown());
+    }
+    if (changes & MainScreen::kReceiptRows) {
+        const QSignalBlocker quiet(receipt_list_);
+        receipt_list_->clear();
+        for (const MainScreen::ReceiptRow& row : screen_.receipt_rows()) {
+            QStringList cells;
+            for (const std::string& cell : row.cells) cells << QString::fromStdString(cell);
+            receipt_list_->addTopLevelItem(new QTreeWidgetItem(cells));
+        }
+    }
+    if (changes & MainScreen::kReceiptChoice) {
+        const QSignalBlocker quiet(receipt_list_);
+        const int chosen = screen_.chosen_receipt();
+        if (QTreeWidgetItem* item = chosen >= 0 ? receipt_list_->topLevelItem(chosen) : nullptr)
+            receipt_list_->setCurrentItem(item);
+        else
+            receipt_list_->clearSelection();
+        widget(kButtonCetakUlang)->setEnabled(screen_.reprint_enabled());
+        qobject_cast<QLabel*>(widget(kLabelNota))->setText(QString::fromStdString(screen_.receipt_list_text()));
     }
     if (changes & MainScreen::kChecks) {
         // The model already knows: a repaint sets no hook going.
@@ -506,5 +550,58 @@ void MainWindow::loadLogo() {
 }
 
 void MainWindow::hideLogoPanel() { show_changes(screen_.hide_logo_panel()); }
+
+void MainWindow::showReceiptList() {
+    show_changes(screen_.show_receipt_list());
+    reread_receipt_list();
+}
+
+void MainWindow::hideReceiptList() { show_changes(screen_.hide_receipt_list()); }
+
+// A latest-50 query of the journal takes a few milliseconds: read at once.
+void MainWindow::reread_receipt_list() {
+    guarded([this] {
+        if (hooks_.latest_receipts) show_changes(screen_.set_latest_receipts(hooks_.latest_receipts(), local_time_text));
+    });
+}
+
+void MainWindow::reprintChosen() {
+    if (!hooks_.reprint) return;
+    if (const std::optional<std::string> code = screen_.start_reprint()) {
+        show_changes(MainScreen::kReceiptChoice);
+        start_reprint(*code);
+    }
+}
+
+void MainWindow::start_reprint(const std::string& code) {
+    try {
+        hooks_.reprint(code);
+    } catch (const std::exception& e) {
+        show_reprint_outcome({false, e.what()});
+    }
+}
+
+void MainWindow::show_queue_notice(const QueueNotice& notice) {
+    const MainScreen::QueueNoticeBox box = screen_.take_queue_notice(notice);
+    const QString text = QString::fromStdString(box.text);
+    if (!box.reprint_code || !hooks_.reprint) {
+        context_.messages->error(this, text);
+        return;
+    }
+    if (context_.messages->error_offering(this, text, QString::fromUtf8(box.action.c_str()))) {
+        show_changes(screen_.start_offered_reprint(*box.reprint_code));
+        start_reprint(*box.reprint_code);
+    }
+}
+
+void MainWindow::show_reprint_outcome(const ReprintOutcome& outcome) {
+    const MainScreen::ReprintShown shown = screen_.take_reprint_outcome(outcome);
+    show_changes(shown.changes);
+    if (shown.reread_list) reread_receipt_list();
+    if (!shown.box) return;
+    const QString text = QString::fromStdString(*shown.box);
+    if (shown.box_is_error) context_.messages->error(this, text);
+    else context_.messages->information(this, text);
+}
 
 }  // namespace nt

@@ -27,6 +27,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSystemTrayIcon;
 class QTimer;
+class QTreeWidget;
 
 namespace nt {
 
@@ -71,6 +72,11 @@ public:
     // At the foot until the next sale.
     void show_sale_notices(const std::vector<std::string>& notices) override;
 
+    // StationView: a box, with the offer to print the sale again where it is made.
+    void show_queue_notice(const QueueNotice& notice) override;
+    // Beside the latest receipts when they are shown; a failure also in a box.
+    void show_reprint_outcome(const ReprintOutcome& outcome) override;
+
     // What the window shows.
     const MainScreen& screen() const { return screen_; }
     QString station_id() const;
@@ -111,6 +117,9 @@ public:
     void loadLogo();          // Button8Click
     QFileDialog& picture_dialog();
     void hideLogoPanel();     // Button9Click
+    void showReceiptList();   // "Nota Terakhir"
+    void hideReceiptList();   // "Tutup"
+    void reprintChosen();     // "Cetak Ulang"
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -127,6 +136,8 @@ private:
     void show_station_id();
     void show_glance();
     QWidget* widget(MainControlId id) const;
+    void reread_receipt_list();
+    void start_reprint(const std::string& code);
 
     ShellContext& context_;
     MainScreen screen_;
@@ -143,6 +154,7 @@ private:
     QPlainTextEdit* memo1_ = nullptr;
     QPlainTextEdit* memo_string_ = nullptr;
     QLabel* image1_ = nullptr;
+    QTreeWidget* receipt_list_ = nullptr;
     QFileDialog* open_picture_dialog_ = nullptr;
     QSystemTrayIcon* tray_ = nullptr;
     QMenu* popup_ = nullptr;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "tunnel/devices/local_time_text.h"
 #include "tunnel/devices/logo_file.h"
 #include "tunnel/platform/windows/wide_text.h"
 #include "tunnel/shell/notification_sound_file.h"
@@ -55,6 +56,7 @@ LRESULT CALLBACK panel_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
         return 0;
     }
     case WM_COMMAND:
+    case WM_NOTIFY:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORBTN:
@@ -97,7 +99,7 @@ void set_panel_colour(HWND panel, LONG_PTR colour) {
 Win32MainWindow::Win32MainWindow(std::string app_dir, const WindowServices& services)
     : app_dir_(std::move(app_dir)), services_(services), actions_(services) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    INITCOMMONCONTROLSEX common{sizeof common, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+    INITCOMMONCONTROLSEX common{sizeof common, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&common);
     register_classes(instance, window_proc);
     taskbar_created_ = RegisterWindowMessageW(L"TaskbarCreated");
@@ -182,6 +184,17 @@ LRESULT Win32MainWindow::handle_message(UINT message, WPARAM wparam, LPARAM lpar
     case WM_COMMAND:
         on_command(LOWORD(wparam), HIWORD(wparam));
         return 0;
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lparam);
+        if (header->idFrom == static_cast<UINT_PTR>(kListNota) && header->code == LVN_ITEMCHANGED && !filling_list_) {
+            const auto* change = reinterpret_cast<const NMLISTVIEW*>(lparam);
+            if ((change->uChanged & LVIF_STATE) && ((change->uNewState ^ change->uOldState) & LVIS_SELECTED)) {
+                const auto chosen = SendMessageW(control(kListNota), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
+                show_changes(screen_.choose_receipt(static_cast<int>(chosen)));
+            }
+        }
+        return 0;
+    }
     case WM_TIMER:
         if (wparam == Win32RollbackDialog::kTimer4) guarded([this] { rollback_->reopen(); });
         return 0;
@@ -252,6 +265,9 @@ void Win32MainWindow::on_command(int id, int code) {
     case kButton10:
     case kButton11: run_hook(hooks_.render_payload); break;
     case kButton4: run_hook(hooks_.sample_request); break;
+    case kButtonNota: show_receipt_list(); break;
+    case kButtonCetakUlang: reprint_chosen(); break;
+    case kButtonTutupNota: hide_receipt_list(); break;
     default: break;  // Button6 and the rest do nothing
     }
 }
@@ -306,6 +322,8 @@ Made made_as(const ControlSpec& c) {
             return {L"EDIT", ES_MULTILINE | WS_BORDER};
         case ControlKind::DropDown: return {L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL};
         case ControlKind::Picture: return {L"STATIC", SS_BITMAP};
+        case ControlKind::List:
+            return {WC_LISTVIEWW, WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER};
     }
     return {L"STATIC", 0};
 }
@@ -326,6 +344,16 @@ void Win32MainWindow::create_controls() {
         controls_.push_back({hwnd, &c});
     }
     add_items(control(kComboBox2), MainScreen::templates());
+    HWND list = control(kListNota);
+    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+    for (size_t i = 0; i < MainScreen::receipt_columns().size(); ++i) {
+        std::wstring caption = to_wide(MainScreen::receipt_columns()[i].caption);
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH;
+        column.pszText = caption.data();
+        column.cx = scaled(MainScreen::receipt_columns()[i].width);
+        SendMessageW(list, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
+    }
     // The pairing and the logo panel lie over the receipt view.
     for (int panel : {kPanelKode, kPanel1})
         SetWindowPos(control(panel), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -524,6 +552,54 @@ void Win32MainWindow::open_drawer_settings() {
 void Win32MainWindow::show_logo_panel() { show_changes(screen_.show_logo_panel()); }
 
 void Win32MainWindow::hide_logo_panel() { show_changes(screen_.hide_logo_panel()); }
+
+void Win32MainWindow::show_receipt_list() {
+    show_changes(screen_.show_receipt_list());
+    reread_receipt_list();
+}
+
+void Win32MainWindow::hide_receipt_list() { show_changes(screen_.hide_receipt_list()); }
+
+// A latest-50 query of the journal takes a few milliseconds: read at once.
+void Win32MainWindow::reread_receipt_list() {
+    guarded([this] {
+        if (hooks_.latest_receipts) show_changes(screen_.set_latest_receipts(hooks_.latest_receipts(), local_time_text));
+    });
+}
+
+void Win32MainWindow::reprint_chosen() {
+    if (!hooks_.reprint) return;
+    if (const std::optional<std::string> code = screen_.start_reprint()) {
+        show_changes(MainScreen::kReceiptChoice);
+        start_reprint(*code);
+    }
+}
+
+void Win32MainWindow::start_reprint(const std::string& code) {
+    try {
+        hooks_.reprint(code);
+    } catch (const std::exception& e) {
+        show_reprint_outcome({false, e.what()});
+    }
+}
+
+void Win32MainWindow::show_queue_notice(const QueueNotice& notice) {
+    const MainScreen::QueueNoticeBox box = screen_.take_queue_notice(notice);
+    if (!box.reprint_code || !hooks_.reprint) return show_error(box.text);
+    if (show_counted_error(box.text, box.question)) {
+        show_changes(screen_.start_offered_reprint(*box.reprint_code));
+        start_reprint(*box.reprint_code);
+    }
+}
+
+void Win32MainWindow::show_reprint_outcome(const ReprintOutcome& outcome) {
+    const MainScreen::ReprintShown shown = screen_.take_reprint_outcome(outcome);
+    show_changes(shown.changes);
+    if (shown.reread_list) reread_receipt_list();
+    if (!shown.box) return;
+    if (shown.box_is_error) show_error(*shown.box);
+    else show_information_box(window_, *shown.box);
+}
 
 namespace {
 
@@ -727,7 +803,42 @@ void Win32MainWindow::show_changes(MainScreen::Changes changes) {
         };
         show(control(kPanelKode), screen_.pairing_shown());
         show(control(kPanel1), screen_.logo_panel_shown());
+        show(control(kPanelNota), screen_.receipt_list_shown());
         ShowWindow(control(kMemo1), screen_.receipt_shown() ? SW_SHOW : SW_HIDE);
+    }
+    if (changes & MainScreen::kReceiptRows) {
+        HWND list = control(kListNota);
+        filling_list_ = true;
+        SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
+        int index = 0;
+        for (const MainScreen::ReceiptRow& row : screen_.receipt_rows()) {
+            for (size_t cell = 0; cell < row.cells.size(); ++cell) {
+                std::wstring text = to_wide(row.cells[cell]);
+                LVITEMW item{};
+                item.mask = LVIF_TEXT;
+                item.iItem = index;
+                item.iSubItem = static_cast<int>(cell);
+                item.pszText = text.data();
+                SendMessageW(list, cell == 0 ? LVM_INSERTITEMW : LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+            }
+            ++index;
+        }
+        filling_list_ = false;
+    }
+    if (changes & MainScreen::kReceiptChoice) {
+        HWND list = control(kListNota);
+        filling_list_ = true;
+        LVITEMW state{};
+        state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+        if (const int chosen = screen_.chosen_receipt(); chosen >= 0) {
+            state.state = LVIS_SELECTED | LVIS_FOCUSED;
+            SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(chosen), reinterpret_cast<LPARAM>(&state));
+            SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(chosen), FALSE);
+        }
+        filling_list_ = false;
+        EnableWindow(control(kButtonCetakUlang), screen_.reprint_enabled());
+        SetWindowTextW(control(kLabelNota), to_wide(screen_.receipt_list_text()).c_str());
     }
     if (changes & MainScreen::kChecks) {
         set_checked(control(kCheckBox1), screen_.sound_enabled());

@@ -78,6 +78,11 @@ public:
     // At the foot until the next sale.
     void show_sale_notices(const std::vector<std::string>& notices) override;
 
+    // StationView: a box, with the offer to print the sale again where it is made.
+    void show_queue_notice(const QueueNotice& notice) override;
+    // Beside the latest receipts when they are shown; a failure also in a box.
+    void show_reprint_outcome(const ReprintOutcome& outcome) override;
+
     void set_station_id(const std::string& id);
     void set_printers(const std::vector<std::string>& printers);
     std::string current_printer() const;
@@ -129,6 +134,11 @@ private:
     void show_logo_panel();    // Button7Click
     void load_logo();          // Button8Click
     void hide_logo_panel();    // Button9Click
+    void show_receipt_list();  // "Nota Terakhir"
+    void hide_receipt_list();  // "Tutup"
+    void reprint_chosen();     // "Cetak Ulang"
+    void reread_receipt_list();
+    void start_reprint(const std::string& code);
     // Shows `picture` in Image1, which then owns it; false for no picture.
     bool set_preview(HBITMAP picture);
     template <class Handler>
@@ -151,6 +161,7 @@ private:
     std::vector<Control> controls_;
     HFONT fonts_[6] = {};  // by ControlFont
     HBRUSH white_ = nullptr;
+    bool filling_list_ = false;  // the window changes the list's rows or choice itself
 };
 
 }  // namespace nt
