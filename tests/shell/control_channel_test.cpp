@@ -161,7 +161,8 @@ TEST(ControlChannel, AnotherUserIsTurnedAwayUnanswered) {
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
 
-    auto served = std::async(std::launch::async, [&] { return echo_once(*listener); });
+    // Forked before the serving thread starts: a child forked beside a
+    // running thread may inherit a lock that thread held, and hang on it.
     const pid_t child = ::fork();
     if (child == 0) {
         // 2: connected as nobody but answered; 1: could not even try.
@@ -173,6 +174,7 @@ TEST(ControlChannel, AnotherUserIsTurnedAwayUnanswered) {
         char answer[64];
         ::_exit(::read(fd, answer, sizeof answer) > 0 ? 2 : 0);
     }
+    auto served = std::async(std::launch::async, [&] { return echo_once(*listener); });
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));

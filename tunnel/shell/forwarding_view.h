@@ -28,6 +28,8 @@ public:
     }
     void show_spooler_notice(const SpoolerNotice& notice) override { view_.show_spooler_notice(notice); }
     void show_sale_notices(const std::vector<std::string>& notices) override { view_.show_sale_notices(notices); }
+    void show_queue_notice(const QueueNotice& notice) override { view_.show_queue_notice(notice); }
+    void show_reprint_outcome(const ReprintOutcome& outcome) override { view_.show_reprint_outcome(outcome); }
 
 protected:
     StationView& view_;

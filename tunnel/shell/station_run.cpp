@@ -43,8 +43,7 @@ int run_station(Station& station, const StationFrontEnd& front) {
     RunningStation running(station, front.loop, view);
     StationRun run(running, front.log);
     if (front.wire) front.wire(run);
-    Reprinter* reprinter = nullptr;  // none yet: the station says it cannot print a receipt again
-    StationControl control(front.loop, view, station.journal(), station.printers(), reprinter);
+    StationControl control(front.loop, view, station.journal(), station.printers(), &station.reprinter());
     std::unique_ptr<ControlServer> control_server = serve_control(control, station, front.log);
     running.start();
     const int status = front.run_loop();
