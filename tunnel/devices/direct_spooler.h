@@ -1,0 +1,60 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tunnel/devices/direct_printer.h"
+#include "tunnel/devices/printer_spooler.h"
+
+namespace nt {
+
+// One printer.NAME=URI setting.
+struct DirectPrinterSetting {
+    std::string name;
+    DirectUri uri;
+};
+
+// The system's spooler joined by the printers the station drives itself: a
+// job goes to the direct printer of its name, else to the system spooler.
+// The printers are the spooler's, then the direct ones in the settings' order.
+class DirectSpooler : public PrinterSpooler {
+public:
+    using Reporter = std::function<void(const std::string& message)>;
+
+    DirectSpooler(std::unique_ptr<PrinterSpooler> system, const std::vector<DirectPrinterSetting>& direct,
+                  DirectTimeLimits limits = {});
+
+    std::vector<std::string> printers() override;
+    std::optional<std::string> default_printer() override { return system_->default_printer(); }
+    std::optional<int> submit(const PrinterJob& job) override;
+    void resume_queue(const std::string& printer) override;
+    std::optional<bool> holds_job(const std::string& printer, const std::string& job_name) override;
+
+    // What a direct printer says once (one that gives no status), from the
+    // printing thread; said later when none is set yet.
+    void set_reporter(Reporter reporter);
+
+    // The direct printer of that name, compared as the spoolers do; none for a spooler's.
+    DirectPrinter* direct(const std::string& name);
+    const std::vector<std::unique_ptr<DirectPrinter>>& direct_printers() const { return direct_; }
+    PrinterSpooler& system() { return *system_; }
+
+private:
+    void say(const std::string& message);
+
+    std::unique_ptr<PrinterSpooler> system_;
+    std::vector<std::unique_ptr<DirectPrinter>> direct_;
+    std::mutex mutex_;
+    Reporter reporter_;
+    std::vector<std::string> unsaid_;
+    std::optional<std::vector<std::string>> system_printers_;  // the last list the spooler gave
+};
+
+// std::invalid_argument naming the first direct printer that has the name
+// of a spooler's printer (compared as the spoolers do).
+void check_direct_names(const std::vector<DirectPrinterSetting>& direct, const std::vector<std::string>& spooler_printers);
+
+}  // namespace nt
