@@ -136,3 +136,41 @@ TEST(DirectSpooler, TheQueueKeepsAReceiptWhileThePaperIsOutAndPrintsItAfter) {
     ASSERT_EQ(said.size(), 1u);  // the fault, once while it lasts
     EXPECT_EQ(said[0].rfind("KASIR1 is out of paper", 0), 0u) << said[0];
 }
+
+// Asked at the link's ping while no receipt waits: a fault is told before
+// the next sale, once, and once more when it is over.
+TEST(DirectSpooler, AnIdlePrintersFaultIsToldOnceAndAgainWhenItIsOver) {
+    ReceiptPrinterEmulator emulator;
+    DirectSpooler spooler(std::make_unique<RecordingSpooler>(), {{"KASIR1", parse_direct_uri(emulator.uri())}},
+                          roomy_limits());
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::string> said;
+    spooler.set_reporter([&](const std::string& m) {
+        std::lock_guard lock(mutex);
+        said.push_back(m);
+        changed.notify_all();
+    });
+    const auto ask_until_said = [&](size_t count) {
+        spooler.ask_idle_printers();
+        std::unique_lock lock(mutex);
+        changed.wait_for(lock, std::chrono::seconds(30), [&] { return said.size() >= count; });
+        return said;
+    };
+    // Well, and asked twice: nothing to say, so the fault below is the first word.
+    size_t asked = 0;
+    for (int i = 0; i < 2; ++i) {
+        spooler.ask_idle_printers();
+        asked = emulator.wait_for_status_requests(asked + 4);
+    }
+    emulator.change([](auto& s) { s.paper_out = true; });
+    EXPECT_EQ(ask_until_said(1), std::vector<std::string>{"KASIR1 is out of paper"});
+    emulator.change([](auto& s) { s.paper_out = false; });
+    EXPECT_EQ(ask_until_said(2), (std::vector<std::string>{"KASIR1 is out of paper", "KASIR1 is ready again"}));
+
+    // A fault a refused receipt brought is the queue's to say, not said again.
+    emulator.change([](auto& s) { s.cover_open = true; });
+    EXPECT_THROW(spooler.submit({"KASIR1", kReceipt, "S-0001", JobKind::Receipt}), DirectPrinterFault);
+    emulator.change([](auto& s) { s.cover_open = false, s.offline = true; });
+    EXPECT_EQ(ask_until_said(3).back(), "KASIR1 is offline");
+}

@@ -94,6 +94,23 @@ bool DirectPrinter::wait_printed(DirectConnection& connection, Answers& answers,
     }
 }
 
+DirectPrinter::IdleAnswer DirectPrinter::ask_when_idle() {
+    std::unique_lock use(use_, std::try_to_lock);
+    if (!use.owns_lock()) return {};
+    IdleAnswer answer;
+    try {
+        const auto connection = open_direct_connection(name_, uri_, limits_.connect);
+        Answers answers;
+        const std::optional<EscposStatus> status = read_status(*connection, answers);
+        answer.kind = status ? IdleAnswer::Kind::Status : IdleAnswer::Kind::NoStatus;
+        if (status) answer.status = *status;
+    } catch (const std::exception& e) {
+        answer.kind = IdleAnswer::Kind::Unreachable;
+        answer.trouble = e.what();
+    }
+    return answer;
+}
+
 std::optional<EscposStatus> DirectPrinter::ask_status() {
     std::lock_guard use(use_);
     const auto connection = open_direct_connection(name_, uri_, limits_.connect);

@@ -73,6 +73,15 @@ public:
     // none. Throws SpoolerUnavailable when it cannot be reached.
     std::optional<EscposStatus> ask_status();
 
+    // What a question while idle found.
+    struct IdleAnswer {
+        enum class Kind { Printing, Status, NoStatus, Unreachable } kind = Kind::Printing;
+        EscposStatus status{};  // Status
+        std::string trouble{};  // Unreachable: why, in words
+    };
+    // ask_status, but not while a job has the printer: then at once, Printing.
+    IdleAnswer ask_when_idle();
+
     // The status read last, by a job or a question; none before any.
     std::optional<EscposStatus> last_status() const;
 

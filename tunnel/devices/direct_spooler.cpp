@@ -13,6 +13,56 @@ DirectSpooler::DirectSpooler(std::unique_ptr<PrinterSpooler> system, const std::
         direct_.push_back(std::make_unique<DirectPrinter>(setting.name, setting.uri, limits));
 }
 
+DirectSpooler::~DirectSpooler() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    asked_.notify_all();
+    if (asker_.joinable()) asker_.join();
+}
+
+void DirectSpooler::ask_idle_printers() {
+    if (direct_.empty()) return;
+    {
+        std::lock_guard lock(mutex_);
+        ask_ = true;
+        if (!asker_.joinable()) asker_ = std::thread([this] { ask_in_turn(); });
+    }
+    asked_.notify_all();
+}
+
+void DirectSpooler::ask_in_turn() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        asked_.wait(lock, [this] { return ask_ || stopping_; });
+        if (stopping_) return;
+        ask_ = false;
+        lock.unlock();
+        for (const auto& printer : direct_) {
+            const DirectPrinter::IdleAnswer answer = printer->ask_when_idle();
+            using Kind = DirectPrinter::IdleAnswer::Kind;
+            if (answer.kind == Kind::Status) tell(printer->name(), fault_sentence(printer->name(), answer.status));
+            else if (answer.kind == Kind::Unreachable) tell(printer->name(), answer.trouble);
+        }
+        lock.lock();
+    }
+}
+
+void DirectSpooler::tell(const std::string& printer, const std::string& trouble, bool said_elsewhere) {
+    std::string before;
+    {
+        std::lock_guard lock(mutex_);
+        std::string& told = told_[printer];
+        if (told == trouble) return;
+        before = told;
+        told = trouble;
+    }
+    if (said_elsewhere) return;
+    if (!trouble.empty()) say(trouble);
+    else if (!before.empty()) say(printer + " is ready again");
+}
+
 DirectPrinter* DirectSpooler::direct(const std::string& name) {
     for (const auto& printer : direct_)
         if (same_ignoring_case(printer->name(), name)) return printer.get();
@@ -39,7 +89,14 @@ std::vector<std::string> DirectSpooler::printers() {
 
 std::optional<int> DirectSpooler::submit(const PrinterJob& job) {
     if (DirectPrinter* printer = direct(job.printer)) {
-        printer->print(job, [this](const std::string& message) { say(message); });
+        try {
+            printer->print(job, [this](const std::string& message) { say(message); });
+        } catch (const DirectPrinterFault& e) {
+            tell(printer->name(), e.what(), true);  // the queue says it
+            throw;
+        }
+        // Well: a fault said before is over, which the queue says as it prints on.
+        if (job.kind == JobKind::Receipt) tell(printer->name(), "", true);
         return std::nullopt;  // nothing for a spooler's watch to follow: the printer said it printed
     }
     const std::optional<int> id = system_->submit(job);

@@ -1,7 +1,10 @@
 #pragma once
+#include <condition_variable>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +29,9 @@ public:
 
     DirectSpooler(std::unique_ptr<PrinterSpooler> system, const std::vector<DirectPrinterSetting>& direct,
                   DirectTimeLimits limits = {});
+    ~DirectSpooler() override;
+    DirectSpooler(const DirectSpooler&) = delete;
+    DirectSpooler& operator=(const DirectSpooler&) = delete;
 
     std::vector<std::string> printers() override;
     std::optional<std::string> default_printer() override { return system_->default_printer(); }
@@ -37,6 +43,13 @@ public:
     // printing thread; said later when none is set yet.
     void set_reporter(Reporter reporter);
 
+    // Any thread, for the link's ping: asks every direct printer that is
+    // not printing for its status, on a thread of its own, and says a
+    // change once: its fault's sentence ("KASIR1 is out of paper"), or
+    // "KASIR1 is ready again" after one. A fault a refused receipt brought
+    // is not said again here. Returns at once.
+    void ask_idle_printers();
+
     // The direct printer of that name, compared as the spoolers do; none for a spooler's.
     DirectPrinter* direct(const std::string& name);
     const std::vector<std::unique_ptr<DirectPrinter>>& direct_printers() const { return direct_; }
@@ -44,6 +57,9 @@ public:
 
 private:
     void say(const std::string& message);
+    void ask_in_turn();
+    // Says `trouble` ("" when well) for the printer when it is not what was said last.
+    void tell(const std::string& printer, const std::string& trouble, bool said_elsewhere = false);
 
     std::unique_ptr<PrinterSpooler> system_;
     std::vector<std::unique_ptr<DirectPrinter>> direct_;
@@ -51,6 +67,11 @@ private:
     Reporter reporter_;
     std::vector<std::string> unsaid_;
     std::optional<std::vector<std::string>> system_printers_;  // the last list the spooler gave
+    std::map<std::string, std::string> told_;  // by printer: the trouble said last
+
+    std::condition_variable asked_;
+    bool ask_ = false, stopping_ = false;
+    std::thread asker_;  // asks the idle printers; started at the first question
 };
 
 // std::invalid_argument naming the first direct printer that has the name
