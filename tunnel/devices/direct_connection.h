@@ -34,6 +34,13 @@ public:
 std::unique_ptr<DirectConnection> open_direct_connection(const std::string& name, const DirectUri& uri,
                                                          std::chrono::milliseconds limit);
 
+// The milliseconds left until `until`, 0 once it has passed: each wait of a
+// step takes what is left of the step's limit.
+inline int direct_time_left(std::chrono::steady_clock::time_point until) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    return left.count() < 0 ? 0 : static_cast<int>(left.count());
+}
+
 // std::invalid_argument when this system cannot drive printers of that kind.
 void check_direct_uri_here(const DirectUri& uri);
 

@@ -17,11 +17,6 @@ namespace {
 using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
 
-int left_ms(Clock::time_point until) {
-    const auto left = std::chrono::duration_cast<milliseconds>(until - Clock::now()).count();
-    return left < 0 ? 0 : static_cast<int>(left);
-}
-
 // The device a serial URI names: COMn as this system calls it.
 std::string serial_path(const std::string& device) {
     if (device.size() > 3 && (device.rfind("COM", 0) == 0 || device.rfind("com", 0) == 0) &&
@@ -61,7 +56,7 @@ public:
             if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
                 throw DirectLinkLost(name_ + " stopped taking the job: " + std::strerror(errno));
             pollfd p{fd_, POLLOUT, 0};
-            const int wait = left_ms(until);
+            const int wait = direct_time_left(until);
             if (wait == 0 || poll(&p, 1, wait) == 0)
                 throw DirectLinkLost(name_ + " took no data for " + std::to_string(limit.count()) + " ms");
         }
@@ -71,21 +66,21 @@ public:
         const auto until = Clock::now() + limit;
         for (;;) {
             pollfd p{fd_, POLLIN, 0};
-            const int ready = poll(&p, 1, left_ms(until));
+            const int ready = poll(&p, 1, direct_time_left(until));
             if (ready < 0 && errno == EINTR) continue;
             if (ready <= 0) return {};
             char buffer[512];
             const ssize_t n = ::read(fd_, buffer, sizeof buffer);
             if (n > 0) return std::string(buffer, static_cast<size_t>(n));
             if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
-                if (left_ms(until) == 0) return {};
+                if (direct_time_left(until) == 0) return {};
                 continue;
             }
             // A USB printer with nothing to say reads as the end; only a socket hangs up.
             if (n == 0 && !socket_) {
-                if (left_ms(until) == 0) return {};
+                if (direct_time_left(until) == 0) return {};
                 p.events = 0;
-                poll(&p, 0, std::min(left_ms(until), 20));
+                poll(&p, 0, std::min(direct_time_left(until), 20));
                 continue;
             }
             throw DirectLinkLost(name_ + " closed the connection" +
@@ -118,7 +113,7 @@ std::unique_ptr<DirectConnection> open_socket(const std::string& name, const Dir
             if (error == EINPROGRESS) {
                 pollfd p{fd, POLLOUT, 0};
                 socklen_t size = sizeof error;
-                if (poll(&p, 1, left_ms(until)) <= 0) error = ETIMEDOUT;
+                if (poll(&p, 1, direct_time_left(until)) <= 0) error = ETIMEDOUT;
                 else if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0) error = errno;
             }
         }

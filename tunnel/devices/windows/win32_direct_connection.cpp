@@ -13,11 +13,6 @@ namespace {
 using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
 
-int left_ms(Clock::time_point until) {
-    const auto left = std::chrono::duration_cast<milliseconds>(until - Clock::now()).count();
-    return left < 0 ? 0 : static_cast<int>(left);
-}
-
 std::string system_message(DWORD code) {
     char* text = nullptr;
     const DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -53,7 +48,7 @@ public:
             const int error = WSAGetLastError();
             if (error != WSAEWOULDBLOCK) throw DirectLinkLost(name_ + " stopped taking the job: " + system_message(error));
             WSAPOLLFD p{s_, POLLWRNORM, 0};
-            const int wait = left_ms(until);
+            const int wait = direct_time_left(until);
             if (wait == 0 || WSAPoll(&p, 1, wait) == 0)
                 throw DirectLinkLost(name_ + " took no data for " + std::to_string(limit.count()) + " ms");
         }
@@ -134,7 +129,7 @@ std::unique_ptr<DirectConnection> open_socket(const std::string& name, const Dir
             error = WSAGetLastError();
             if (error == WSAEWOULDBLOCK) {
                 WSAPOLLFD p{s, POLLWRNORM, 0};
-                const int ready = WSAPoll(&p, 1, left_ms(until));
+                const int ready = WSAPoll(&p, 1, direct_time_left(until));
                 int size = sizeof error;
                 if (ready == 0) error = WSAETIMEDOUT;
                 else if (getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size) != 0)
