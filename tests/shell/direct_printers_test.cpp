@@ -118,3 +118,19 @@ TEST_F(DirectStation, PrintsOnADirectPrinterBesideACupsQueue) {
     EXPECT_EQ(jobs[1].printed, std::string("\x1b\x70\x00\x30\xfb", 5));
     EXPECT_TRUE(printer.wait_for_jobs(1, std::chrono::seconds(0)).empty()) << cupsd.log_tail();
 }
+
+// Idle, with the link's ping: the paper's end is told before the next sale,
+// and told once more when paper is back.
+TEST_F(DirectStation, AnIdlePrinterOutOfPaperIsToldAtThePing) {
+    direct.change([](auto& s) { s.paper_out = true; });
+    Background run({station, "--headless", "--server=ws://127.0.0.1:9/", "--printer.KASIR2=" + direct.uri()},
+                   dir.file("station.err"));
+    ASSERT_TRUE(eventually([&] { return run.output().find("KASIR2 is out of paper") != std::string::npos; },
+                           std::chrono::seconds(90)))
+        << run.output();
+    direct.change([](auto& s) { s.paper_out = false; });
+    ASSERT_TRUE(eventually([&] { return run.output().find("KASIR2 is ready again") != std::string::npos; },
+                           std::chrono::seconds(90)))
+        << run.output();
+    EXPECT_EQ(occurrences(run.output(), "KASIR2 is out of paper"), 1u) << run.output();
+}

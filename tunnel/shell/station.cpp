@@ -135,10 +135,13 @@ RunningStation::RunningStation(Station& station, EventLoop& loop, StationView& v
         watch->set_reporter([&loop, &view](const SpoolerNotice& notice) {
             loop.post([&view, notice] { view.show_spooler_notice(notice); });
         });
-    if (DirectSpooler* direct = station_.direct_spooler())
+    if (DirectSpooler* direct = station_.direct_spooler()) {
         direct->set_reporter([&loop, &view](const std::string& message) {
             loop.post([&view, message] { view.show_error(message); });
         });
+        // An idle printer's fault is told before the next sale.
+        link_.set_ping_listener([direct] { direct->ask_idle_printers(); });
+    }
 }
 
 RunningStation::~RunningStation() {
