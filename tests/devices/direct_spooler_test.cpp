@@ -7,6 +7,7 @@
 
 #include "demo/printer_emulator.h"
 #include "tunnel/devices/spool_queue.h"
+#include "tunnel/devices/spooler_words.h"
 
 using namespace nt;
 using nt::test::ReceiptPrinterEmulator;
@@ -146,11 +147,12 @@ TEST(DirectSpooler, AnIdlePrintersFaultIsToldOnceAndAgainWhenItIsOver) {
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<std::string> said;
-    spooler.set_reporter([&](const std::string& m) {
-        std::lock_guard lock(mutex);
-        said.push_back(m);
-        changed.notify_all();
-    });
+    spooler.set_reporter([](const std::string& m) { ADD_FAILURE() << m; },
+                         [&](const SpoolerNotice& notice) {
+                             std::lock_guard lock(mutex);
+                             said.push_back(spooler_notice_text(notice));
+                             changed.notify_all();
+                         });
     const auto ask_until_said = [&](size_t count) {
         spooler.ask_idle_printers();
         std::unique_lock lock(mutex);

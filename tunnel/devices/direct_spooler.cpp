@@ -59,8 +59,7 @@ void DirectSpooler::tell(const std::string& printer, const std::string& trouble,
         told = trouble;
     }
     if (said_elsewhere) return;
-    if (!trouble.empty()) say(trouble);
-    else if (!before.empty()) say(printer + " is ready again");
+    if (!trouble.empty() || !before.empty()) say(SpoolerNotice{printer, "", trouble});
 }
 
 DirectPrinter* DirectSpooler::direct(const std::string& name) {
@@ -121,27 +120,31 @@ std::optional<bool> DirectSpooler::holds_job(const std::string& printer, const s
     return system_->holds_job(printer, job_name);
 }
 
-void DirectSpooler::set_reporter(Reporter reporter) {
-    std::vector<std::string> unsaid;
+void DirectSpooler::set_reporter(Reporter reporter, NoticeReporter notices) {
+    std::vector<Word> unsaid;
     {
         std::lock_guard lock(mutex_);
         reporter_ = std::move(reporter);
-        if (reporter_) unsaid.swap(unsaid_);
+        notices_ = std::move(notices);
+        if (reporter_ && notices_) unsaid.swap(unsaid_);
     }
-    for (const auto& message : unsaid) say(message);
+    for (const Word& word : unsaid) say(word);
 }
 
-void DirectSpooler::say(const std::string& message) {
+void DirectSpooler::say(const Word& word) {
     Reporter reporter;
+    NoticeReporter notices;
     {
         std::lock_guard lock(mutex_);
-        if (!reporter_) {
-            unsaid_.push_back(message);
+        if (!reporter_ || !notices_) {
+            unsaid_.push_back(word);
             return;
         }
         reporter = reporter_;
+        notices = notices_;
     }
-    reporter(message);
+    if (const auto* message = std::get_if<std::string>(&word)) reporter(*message);
+    else notices(std::get<SpoolerNotice>(word));
 }
 
 void check_direct_names(const std::vector<DirectPrinterSetting>& direct, const std::vector<std::string>& spooler_printers) {

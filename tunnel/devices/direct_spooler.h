@@ -5,12 +5,14 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <variant>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "tunnel/devices/direct_printer.h"
 #include "tunnel/devices/printer_spooler.h"
+#include "tunnel/devices/spooler_watch.h"
 
 namespace nt {
 
@@ -26,6 +28,7 @@ struct DirectPrinterSetting {
 class DirectSpooler : public PrinterSpooler {
 public:
     using Reporter = std::function<void(const std::string& message)>;
+    using NoticeReporter = SpoolerWatch::Reporter;
 
     DirectSpooler(std::unique_ptr<PrinterSpooler> system, const std::vector<DirectPrinterSetting>& direct,
                   DirectTimeLimits limits = {});
@@ -39,14 +42,16 @@ public:
     void resume_queue(const std::string& printer) override;
     std::optional<bool> holds_job(const std::string& printer, const std::string& job_name) override;
 
-    // What a direct printer says once (one that gives no status), from the
-    // printing thread; said later when none is set yet.
-    void set_reporter(Reporter reporter);
+    // What a direct printer says once (one that gives no status), and the
+    // faults of idle printers and their ends (as a spooler's watch tells
+    // them), from the printing and the asking threads; said later when none
+    // is set yet.
+    void set_reporter(Reporter reporter, NoticeReporter notices);
 
     // Any thread, for the link's ping: asks every direct printer that is
     // not printing for its status, on a thread of its own, and says a
-    // change once: its fault's sentence ("KASIR1 is out of paper"), or
-    // "KASIR1 is ready again" after one. A fault a refused receipt brought
+    // change once, as a notice: its fault's sentence ("KASIR1 is out of
+    // paper"), or all well after one ("KASIR1 is ready again"). A fault a refused receipt brought
     // is not said again here. Returns at once.
     void ask_idle_printers();
 
@@ -56,7 +61,8 @@ public:
     PrinterSpooler& system() { return *system_; }
 
 private:
-    void say(const std::string& message);
+    using Word = std::variant<std::string, SpoolerNotice>;
+    void say(const Word& word);
     void ask_in_turn();
     // Says `trouble` ("" when well) for the printer when it is not what was said last.
     void tell(const std::string& printer, const std::string& trouble, bool said_elsewhere = false);
@@ -65,7 +71,8 @@ private:
     std::vector<std::unique_ptr<DirectPrinter>> direct_;
     std::mutex mutex_;
     Reporter reporter_;
-    std::vector<std::string> unsaid_;
+    NoticeReporter notices_;
+    std::vector<Word> unsaid_;
     std::optional<std::vector<std::string>> system_printers_;  // the last list the spooler gave
     std::map<std::string, std::string> told_;  // by printer: the trouble said last
 

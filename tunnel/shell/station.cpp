@@ -136,9 +136,11 @@ RunningStation::RunningStation(Station& station, EventLoop& loop, StationView& v
             loop.post([&view, notice] { view.show_spooler_notice(notice); });
         });
     if (DirectSpooler* direct = station_.direct_spooler()) {
-        direct->set_reporter([&loop, &view](const std::string& message) {
-            loop.post([&view, message] { view.show_error(message); });
-        });
+        direct->set_reporter(
+            [&loop, &view](const std::string& message) { loop.post([&view, message] { view.show_error(message); }); },
+            [&loop, &view](const SpoolerNotice& notice) {
+                loop.post([&view, notice] { view.show_spooler_notice(notice); });
+            });
         // An idle printer's fault is told before the next sale.
         link_.set_ping_listener([direct] { direct->ask_idle_printers(); });
     }
@@ -148,7 +150,7 @@ RunningStation::~RunningStation() {
     station_.print_queue().set_reporter(nullptr);
     station_.spooler_devices().set_main_thread(nullptr, nullptr);
     if (SpoolerWatch* watch = station_.spooler_watch()) watch->set_reporter(nullptr);
-    if (DirectSpooler* direct = station_.direct_spooler()) direct->set_reporter(nullptr);
+    if (DirectSpooler* direct = station_.direct_spooler()) direct->set_reporter(nullptr, nullptr);
     // Acknowledgements still waiting for the disk would go to a link that is gone.
     station_.print_queue().forget_kept_waiters();
 }
