@@ -88,3 +88,37 @@ TEST(EscposStatus, SaysTheFaultAndTheSalesItHolds) {
     };
     for (const Case& c : cases) EXPECT_EQ(waiting_sentence("KASIR1", c.status, c.sales), c.said);
 }
+
+// The answers as a printer sends them: in any order, cut anywhere, with
+// bytes of no answer between them.
+TEST(EscposStatus, SortsTheAnswersHoweverTheyCome) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> reads;
+        std::vector<unsigned char> statuses;
+        bool answered;  // the process-ID answer for 1
+    };
+    const Case cases[] = {
+        {"four statuses", {std::string("\x12\x16\x12\x1e", 4)}, {0x12, 0x16, 0x12, 0x1e}, false},
+        {"an answer cut in three, statuses between",
+         {std::string("\x12\x37\x22", 3), std::string("00", 2), std::string("01\0\x16\x12\x12", 6)},
+         {0x12, 0x16, 0x12, 0x12}, true},
+        {"another id", {std::string("\x37\x22" "0002\0", 7)}, {}, false},
+        {"bytes of no answer", {std::string("\xff\x00\x12\x41\x12", 5)}, {0x12, 0x12}, false},
+        // A stray 37h must not hold the statuses after it.
+        {"a stray 37h", {std::string("\x37\x12\x12\x12\x12", 5)}, {0x12, 0x12, 0x12, 0x12}, false},
+        {"an answer's start, then no digit", {std::string("\x37\x22\x30\x12", 4)}, {0x12}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EscposAnswers answers;
+        for (const std::string& read : c.reads) answers.feed(read);
+        EXPECT_EQ(answers.has_process_id(1), c.answered);
+        ASSERT_EQ(answers.statuses(), c.statuses.size());
+        if (c.statuses.size() == 4) {
+            const auto four = answers.take_status();
+            EXPECT_EQ(std::vector<unsigned char>(four.begin(), four.end()), c.statuses);
+            EXPECT_EQ(answers.statuses(), 0u);
+        }
+    }
+}

@@ -7,46 +7,6 @@ namespace nt {
 using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
 
-// What the printer sends back, sorted as it comes: status bytes and
-// process-ID answers can be told apart by their bits, whatever their order.
-class DirectPrinter::Answers {
-public:
-    void feed(const std::string& bytes) {
-        pending_ += bytes;
-        for (;;) {
-            if (pending_.empty()) return;
-            const auto first = static_cast<unsigned char>(pending_[0]);
-            if (first == 0x37) {
-                if (pending_.size() < 7) return;  // the rest is on its way
-                if (pending_[1] == 0x22 && pending_[6] == '\0') {
-                    ids_.push_back(pending_.substr(0, 7));
-                    pending_.erase(0, 7);
-                    continue;
-                }
-            } else if (is_status_byte(first)) {
-                statuses_.push_back(first);
-            }
-            pending_.erase(0, 1);
-        }
-    }
-    bool has_id(int id) const {
-        return std::find(ids_.begin(), ids_.end(), process_id_answer(id)) != ids_.end();
-    }
-    size_t statuses() const { return statuses_.size(); }
-    std::array<unsigned char, 4> take_status() {
-        std::array<unsigned char, 4> four{};
-        std::copy_n(statuses_.begin(), 4, four.begin());
-        statuses_.erase(statuses_.begin(), statuses_.begin() + 4);
-        return four;
-    }
-    void forget_statuses() { statuses_.clear(); }
-
-private:
-    std::string pending_;
-    std::vector<unsigned char> statuses_;
-    std::vector<std::string> ids_;
-};
-
 DirectPrinter::DirectPrinter(std::string name, DirectUri uri, DirectTimeLimits limits)
     : name_(std::move(name)), uri_(std::move(uri)), limits_(limits) {}
 
@@ -61,7 +21,7 @@ void DirectPrinter::keep(const std::optional<EscposStatus>& status) {
     last_ = status;
 }
 
-std::optional<EscposStatus> DirectPrinter::read_status(DirectConnection& connection, Answers& answers) {
+std::optional<EscposStatus> DirectPrinter::read_status(DirectConnection& connection, EscposAnswers& answers) {
     answers.forget_statuses();
     connection.write(status_requests(), limits_.write);
     const auto until = Clock::now() + limits_.status;
@@ -75,7 +35,7 @@ std::optional<EscposStatus> DirectPrinter::read_status(DirectConnection& connect
     return status;
 }
 
-bool DirectPrinter::wait_printed(DirectConnection& connection, Answers& answers, int id, milliseconds limit,
+bool DirectPrinter::wait_printed(DirectConnection& connection, EscposAnswers& answers, int id, milliseconds limit,
                                  std::optional<EscposStatus>& stopped) {
     const auto until = Clock::now() + limit;
     for (;;) {
@@ -83,10 +43,10 @@ bool DirectPrinter::wait_printed(DirectConnection& connection, Answers& answers,
         if (now >= until) return false;
         const auto slice = std::min(limits_.status_while_printing, std::chrono::duration_cast<milliseconds>(until - now));
         answers.feed(connection.read_some(slice));
-        if (answers.has_id(id)) return true;
+        if (answers.has_process_id(id)) return true;
         // No answer yet: still printing, or stopped by the paper or the cover.
         const std::optional<EscposStatus> status = read_status(connection, answers);
-        if (answers.has_id(id)) return true;
+        if (answers.has_process_id(id)) return true;
         if (status && fault_of(*status) != PrinterFault::None) {
             stopped = status;
             return false;
@@ -100,7 +60,7 @@ DirectPrinter::IdleAnswer DirectPrinter::ask_when_idle() {
     IdleAnswer answer;
     try {
         const auto connection = open_direct_connection(name_, uri_, limits_.connect);
-        Answers answers;
+        EscposAnswers answers;
         const std::optional<EscposStatus> status = read_status(*connection, answers);
         answer.kind = status ? IdleAnswer::Kind::Status : IdleAnswer::Kind::NoStatus;
         if (status) answer.status = *status;
@@ -114,7 +74,7 @@ DirectPrinter::IdleAnswer DirectPrinter::ask_when_idle() {
 std::optional<EscposStatus> DirectPrinter::ask_status() {
     std::lock_guard use(use_);
     const auto connection = open_direct_connection(name_, uri_, limits_.connect);
-    Answers answers;
+    EscposAnswers answers;
     try {
         return read_status(*connection, answers);
     } catch (const DirectLinkLost& e) {
@@ -125,7 +85,7 @@ std::optional<EscposStatus> DirectPrinter::ask_status() {
 void DirectPrinter::print(const PrinterJob& job, const Say& say) {
     std::lock_guard use(use_);
     const auto connection = open_direct_connection(name_, uri_, limits_.connect);
-    Answers answers;
+    EscposAnswers answers;
     std::optional<EscposStatus> before;
     try {
         before = read_status(*connection, answers);

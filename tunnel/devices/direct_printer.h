@@ -86,11 +86,10 @@ public:
     std::optional<EscposStatus> last_status() const;
 
 private:
-    class Answers;
-    std::optional<EscposStatus> read_status(DirectConnection& connection, Answers& answers);
+    std::optional<EscposStatus> read_status(DirectConnection& connection, EscposAnswers& answers);
     // True once the process-ID answer came; false when the limit passed or
     // the status shows the printing stopped (that status in `stopped`).
-    bool wait_printed(DirectConnection& connection, Answers& answers, int id, std::chrono::milliseconds limit,
+    bool wait_printed(DirectConnection& connection, EscposAnswers& answers, int id, std::chrono::milliseconds limit,
                       std::optional<EscposStatus>& stopped);
     void keep(const std::optional<EscposStatus>& status);
 

@@ -1,5 +1,6 @@
 #include "tunnel/devices/escpos_status.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace nt {
@@ -67,5 +68,43 @@ std::string four_digits(int id) {
 std::string process_id_request(int id) { return std::string("\x1d(H\x06\x00\x30\x30", 7) + four_digits(id); }
 
 std::string process_id_answer(int id) { return "\x37\x22" + four_digits(id) + std::string(1, '\0'); }
+
+void EscposAnswers::feed(const std::string& bytes) {
+    pending_ += bytes;
+    size_t at = 0;
+    while (at < pending_.size()) {
+        const auto first = static_cast<unsigned char>(pending_[at]);
+        if (first == 0x37) {
+            // 37h 22h, four digits, NUL; a stray 37h is dropped as soon as it cannot be one.
+            const size_t have = std::min<size_t>(7, pending_.size() - at);
+            bool answer = true;
+            for (size_t i = 1; i < have && answer; ++i) {
+                const char c = pending_[at + i];
+                answer = i == 1 ? c == 0x22 : i == 6 ? c == '\0' : c >= '0' && c <= '9';
+            }
+            if (answer && have < 7) break;  // the rest is on its way
+            if (answer) {
+                ids_.push_back(pending_.substr(at, 7));
+                at += 7;
+                continue;
+            }
+        } else if (is_status_byte(first)) {
+            statuses_.push_back(first);
+        }
+        ++at;
+    }
+    pending_.erase(0, at);
+}
+
+bool EscposAnswers::has_process_id(int id) const {
+    return std::find(ids_.begin(), ids_.end(), process_id_answer(id)) != ids_.end();
+}
+
+std::array<unsigned char, 4> EscposAnswers::take_status() {
+    std::array<unsigned char, 4> four{};
+    std::copy_n(statuses_.begin(), 4, four.begin());
+    statuses_.erase(statuses_.begin(), statuses_.begin() + 4);
+    return four;
+}
 
 }  // namespace nt

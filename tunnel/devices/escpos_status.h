@@ -52,4 +52,23 @@ std::string process_id_request(int id);
 // That answer: 37h 22h, the four digits, NUL.
 std::string process_id_answer(int id);
 
+// What a printer sends back, sorted as it comes: status bytes and
+// process-ID answers can be told apart by their bits, whatever their order
+// and however they are cut into reads; other bytes are dropped.
+class EscposAnswers {
+public:
+    void feed(const std::string& bytes);
+    bool has_process_id(int id) const;
+    // Status bytes received and not yet taken.
+    size_t statuses() const { return statuses_.size(); }
+    // The first four, once there are four.
+    std::array<unsigned char, 4> take_status();
+    void forget_statuses() { statuses_.clear(); }
+
+private:
+    std::string pending_;
+    std::vector<unsigned char> statuses_;
+    std::vector<std::string> ids_;
+};
+
 }  // namespace nt
