@@ -2,6 +2,7 @@
 // whose other side answers as a receipt printer.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <mutex>
 #include <thread>
 
+#include "tests/support/scratch_dir.h"
 #include "tunnel/devices/direct_printer.h"
 
 using namespace nt;
@@ -107,12 +109,31 @@ TEST(DirectDevice, AUsbOrSerialPrinterPrintsWithItsStatusAndItsAnswer) {
     }
 }
 
-TEST(DirectDevice, ADeviceThatIsNotThereIsAFaultThatPasses) {
-    DirectPrinter printer("KASIR1", parse_direct_uri("usb:/dev/usb/lp-not-there"));
-    try {
-        printer.print({"KASIR1", "x", "S-0001", JobKind::Receipt}, {});
-        ADD_FAILURE() << "printed";
-    } catch (const SpoolerUnavailable& e) {
-        EXPECT_EQ(std::string(e.what()), "KASIR1 (/dev/usb/lp-not-there) cannot be opened: No such file or directory");
+// Unplugged, or not the station user's to open: kept while it lasts, and said with the fix.
+TEST(DirectDevice, ADeviceThatCannotBeOpenedIsAFaultThatPassesSaidWithTheFix) {
+    ScratchDir dir;
+    dir.write("lp0", "");
+    chmod(dir.file("lp0").c_str(), 0);
+    struct Case {
+        std::string uri;
+        std::string said;
+    };
+    std::vector<Case> cases = {
+        {"usb:/dev/usb/lp-not-there", "KASIR1 (/dev/usb/lp-not-there) cannot be opened: No such file or directory"},
+    };
+    // The superuser opens whatever it likes.
+    if (geteuid() != 0)
+        cases.push_back({"serial:" + dir.file("lp0"),
+                         "KASIR1 (" + dir.file("lp0") + ") cannot be opened: Permission denied; the station's user "
+                         "may not use it: add that user to the group that owns " + dir.file("lp0") +
+                         " (on Debian the group lp: sudo adduser $USER lp), then log in again"});
+    for (const Case& c : cases) {
+        DirectPrinter printer("KASIR1", parse_direct_uri(c.uri));
+        try {
+            printer.print({"KASIR1", "x", "S-0001", JobKind::Receipt}, {});
+            ADD_FAILURE() << "printed";
+        } catch (const SpoolerUnavailable& e) {
+            EXPECT_EQ(std::string(e.what()), c.said);
+        }
     }
 }

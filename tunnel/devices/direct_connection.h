@@ -29,8 +29,8 @@ public:
 };
 
 // Opens the printer `name` at `uri` within `limit`. A printer that cannot be
-// reached just now (switched off, unplugged, refusing) is SpoolerUnavailable;
-// one this user may not open is PrinterError with the fix.
+// reached just now (switched off, unplugged, refusing, or a device this user
+// may not open, said with the fix) is SpoolerUnavailable.
 std::unique_ptr<DirectConnection> open_direct_connection(const std::string& name, const DirectUri& uri,
                                                          std::chrono::milliseconds limit);
 

@@ -135,10 +135,11 @@ std::unique_ptr<DirectConnection> open_device(const std::string& name, const Dir
     if (fd < 0) {
         const int error = errno;
         const std::string said = name + " (" + path + ") cannot be opened: " + std::strerror(error);
+        // Kept while it lasts, as a printer unplugged or switched off: a
+        // permission an administrator grants needs no restart either.
         if (error == EACCES || error == EPERM)
-            throw PrinterError(said + "; the station's user may not use it: add that user to the group that owns " +
-                               path + " (on Debian the group lp: sudo adduser $USER lp), then log in again");
-        // Unplugged or switched off: it may be back soon.
+            throw SpoolerUnavailable(said + "; the station's user may not use it: add that user to the group that owns " +
+                                     path + " (on Debian the group lp: sudo adduser $USER lp), then log in again");
         throw SpoolerUnavailable(said);
     }
     if (serial) {
