@@ -104,10 +104,13 @@ int main(int argc, char** argv) {
     size_t shown = 0;
     const timespec second{1, 0};
     while (sigtimedwait(&stop, nullptr, &second) < 0) {
-        auto jobs = printer.wait_for_jobs(shown + 1, std::chrono::seconds(0));
+        // What reached the paper: a direct printer's status questions are not on it.
+        auto jobs = printer.wait_for_printed(shown + 1, std::chrono::seconds(0));
         for (; shown < jobs.size(); ++shown) {
-            std::cout << "\n----- receipt printer: job " << shown + 1 << ", " << jobs[shown].size() << " bytes -----\n"
-                      << readable(jobs[shown]) << "\n----- end of job " << shown + 1 << " -----" << std::endl;
+            const nt::test::EmulatedJob& job = jobs[shown];
+            std::cout << "\n----- receipt printer: job " << shown + 1 << ", " << job.printed.size() << " of "
+                      << job.received.size() << " bytes printed" << (job.hung_up ? ", hung up" : "") << " -----\n"
+                      << readable(job.printed) << "\n----- end of job " << shown + 1 << " -----" << std::endl;
         }
     }
     return 0;
