@@ -8,11 +8,14 @@
 // these options set how it answers: --paper-out, --cover-open, --offline,
 // --paper-near-end, --drawer-open, --no-status, --no-process-id,
 // --slow-read=MS (a pause after each 256 bytes), --close-after=BYTES (hangs
-// up in the middle of a job) and --paper-runs-out-after=BYTES.
+// up in the middle of a job) and --paper-runs-out-after=BYTES. SIGUSR1
+// puts paper in and shuts the cover; --save-jobs=DIR writes what each job
+// printed to DIR/job-N.bin.
 #include <signal.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -46,11 +49,13 @@ long number_option(const std::string& arg, const std::string& option) {
     return std::atol(value.c_str());
 }
 
-bool read_options(int argc, char** argv, int& device_port, nt::test::EmulatedPrinterState& state) {
+bool read_options(int argc, char** argv, int& device_port, nt::test::EmulatedPrinterState& state,
+                  std::string& save_dir) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         long n = -1;
         if (arg == "--device-port" && i + 1 < argc) device_port = std::atoi(argv[++i]);
+        else if (arg.rfind("--save-jobs=", 0) == 0 && arg.size() > 12) save_dir = arg.substr(12);
         else if (arg == "--paper-out") state.paper_out = true;
         else if (arg == "--cover-open") state.cover_open = true;
         else if (arg == "--offline") state.offline = true;
@@ -72,16 +77,18 @@ bool read_options(int argc, char** argv, int& device_port, nt::test::EmulatedPri
 int main(int argc, char** argv) {
     int device_port = 0;
     nt::test::EmulatedPrinterState state;
-    if (!read_options(argc, argv, device_port, state)) {
+    std::string save_dir;
+    if (!read_options(argc, argv, device_port, state, save_dir)) {
         std::cerr << "usage: demo_printer [--device-port PORT] [--paper-out] [--cover-open] [--offline] "
                      "[--paper-near-end] [--drawer-open] [--no-status] [--no-process-id] [--slow-read=MS] "
-                     "[--close-after=BYTES] [--paper-runs-out-after=BYTES]\n";
+                     "[--close-after=BYTES] [--paper-runs-out-after=BYTES] [--save-jobs=DIR]\n";
         return 2;
     }
     sigset_t stop;
     sigemptyset(&stop);
     sigaddset(&stop, SIGTERM);
     sigaddset(&stop, SIGINT);
+    sigaddset(&stop, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);  // the emulator's thread inherits it
 
     nt::test::PrivateCupsd cupsd;
@@ -103,11 +110,17 @@ int main(int argc, char** argv) {
 
     size_t shown = 0;
     const timespec second{1, 0};
-    while (sigtimedwait(&stop, nullptr, &second) < 0) {
+    for (;;) {
+        const int signal = sigtimedwait(&stop, nullptr, &second);
+        if (signal == SIGTERM || signal == SIGINT) break;
+        if (signal == SIGUSR1) printer.change([](auto& s) { s.paper_out = s.cover_open = false; });
         // What reached the paper: a direct printer's status questions are not on it.
         auto jobs = printer.wait_for_printed(shown + 1, std::chrono::seconds(0));
         for (; shown < jobs.size(); ++shown) {
             const nt::test::EmulatedJob& job = jobs[shown];
+            // Saved before it is shown, so that a reader of the line finds the whole file.
+            if (!save_dir.empty())
+                std::ofstream(save_dir + "/job-" + std::to_string(shown + 1) + ".bin", std::ios::binary) << job.printed;
             std::cout << "\n----- receipt printer: job " << shown + 1 << ", " << job.printed.size() << " of "
                       << job.received.size() << " bytes printed" << (job.hung_up ? ", hung up" : "") << " -----\n"
                       << readable(job.printed) << "\n----- end of job " << shown + 1 << " -----" << std::endl;
