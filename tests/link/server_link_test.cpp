@@ -220,6 +220,19 @@ TEST_F(ServerLinkTest, TheDispatcherRestsWhileLinkedUntilAPingGoesUnanswered) {
     open_link();
 }
 
+// What rides on the ping timer runs at each tick, while linked and while not.
+TEST_F(ServerLinkTest, ThePingListenerRunsAtEveryPingTickLinkedOrNot) {
+    int ticks = 0;
+    link_->set_ping_listener([&] { ++ticks; });
+    link_->ping_tick();  // before any link
+    EXPECT_EQ(ticks, 1);
+    connected_link();
+    loop_.advance(20000ms - loop_.now() - 1ms);
+    EXPECT_EQ(ticks, 1);
+    loop_.advance(1ms);
+    EXPECT_EQ(ticks, 2);
+}
+
 TEST_F(ServerLinkTest, NoReconnectThenCloseKeepsTheStateAndStartsNothing) {
     auto peer = connected_link();
     peer->server_send("JANGAN_KONEK_LAGI");

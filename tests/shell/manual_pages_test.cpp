@@ -32,7 +32,7 @@ std::set<std::string> long_options(const std::string& text) {
 // setting line as the --key=value it may also be given as.
 std::set<std::string> help_options(const std::string& help) {
     std::set<std::string> found = long_options(help);
-    static const std::regex setting("^  ([a-z][a-z-]*)=", std::regex::multiline);
+    static const std::regex setting("^  ([a-z][a-z-]*)[=.]", std::regex::multiline);  // printer.NAME=URI too
     for (auto it = std::sregex_iterator(help.begin(), help.end(), setting); it != std::sregex_iterator(); ++it)
         found.insert("--" + (*it)[1].str());
     return found;

@@ -70,8 +70,11 @@ TEST(ProgramOptions, HelpAndTheSettingsExampleNameEveryKeyTheProgramTakes) {
     std::set<std::string> shown;
     for (std::string line; std::getline(example, line);) {
         const size_t eq = line.find('=');
-        if (line.starts_with("# ") && eq != std::string::npos && line.find(' ', 2) > eq)
-            shown.insert(line.substr(2, eq - 2));
+        if (line.starts_with("# ") && eq != std::string::npos && line.find(' ', 2) > eq) {
+            const std::string key = line.substr(2, eq - 2);
+            // The example's printer.KASIR1 and its like stand for printer.NAME.
+            shown.insert(is_direct_printer_key(key) ? "printer.NAME" : key);
+        }
     }
     std::set<std::string> settings = program_setting_keys();
     settings.erase("at");  // render's alone

@@ -14,6 +14,9 @@ struct PrinterJob {
     std::string kode{};  // the sale's code, which tells the cashier which sale it was ("": none)
     JobKind kind = JobKind::Receipt;
     std::string name{};  // in the spooler's list, unique to the job ("": none)
+    // The drawer kick that goes with the receipt: a direct printer sends it
+    // on the receipt's own connection, after the receipt ("": none).
+    std::string drawer_kick{};
 };
 
 }  // namespace nt

@@ -62,8 +62,9 @@ ProgramOptions load_program_options(const std::string& ini_path, const std::vect
         if (eq == std::string::npos)
             throw UsageError(ini_path + " line " + std::to_string(number) + ": \"" + quoted_part(line) + "\" is not key=value");
         std::string key = trim(line.substr(0, eq));
-        if (!known.count(key))
+        if (!known.count(key) && !is_direct_printer_key(key))
             throw UsageError(ini_path + " line " + std::to_string(number) + ": unknown setting \"" + quoted_part(key) + "\"");
+        if (!o.values.count(key)) o.order.push_back(key);
         o.values[key] = trim(line.substr(eq + 1));
         o.origins[key] = ini_path + " line " + std::to_string(number);
     }
@@ -76,7 +77,9 @@ ProgramOptions load_program_options(const std::string& ini_path, const std::vect
                 o.flags.insert(key);
                 continue;
             }
-            if (!known.count(key)) throw UsageError("unknown option \"--" + quoted_part(key) + "\"");
+            if (!known.count(key) && !is_direct_printer_key(key))
+                throw UsageError("unknown option \"--" + quoted_part(key) + "\"");
+            if (!o.values.count(key)) o.order.push_back(key);
             o.values[key] = arg.substr(eq + 1);
             o.origins[key] = "the command line";
         } else if (arg.size() > 1 && arg[0] == '-') {
@@ -99,6 +102,9 @@ const std::vector<SettingHelp>& program_settings() {
         {"time-separator", "C", "in times (default: the system's)"},
         {"month-names", "N1,...,N12", "twelve month names (default: the system's)"},
         {"reprint-mark", "TEXT", "the line atop a receipt printed again (default SALINAN; empty: none)"},
+        {"printer.NAME", "URI",
+         "a receipt printer the station drives itself, listed after the spooler's: socket://HOST[:PORT] (port 9100 "
+         "when none), usb:/dev/usb/lpN (Linux), serial:DEVICE[?baud=N] (default 9600); one line each"},
         {"at", "\"YYYY-MM-DD HH:MM:SS\"", "render only: the job's reading time (default: now)"},
     };
     return settings;
@@ -111,6 +117,10 @@ const std::set<std::string>& program_setting_keys() {
         return names;
     }();
     return keys;
+}
+
+bool is_direct_printer_key(const std::string& key) {
+    return key.size() > kDirectPrinterPrefix.size() && key.starts_with(kDirectPrinterPrefix);
 }
 
 Regional regional_from_options(const ProgramOptions& o) {

@@ -3,6 +3,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tunnel/receipt/codepage.h"
@@ -25,6 +26,8 @@ struct ProgramOptions {
 
     // Where each value was set: "FILE line N" or "the command line".
     std::map<std::string, std::string> origins;
+    // The keys in the order they were first set, the file's before the command line's.
+    std::vector<std::string> order;
 
     bool has(const std::string& key) const { return values.count(key) != 0; }
     std::string get(const std::string& key, const std::string& fallback = "") const;
@@ -33,8 +36,8 @@ struct ProgramOptions {
 };
 
 // Reads ini_path (a missing file is no error) and then args. Keys outside
-// `known` are a UsageError naming them; so is a bare --name outside
-// `known_flags`. "-" alone is positional.
+// `known` (and not printer.NAME) are a UsageError naming them; so is a bare
+// --name outside `known_flags`. "-" alone is positional.
 ProgramOptions load_program_options(const std::string& ini_path, const std::vector<std::string>& args,
                                     const std::set<std::string>& known, const std::set<std::string>& known_flags);
 
@@ -47,7 +50,13 @@ struct SettingHelp {
 const std::vector<SettingHelp>& program_settings();
 
 // Every setting of norvane_tunnel.ini; each may also be given as --key=value.
+// "printer.NAME" stands for the family of printer.KASIR1, printer.DAPUR, ...
 const std::set<std::string>& program_setting_keys();
+
+// "printer.": the keys of the printers the station drives itself.
+inline constexpr std::string_view kDirectPrinterPrefix = "printer.";
+// Whether `key` is one of them (a name after the prefix).
+bool is_direct_printer_key(const std::string& key);
 
 // The code page of the code-page setting (CP1252 when none is given); a
 // name the system does not know is std::invalid_argument naming the setting.

@@ -5,6 +5,7 @@
 #include "tunnel/link/protocol/messages.h"
 #include "tunnel/receipt/template_names.h"
 #include "tunnel/shell/app_dir.h"
+#include "tunnel/shell/direct_printer_settings.h"
 #include "tunnel/shell/journal_reprinter.h"
 #include "tunnel/shell/program_main.h"
 #include "tunnel/shell/queue_receipt_submitter.h"
@@ -38,6 +39,7 @@ Station::Station(const ProgramOptions& options)
       spooler_(make_system_spooler()) {
     // A wrong code page, server address or ca-file is a usage error: better now than at the first receipt.
     code_page_from_options(options);
+    spooler_ = with_direct_printers(std::move(spooler_), options, direct_spooler_);
     const WsEndpoint endpoint = with_origin(options, "server", [&] { return parse_ws_url(server_); });
     client_ = with_origin(options, "ca-file", [&] {
         return std::make_unique<WsClient>(endpoint, kConnectTimeout, options.get("ca-file"));
@@ -142,6 +144,15 @@ RunningStation::RunningStation(Station& station, EventLoop& loop, StationView& v
         watch->set_reporter([&loop, &view](const SpoolerNotice& notice) {
             loop.post([&view, notice] { view.show_spooler_notice(notice); });
         });
+    if (DirectSpooler* direct = station_.direct_spooler()) {
+        direct->set_reporter(
+            [&loop, &view](const std::string& message) { loop.post([&view, message] { view.show_error(message); }); },
+            [&loop, &view](const SpoolerNotice& notice) {
+                loop.post([&view, notice] { view.show_spooler_notice(notice); });
+            });
+        // An idle printer's fault is told before the next sale.
+        link_.set_ping_listener([direct] { direct->ask_idle_printers(); });
+    }
 }
 
 RunningStation::~RunningStation() {
@@ -149,6 +160,7 @@ RunningStation::~RunningStation() {
     station_.print_queue().set_reporter(nullptr);
     station_.spooler_devices().set_main_thread(nullptr, nullptr);
     if (SpoolerWatch* watch = station_.spooler_watch()) watch->set_reporter(nullptr);
+    if (DirectSpooler* direct = station_.direct_spooler()) direct->set_reporter(nullptr, nullptr);
     // Acknowledgements still waiting for the disk would go to a link that is gone.
     station_.print_queue().forget_kept_waiters();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tunnel/devices/device_settings.h"
+#include "tunnel/devices/direct_spooler.h"
 #include "tunnel/devices/printer_choice.h"
 #include "tunnel/devices/receipt_journal.h"
 #include "tunnel/devices/receipt_output.h"
@@ -69,6 +70,8 @@ public:
     Reprinter& reprinter() { return *reprinter_; }
     // Follows the jobs the spooler took and their printers; none where it cannot.
     SpoolerWatch* spooler_watch() { return watch_.get(); }
+    // The printers the station drives itself beside the spooler; none when no printer.NAME is set.
+    DirectSpooler* direct_spooler() { return direct_spooler_; }
     WsClient& client() { return *client_; }
     // Start-up problems for the view to show; start-up went on regardless.
     const StartupNotes& notes() const { return notes_; }
@@ -85,6 +88,7 @@ private:
     std::string code_page_;
     std::unique_ptr<SpoolerWatch> watch_;  // before the queue that hands it jobs
     std::unique_ptr<PrinterSpooler> spooler_;  // the one spooler, for the queue and the dialogs
+    DirectSpooler* direct_spooler_ = nullptr;  // spooler_ itself when there are direct printers
     std::unique_ptr<SpoolerDevices> devices_;
     DeviceSettings settings_;
     StartupNotes notes_;

@@ -73,6 +73,8 @@ nt_printing_check(WindowsHeadless.PairsLinksAndPrintsByteForByte ${checks}/headl
 nt_printing_check(WindowsHeadless.OverWssWithTheServersOwnAuthority ${checks}/headless.sh WINE-KASIR-WSS wss)
 nt_printing_check(WindowsHeadless.LogoInvoiceOnTheDefaultPrinterAsOnLinux ${checks}/logo_invoice.sh WINE-FAKTUR
                   LOCKS wine_default_printer)
+# A direct printer over Winsock: the Linux build's demo printer holds the sale while out of paper, then prints it.
+nt_windows_check(WindowsHeadless.ADirectPrinterHoldsTheSaleWhileOutOfPaperThenPrintsIt ${checks}/direct.sh)
 # The user's profile folders are changed for a while (wine_profile).
 nt_printing_check(WindowsHeadless.ProfileAndProgramFolderBeyondAscii ${checks}/beyond_ascii.sh WINE-KASIR-JOSE
                   LOCKS wine_profile)

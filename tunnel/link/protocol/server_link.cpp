@@ -202,6 +202,7 @@ bool ServerLink::handle(const std::string& text) {
 }
 
 void ServerLink::ping_tick() {
+    if (ping_listener_) ping_listener_();
     if (state_ != LinkState::Connected) return;
     // The last ping is still unanswered: the dispatcher ticks again, so the
     // link is dropped within a tick of this second one going out.

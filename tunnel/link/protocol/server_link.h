@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,9 @@ public:
     bool wait_outbox_sent(std::chrono::milliseconds timeout) { return shared_.outbox.wait_empty(timeout); }
 
     void set_notification_sound(bool on) { notification_sound_ = on; }
+    // Runs at every ping tick, linked or not: what else the station checks
+    // that often rides on the one timer instead of waking on its own.
+    void set_ping_listener(std::function<void()> listener) { ping_listener_ = std::move(listener); }
 
     LinkState state() const { return state_; }
     const std::string& print_payload() const { return print_payload_; }
@@ -94,6 +98,7 @@ private:
     int failures_in_a_row_ = 0;
     std::chrono::milliseconds retry_at_{0};
     bool notification_sound_ = true;
+    std::function<void()> ping_listener_;
     bool dispatch_posted_ = false;
     bool started_ = false;
     uint64_t received_count_ = 0;
