@@ -6,6 +6,7 @@
 
 #include "demo_station.h"
 #include "tests/support/run_program.h"
+#include "tunnel/devices/journal_reader.h"
 #include "tunnel/devices/spool_file.h"
 #include "tunnel/devices/spool_folder.h"
 
@@ -264,21 +265,22 @@ TEST_F(StationEndToEnd, ReceiptsAcknowledgedBeforeACrashPrintOnceAfterTheRestart
     ASSERT_FALSE(url.empty()) << server->output();
     setenv("CUPS_SERVER", cupsd.socket_path().c_str(), 1);
     const nt::SpoolFolder spool(dir.file("spool"));
+    const std::string journal = dir.file("journal.sqlite");
     {
         Background first({station, "--headless", "--server=" + url}, dir.file("first.log"));
         const std::string ack = "station says: CETAK_NOTA_SUKSES";
         ASSERT_TRUE(eventually([&] { return occurrences(server->output(), ack) == 2; }, std::chrono::seconds(20)))
             << server->output() << first.output();
-        // Acknowledged means on disk. (The drawer opener of the default
-        // settings is missing here, so no kick job follows the receipts.)
-        EXPECT_EQ(spool.list().size(), 2u) << first.output() << ::testing::PrintToString(spool.list());
+        // Acknowledged means in the journal.
+        EXPECT_EQ(nt::JournalReader(journal).in_care().size(), 2u) << first.output();
         ::kill(first.pid(), SIGKILL);
         ::waitpid(first.pid(), nullptr, 0);
     }
-    ASSERT_EQ(spool.list().size(), 2u);
-    // Left by a run long ago: too old to print now.
+    ASSERT_EQ(nt::JournalReader(journal).in_care().size(), 2u);
+    // Left by an earlier version long ago, which may have printed it: told, never sent again.
     using namespace std::chrono;
     const long long long_ago = duration_cast<milliseconds>(system_clock::now().time_since_epoch() - minutes(30)).count();
+    spool.make();
     spool.write({{"0000000000000001-0000000001.job",
                   nt::encode_spool_file({"KASIR", "LAMA-1", long_ago, 1, "old-job", "OLD RECEIPT"})}});
 
@@ -294,6 +296,16 @@ TEST_F(StationEndToEnd, ReceiptsAcknowledgedBeforeACrashPrintOnceAfterTheRestart
     EXPECT_EQ(occurrences(second.output(), "LAMA-1"), 1u) << second.output();
     EXPECT_NE(second.output().find("print it again"), std::string::npos) << second.output();
     EXPECT_TRUE(eventually([&] { return spool.list().empty(); })) << second.output();
+    // Every receipt leaves the journal's care: the two on paper, the old one unconfirmed.
+    const auto in_state = [&](nt::ReceiptState state) {
+        nt::JournalQuery query;
+        query.state = state;
+        return nt::JournalReader(journal).latest(query);
+    };
+    EXPECT_TRUE(eventually([&] { return in_state(nt::ReceiptState::Printed).size() == 2; })) << second.output();
+    const auto left = in_state(nt::ReceiptState::Unconfirmed);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].kode, "LAMA-1");
 }
 
 // machinetag fails: the station says why and makes no link, so it never

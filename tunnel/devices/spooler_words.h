@@ -30,6 +30,8 @@ struct JobReport {
     int state = kJobPending;  // finished from kJobCanceled on
     std::vector<std::string> reasons;  // job-state-reasons
     std::string printer_message;       // job-printer-state-message
+    bool gone = false;     // the spooler no longer knows the job (read as ended)
+    std::string job_name{};  // as the spooler names it; "" when it does not say
 };
 
 // Whether the job has reached its end.

@@ -99,6 +99,8 @@ const std::vector<SettingHelp>& program_settings() {
         {"time-separator", "C", "in times (default: the system's)"},
         {"month-names", "N1,...,N12", "twelve month names (default: the system's)"},
         {"at", "\"YYYY-MM-DD HH:MM:SS\"", "render only: the job's reading time (default: now)"},
+        {"journal-days", "N", "days the receipt journal keeps ended receipts (default 30)"},
+        {"journal-sync", "on|off", "off only to measure what the journal's flush costs (default on)"},
     };
     return settings;
 }
