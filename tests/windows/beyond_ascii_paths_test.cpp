@@ -12,6 +12,7 @@
 #include <iterator>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "tests/support/memory_spooler.h"
 #include "tunnel/devices/spool_file.h"
@@ -82,6 +83,10 @@ TEST_F(BeyondAsciiPaths, TheJournalThereKeepsReceiptsAndTakesInTheSpoolFolder) {
         EXPECT_EQ(spooler.jobs()[0].printer, "KASIR");
         EXPECT_EQ(spooler.jobs()[0].bytes, "new bytes");
         ASSERT_EQ(journal.find("NOTA-1").size(), 1u);
+        // Its new state is committed a moment after it left the queue.
+        const auto until = std::chrono::steady_clock::now() + 30s;
+        while (journal.find("NOTA-1")[0].state != ReceiptState::Unconfirmed && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(10ms);
         EXPECT_EQ(journal.find("NOTA-1")[0].state, ReceiptState::Unconfirmed);
         EXPECT_EQ(journal.find("NOTA-2").size(), 1u);
     }

@@ -82,6 +82,8 @@ SpoolQueue::SpoolQueue(PrinterSpooler& spooler, ReceiptJournal& journal, const s
       retry_(retry),
       started_ms_(wall_clock_ms()),
       name_prefix_(station_id + "-" + std::to_string(started_ms_) + "-"),
+      // Read before any receipt of this run can be committed: only an earlier run's rows.
+      earlier_(journal.in_care()),
       shared_(std::make_shared<Shared>()) {
     shared_->queue = this;
     journal.set_reporter([shared = shared_](const std::string& message) {
@@ -250,7 +252,9 @@ void SpoolQueue::recover() {
     std::vector<std::string> too_old;
     std::string too_old_kode;
     bool can_ask = true;
-    for (JournalReceipt& row : journal_->in_care()) {
+    std::vector<JournalReceipt> left;
+    left.swap(earlier_);
+    for (JournalReceipt& row : left) {
         auto job = std::make_shared<Job>();
         job->journaled = true;
         job->row = std::move(row);

@@ -164,6 +164,7 @@ private:
     const SpoolRetry retry_;
     const long long started_ms_;  // wall clock
     const std::string name_prefix_;  // "<station>-<start>-"; "" in memory only
+    std::vector<JournalReceipt> earlier_;  // in the journal's care when the queue began, until taken up
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
