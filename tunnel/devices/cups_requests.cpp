@@ -181,8 +181,6 @@ IppMessage queue_request(ipp_op_t operation, const QueueAddress& queue) {
     return request;
 }
 
-namespace {
-
 std::vector<std::string> strings(ipp_t* answer, const char* name) {
     std::vector<std::string> values;
     if (ipp_attribute_t* a = ippFindAttribute(answer, name, IPP_TAG_ZERO)) {
@@ -193,8 +191,6 @@ std::vector<std::string> strings(ipp_t* answer, const char* name) {
     }
     return values;
 }
-
-}  // namespace
 
 std::optional<JobReport> ask_job(http_t* http, int job_id, std::chrono::milliseconds timeout) {
     static const char* const wanted[] = {"job-state", "job-state-reasons", "job-printer-state-message", "job-name"};

@@ -11,17 +11,6 @@ namespace {
 
 using namespace cups;
 
-std::vector<std::string> strings(ipp_t* answer, const char* name) {
-    std::vector<std::string> values;
-    if (ipp_attribute_t* a = ippFindAttribute(answer, name, IPP_TAG_ZERO)) {
-        for (int i = 0; i < ippGetCount(a); ++i) {
-            const char* value = ippGetString(a, i, nullptr);
-            if (value) values.emplace_back(value);
-        }
-    }
-    return values;
-}
-
 std::string text(ipp_t* answer, const char* name) {
     const std::vector<std::string> values = strings(answer, name);
     return values.empty() ? std::string() : values.front();
