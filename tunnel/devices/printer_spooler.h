@@ -61,8 +61,10 @@ public:
         (void)created;
         return submit(job);
     }
-    // Whether submit_in_steps() is two steps here: a job whose first step's
-    // answer was lost exists without its bytes, and never prints.
+    // Whether a submit_in_steps() that failed may have left the job behind
+    // in two steps' worth (a remote spooler whose answer was lost): made
+    // without its bytes, it never prints, so its name says nothing and its
+    // number is asked for instead.
     virtual bool submits_in_steps() const { return false; }
 
     // The job of this number on the printer; none when this spooler cannot
