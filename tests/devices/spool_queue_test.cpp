@@ -470,6 +470,12 @@ TEST_F(SpoolQueueInJournal, ABurstSharesCommitsAndIsAcknowledgedInOrder) {
     bool at_once = false;
     queue->after_kept([&] { at_once = true; });
     EXPECT_TRUE(at_once);
+    // While they wait their bytes are the journal's to hold; each prints whole, in order.
+    spooler->down = false;
+    ASSERT_TRUE(queue->wait_until_empty(10s));
+    std::vector<std::string> expected;
+    for (int i = 0; i < kRequests; ++i) expected.push_back("receipt:job " + std::to_string(i));
+    EXPECT_EQ(spooler->printed(), expected);
 }
 
 // What a crash or a power cut left in care: kept receipts print first

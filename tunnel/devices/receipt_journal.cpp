@@ -251,6 +251,11 @@ void ReceiptJournal::tell(const std::string& message) {
     if (reporter) reporter(message);
 }
 
+std::optional<JournalReceipt> ReceiptJournal::receipt(int64_t id) {
+    std::lock_guard lock(reader_mutex_);
+    return reader_->receipt(id);
+}
+
 uint64_t ReceiptJournal::commit_count() const {
     std::lock_guard lock(mutex_);
     return commits_;

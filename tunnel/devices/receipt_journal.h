@@ -115,6 +115,7 @@ public:
     std::vector<JournalReceipt> latest(const JournalQuery& query);
     std::vector<JournalReceipt> in_care();
     std::vector<JournalReceipt> find(const std::string& code);
+    std::optional<JournalReceipt> receipt(int64_t id);
 
     // Commits so far that wrote anything: each is one flush of the disk.
     uint64_t commit_count() const;

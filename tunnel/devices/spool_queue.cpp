@@ -146,10 +146,16 @@ void SpoolQueue::submit_receipt(JournalReceipt receipt, Settled settled) {
             job->journaled = true;
         }
         job->row = std::move(receipt);
+        job->queued = true;
         jobs_.push_back(job);
     }
     changed_.notify_all();
     if (!commit) return;
+    commit->then([shared = shared_, waiting = std::weak_ptr<Job>(job)](const JournalCommit::Outcome& failure) {
+        const JobPtr kept = waiting.lock();
+        if (failure || !kept) return;
+        shared->with_queue([&](SpoolQueue& queue) { queue.shed_bytes(kept); });
+    });
     // A commit that failed leaves the receipt in memory alone: named, so a person knows which.
     commit->then([shared = shared_, kode = job->row.kode, received = job->row.received_ms,
                   printer = job->row.printer](const JournalCommit::Outcome& failure) {
@@ -290,6 +296,7 @@ void SpoolQueue::recover() {
         too_old_kode = left.kode;
     }
     std::unique_lock lock(mutex_);
+    for (const JobPtr& job : fresh) job->queued = true;
     jobs_.insert(jobs_.begin(), fresh.begin(), fresh.end());
     recovered_ = true;
     changed_.notify_all();
@@ -359,28 +366,52 @@ void SpoolQueue::job_ended(int64_t row, const JobEnd& end) {
     case JobEnd::Kind::Unknown: {
         const std::string why = "the spooler cannot say whether it took the receipt";
         journal_->change({row, ReceiptState::Unconfirmed, why, {}});
-        for (const JournalReceipt& receipt : journal_->in_care())
-            if (receipt.id == row)
-                say({"The receipt of " + sale_of(receipt) + " may be with the spooler: " + why +
+        if (const std::optional<JournalReceipt> receipt = journal_->receipt(row))
+            say({"The receipt of " + sale_of(*receipt) + " may be with the spooler: " + why +
                      "; print it again if it did not print",
-                 receipt.kode, true});
+                 receipt->kode, true});
         return;
     }
     case JobEnd::Kind::Lost: break;
     }
     // Sent again: the row holds its bytes.
-    for (JournalReceipt& receipt : journal_->in_care()) {
-        if (receipt.id != row) continue;
-        auto job = std::make_shared<Job>();
-        job->journaled = true;
-        receipt.drawer_kick.clear();
-        job->row = std::move(receipt);
-        {
-            std::lock_guard lock(mutex_);
-            jobs_.push_back(std::move(job));
-        }
-        changed_.notify_all();
-        return;
+    std::optional<JournalReceipt> receipt = journal_->receipt(row);
+    if (!receipt) return;
+    auto job = std::make_shared<Job>();
+    job->journaled = true;
+    receipt->drawer_kick.clear();
+    job->row = std::move(*receipt);
+    {
+        std::lock_guard lock(mutex_);
+        job->queued = true;
+        jobs_.push_back(std::move(job));
+    }
+    changed_.notify_all();
+}
+
+// A receipt kept and waiting behind others: its bytes wait in the journal,
+// not in memory, so a flood of requests costs the disk rather than memory.
+void SpoolQueue::shed_bytes(const JobPtr& job) {
+    std::lock_guard lock(mutex_);
+    // The first one may be with the spooler now, outside the lock.
+    if (!job->queued || job->bytes_shed || jobs_.empty() || jobs_.front() == job) return;
+    job->bytes_shed = true;
+    std::string().swap(job->row.job);
+    std::string().swap(job->row.drawer_kick);
+}
+
+// The first job's bytes back from the journal; false when they cannot be read.
+bool SpoolQueue::take_bytes_back(Job& job, std::string& reason) noexcept {
+    try {
+        const std::optional<JournalReceipt> kept = journal_->receipt(job.row.id);
+        if (!kept) throw std::runtime_error("it is not in the journal");
+        job.row.job = kept->job;
+        job.row.drawer_kick = kept->drawer_kick;
+        job.bytes_shed = false;
+        return true;
+    } catch (const std::exception& e) {
+        reason = "The receipt of " + sale_of(job.row) + " cannot be read back from the journal: " + e.what();
+        return false;
     }
 }
 
@@ -557,9 +588,10 @@ void SpoolQueue::run() {
         // Only this thread removes jobs, so the first one stays put while unlocked.
         const JobPtr job = jobs_.front();
         sending_ = true;
+        const bool shed = job->bytes_shed;
         lock.unlock();
         std::string reason;
-        const Outcome outcome = send(*job, reason);
+        const Outcome outcome = shed && !take_bytes_back(*job, reason) ? Outcome::Failed : send(*job, reason);
         const auto now = std::chrono::steady_clock::now();
         if (outcome == Outcome::Passing && !job->deadline) job->deadline = now + retry_.give_up_after;
         lock.lock();
@@ -578,6 +610,7 @@ void SpoolQueue::run() {
             continue;
         }
         jobs_.pop_front();
+        job->queued = false;
         ++left_;
         wait = retry_.first_wait;
         // The outage is over once every job it held up has gone.

@@ -138,6 +138,8 @@ private:
         bool maybe_taken = false;  // ask the spooler before sending the step again
         bool created = false;  // the spooler made the job whose number the row holds
         bool in_doubt = false;  // followed though the spooler could not say it took it
+        bool queued = false;  // in jobs_
+        bool bytes_shed = false;  // its bytes left for the journal to hold while it waits
         std::string failure;  // the first step that failed for good, in words
         std::function<void()> call;  // set: a call in turn instead of a row
     };
@@ -155,6 +157,8 @@ private:
     void change(const Job& job, ReceiptState state, const std::string& reason, std::optional<int64_t> id = {});
     void end(Job& job, Outcome outcome, const std::string& reason, bool tell, std::unique_lock<std::mutex>& lock);
     void job_ended(int64_t row, const JobEnd& end);
+    void shed_bytes(const JobPtr& job);
+    bool take_bytes_back(Job& job, std::string& reason) noexcept;
     void say(QueueNotice notice);
     void report(std::unique_lock<std::mutex>& lock, QueueNotice notice);
 
