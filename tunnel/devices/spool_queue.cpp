@@ -1,7 +1,6 @@
 #include "tunnel/devices/spool_queue.h"
 
 #include <algorithm>
-#include <set>
 #include <stdexcept>
 
 #include "tunnel/devices/spooler_words.h"
