@@ -137,6 +137,13 @@ void PrivateCupsd::stop() {
     pid_ = -1;
 }
 
+void PrivateCupsd::crash() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
 void PrivateCupsd::pause() {
     if (pid_ > 0) kill(pid_, SIGSTOP);
 }

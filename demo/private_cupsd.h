@@ -46,6 +46,9 @@ public:
     // when it does not come up.
     void stop();
     void start();
+    // Kills the scheduler as a crash would (SIGKILL): what it had not yet
+    // saved of its jobs is lost. start() brings it up again.
+    void crash();
     // Holds the scheduler still (SIGSTOP): connections are taken by the
     // system but nothing answers them until resume().
     void pause();

@@ -49,7 +49,12 @@ public:
 
     int port() const { return port_; }
     // The next answer to a request posted to a printer is not passed on.
-    void cut_next_print_answer() { cut_armed_ = true; }
+    // Cuts the answer of the print request after `skip` more have passed:
+    // with skip 1, a Send-Document's after its Create-Job's.
+    void cut_next_print_answer(int skip = 0) {
+        skip_ = skip;
+        cut_armed_ = true;
+    }
     int cuts() const { return cuts_; }
 
 private:
@@ -90,6 +95,7 @@ private:
         const int server = connect_target();
         std::string request_start;
         bool print_request = false;
+        bool passed = false;
         char buffer[65536];
         while (server >= 0) {
             pollfd fds[3] = {{client, POLLIN, 0}, {server, POLLIN, 0}, {stop_[0], POLLIN, 0}};
@@ -113,9 +119,15 @@ private:
                     if (!send_all(client, go_on.data(), go_on.size())) break;
                     answer.remove_prefix(go_on.size());
                 }
-                if (!answer.empty() && print_request && cut_armed_.exchange(false)) {
-                    ++cuts_;
-                    break;  // the scheduler has read the whole request and answered
+                if (!answer.empty() && print_request && !passed && cut_armed_) {
+                    if (skip_ > 0) {
+                        --skip_;
+                        passed = true;  // this request's answer goes through whole
+                    } else {
+                        cut_armed_ = false;
+                        ++cuts_;
+                        break;  // the scheduler has read the whole request and answered
+                    }
                 }
                 if (!send_all(client, answer.data(), answer.size())) break;
             }
@@ -130,6 +142,7 @@ private:
     int stop_[2] = {-1, -1};
     int port_ = 0;
     std::atomic<bool> cut_armed_{false};
+    std::atomic<int> skip_{0};
     std::atomic<int> cuts_{0};
     std::mutex mutex_;
     std::vector<std::thread> connections_;

@@ -104,8 +104,10 @@ TEST(DirectSpooler, ANameThatIsAlsoASpoolersPrinterIsRefused) {
     }
 }
 
-// Through today's queue: the receipt waits while the paper is out, asked
-// again and again, and prints once, in order, when paper is back.
+// Through the queue: the receipts wait while the paper is out, however
+// long (far past the give-up time of a spooler's fault), asked again and
+// again, and print once, in order, when paper is back; the fault is told
+// once with the sales that wait, and its end once.
 TEST(DirectSpooler, TheQueueKeepsAReceiptWhileThePaperIsOutAndPrintsItAfter) {
     ReceiptPrinterEmulator emulator;
     emulator.change([](auto& s) { s.paper_out = true; });
@@ -114,13 +116,14 @@ TEST(DirectSpooler, TheQueueKeepsAReceiptWhileThePaperIsOutAndPrintsItAfter) {
     SpoolRetry retry;
     retry.first_wait = std::chrono::milliseconds(50);
     retry.longest_wait = std::chrono::milliseconds(200);
-    retry.give_up_after = std::chrono::minutes(10);
+    retry.give_up_after = std::chrono::milliseconds(1);
+    retry.held_wait = std::chrono::milliseconds(50);
     SpoolQueue queue(spooler, retry);
     std::mutex mutex;
     std::vector<std::string> said;
-    queue.set_reporter([&](const std::string& m) {
+    queue.set_reporter([&](const QueueNotice& notice) {
         std::lock_guard lock(mutex);
-        said.push_back(m);
+        said.push_back(notice.message);
     });
     queue.submit({"KASIR1", kReceipt, "S-0001", JobKind::Receipt});
     queue.submit({"KASIR1", kReceipt + "2", "S-0002", JobKind::Receipt});
@@ -134,8 +137,12 @@ TEST(DirectSpooler, TheQueueKeepsAReceiptWhileThePaperIsOutAndPrintsItAfter) {
     EXPECT_EQ(jobs[0].printed, kReceipt);
     EXPECT_EQ(jobs[1].printed, kReceipt + "2");
     std::lock_guard lock(mutex);
-    ASSERT_EQ(said.size(), 1u);  // the fault, once while it lasts
-    EXPECT_EQ(said[0].rfind("KASIR1 is out of paper", 0), 0u) << said[0];
+    ASSERT_EQ(said.size(), 2u);
+    // The second sale may join the line after the first refusal was told.
+    EXPECT_TRUE(said[0] == "KASIR1 is out of paper: 2 receipts wait (S-0001, S-0002)" ||
+                said[0] == "KASIR1 is out of paper: 1 receipt waits (S-0001)")
+        << said[0];
+    EXPECT_EQ(said[1], "KASIR1 is ready again");
 }
 
 // Asked at the link's ping while no receipt waits: a fault is told before

@@ -10,14 +10,14 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
 
 #include "tests/support/temp_dir.h"
-#include "tunnel/devices/job_store.h"
-#include "tunnel/devices/spool_file.h"
-#include "tunnel/devices/spool_folder.h"
+#include "tunnel/devices/receipt_journal.h"
+#include "tunnel/devices/sqlite_db.h"
 
 #include "tunnel/devices/cash_drawer.h"
 #include "tunnel/devices/printer_choice.h"
@@ -66,6 +66,25 @@ public:
     std::vector<std::string> names() {
         std::lock_guard lock(mutex_);
         return names_;
+    }
+    // What find_job answers, by number; none: cannot tell.
+    std::map<int, std::optional<JobLookup>> lookups;
+    std::optional<JobLookup> find_job(const std::string&, int job_id) override {
+        const auto found = lookups.find(job_id);
+        return found == lookups.end() ? std::nullopt : found->second;
+    }
+    // Two steps: told the job's number before its bytes are taken.
+    std::function<void(int)> on_created;
+    std::optional<int> submit_in_steps(const PrinterJob& job, const std::function<void(int)>& created) override {
+        if (down) throw SpoolerUnavailable("the print spooler is not running (test)");
+        int next = 0;
+        {
+            std::lock_guard lock(mutex_);
+            next = static_cast<int>(printed_.size()) + 1;
+        }
+        created(next);
+        if (on_created) on_created(next);
+        return submit(job);
     }
     std::optional<std::string> default_printer() override {
         if (down) throw SpoolerUnavailable("The default printer cannot be asked for: not running (test)");
@@ -133,7 +152,7 @@ class SpoolQueueTest : public ::testing::Test {
 protected:
     void SetUp() override {
         queue = std::make_unique<SpoolQueue>(*spooler, SpoolRetry{5ms, 20ms, give_up()});
-        queue->set_reporter([this](const std::string& m) { messages.add(m); });
+        queue->set_reporter([this](const QueueNotice& n) { messages.add(n.message); });
     }
     virtual std::chrono::milliseconds give_up() const { return 5s; }
 
@@ -238,14 +257,24 @@ public:
         std::lock_guard lock(mutex_);
         followed_.push_back(printer + ":" + receipt);
     }
+    void follow_job(FollowedJob job) override {
+        follow(job.printer, job.job_id, job.receipt);
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(job));
+    }
     std::vector<std::string> followed() {
         std::lock_guard lock(mutex_);
         return followed_;
+    }
+    std::vector<FollowedJob> jobs() {
+        std::lock_guard lock(mutex_);
+        return jobs_;
     }
 
 private:
     std::mutex mutex_;
     std::vector<std::string> followed_;
+    std::vector<FollowedJob> jobs_;
 };
 
 // A sale's drawer kick is no second receipt: only the receipt is followed
@@ -310,74 +339,43 @@ TEST_F(SpoolQueueTest, AReceiptAndItsDrawerKickAreQueuedInOrder) {
     EXPECT_EQ(unlisted.current(), "Front Desk");
 }
 
-// Any store will do: one held in memory, as a journal would hold the jobs.
-class MemoryJobStore : public JobStore {
-public:
-    std::string where() const override { return "memory"; }
-    void open() override {}
-    std::string key_of(long long run_ms, uint64_t sequence) const override {
-        return std::to_string(run_ms) + "/" + std::to_string(sequence);
-    }
-    void keep(const std::vector<StoredJob>& jobs) override {
-        std::lock_guard lock(mutex_);
-        for (const StoredJob& job : jobs) kept_.push_back(job);
-    }
-    void forget(const std::string& key) noexcept override {
-        std::lock_guard lock(mutex_);
-        std::erase_if(kept_, [&](const StoredJob& job) { return job.key == key; });
-    }
-    Earlier left_earlier(long long run_ms) override {
-        std::lock_guard lock(mutex_);
-        Earlier earlier;
-        for (const StoredJob& job : kept_)
-            if (!job.key.starts_with(std::to_string(run_ms) + "/")) earlier.jobs.push_back(job);
-        return earlier;
-    }
-    std::vector<std::string> keys() {
-        std::lock_guard lock(mutex_);
-        std::vector<std::string> keys;
-        for (const StoredJob& job : kept_) keys.push_back(job.key);
-        return keys;
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<StoredJob> kept_;
-};
-
-TEST(SpoolQueueStore, JobsLeftInTheStorePrintFirstAndEachIsForgottenOncePrinted) {
-    ScriptedSpooler spooler;
-    spooler.down = true;
-    auto owned = std::make_unique<MemoryJobStore>();
-    MemoryJobStore& store = *owned;
-    const long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              std::chrono::system_clock::now().time_since_epoch()).count();
-    store.keep({{PrinterJob{"receipt", "left", "TRX-0", JobKind::Receipt, "earlier-1"}, now, 1, "earlier/1"}});
-    SpoolQueue queue(spooler, std::move(owned), "RIV-TEST", SpoolRetry{5ms, 20ms, 5s});
-    queue.submit({"kitchen", "new", "TRX-1"});
-    std::atomic<bool> kept{false};
-    queue.after_kept([&] { kept = true; });
-    ASSERT_TRUE(eventually([&] { return kept.load(); }));
-    EXPECT_EQ(store.keys().size(), 2u);
-    spooler.down = false;
-    ASSERT_TRUE(queue.wait_until_empty(5s));
-    EXPECT_EQ(spooler.printed(), (std::vector<std::string>{"receipt:left", "kitchen:new"}));
-    EXPECT_TRUE(eventually([&] { return store.keys().empty(); })) << ::testing::PrintToString(store.keys());
-}
-
-// The same queue keeping its jobs in a spool folder.
-class SpoolQueueOnDisk : public ::testing::Test {
+// The same queue keeping its receipts in a journal.
+class SpoolQueueInJournal : public ::testing::Test {
 protected:
-    void start(const std::string& folder, std::chrono::milliseconds give_up = 5s) {
-        queue = std::make_unique<SpoolQueue>(*spooler, SpoolDisk{folder, "RIV-TEST"},
-                                             SpoolRetry{5ms, 20ms, give_up});
-        queue->set_reporter([this](const std::string& m) { messages.add(m); });
+    void start(std::chrono::milliseconds give_up = 5s) {
+        queue = std::make_unique<SpoolQueue>(*spooler, *journal, "RIV-TEST", SpoolRetry{5ms, 20ms, give_up});
+        queue->set_watch(&watch);
+        queue->set_reporter([this](const QueueNotice& n) {
+            std::lock_guard lock(notices_mutex);
+            notices.push_back(n);
+            messages.add(n.message);
+        });
     }
-    std::vector<std::string> files() { return SpoolFolder(spool).list(); }
     std::string said() {
         std::string all;
         for (const auto& m : messages.all()) all += m + "\n";
         return all;
+    }
+    std::vector<QueueNotice> notices_said() {
+        std::lock_guard lock(notices_mutex);
+        return notices;
+    }
+    JournalReceipt row(const std::string& kode) {
+        const auto rows = journal->find(kode);
+        return rows.empty() ? JournalReceipt{} : rows.front();
+    }
+    bool row_becomes(const std::string& kode, ReceiptState state) {
+        return eventually([&] { return row(kode).state == state; });
+    }
+    static JournalReceipt sale(const std::string& kode, const std::string& bytes, const std::string& kick = "") {
+        JournalReceipt r;
+        r.request_id = "REQ-" + kode;
+        r.kode = kode;
+        r.template_name = "STANDART";
+        r.printer = "receipt";
+        r.job = bytes;
+        r.drawer_kick = kick;
+        return r;
     }
     static long long now_ms(std::chrono::milliseconds ago = 0ms) {
         using namespace std::chrono;
@@ -385,48 +383,70 @@ protected:
     }
 
     test::TempDir dir;
-    const std::string spool = dir / "state/spool";
+    std::unique_ptr<ReceiptJournal> journal = std::make_unique<ReceiptJournal>(dir / "journal.sqlite");
     std::unique_ptr<ScriptedSpooler> spooler_owned = std::make_unique<ScriptedSpooler>();
     ScriptedSpooler* spooler = spooler_owned.get();
+    RecordingWatch watch;
     Messages messages;
+    std::mutex notices_mutex;
+    std::vector<QueueNotice> notices;
     std::unique_ptr<SpoolQueue> queue;
 };
 
-TEST_F(SpoolQueueOnDisk, AJobIsOnDiskBeforeItIsAcknowledgedAndGoneOncePrinted) {
+// Kept before it is acknowledged, at the spooler with the spooler's number
+// (on disk before its bytes went), and printed once the watch says so.
+TEST_F(SpoolQueueInJournal, AReceiptLeavesTheJournalsCareOnlyOnPaper) {
     spooler->down = true;
-    start(spool);
-    queue->submit({"receipt", "R1", "TRX-1"});
-    queue->submit({"receipt", "K1", "TRX-1"});
-    std::vector<std::string> on_disk;
-    std::atomic<bool> kept{false};
-    queue->after_kept([&] {
-        on_disk = files();
-        kept = true;
+    start();
+    std::mutex mutex;
+    std::vector<JournalReceipt> settled;
+    queue->submit_receipt(sale("TRX-1", "R1", "K1"), [&](const JournalReceipt& r) {
+        std::lock_guard lock(mutex);
+        settled.push_back(r);
     });
-    ASSERT_TRUE(eventually([&] { return kept.load(); }));
-    ASSERT_EQ(on_disk.size(), 2u);
-    const SpooledJob first = decode_spool_file(SpoolFolder(spool).read(on_disk[0]));
-    EXPECT_EQ(first.printer, "receipt");
-    EXPECT_EQ(first.kode, "TRX-1");
-    EXPECT_EQ(first.bytes, "R1");
-    EXPECT_EQ(first.job_name.rfind("RIV-TEST-", 0), 0u) << first.job_name;
-    EXPECT_EQ(decode_spool_file(SpoolFolder(spool).read(on_disk[1])).bytes, "K1");
+    JournalReceipt kept;
+    std::atomic<bool> acknowledged{false};
+    queue->after_kept([&] {
+        kept = row("TRX-1");
+        acknowledged = true;
+    });
+    ASSERT_TRUE(eventually([&] { return acknowledged.load(); }));
+    EXPECT_EQ(kept.state, ReceiptState::Kept);
+    EXPECT_EQ(kept.request_id, "REQ-TRX-1");
+    EXPECT_EQ(kept.template_name, "STANDART");
+    EXPECT_EQ(kept.job, "R1");
+    EXPECT_EQ(kept.drawer_kick, "K1");
+    EXPECT_EQ(kept.job_name.rfind("RIV-TEST-", 0), 0u) << kept.job_name;
 
+    std::optional<JournalReceipt> when_created;
+    spooler->on_created = [&](int) { when_created = row("TRX-1"); };
     spooler->down = false;
     ASSERT_TRUE(queue->wait_until_empty(5s));
     EXPECT_EQ(spooler->printed(), (std::vector<std::string>{"receipt:R1", "receipt:K1"}));
-    EXPECT_TRUE(eventually([&] { return files().empty(); })) << ::testing::PrintToString(files());
-    // Each under a name of its own in the spooler.
-    const auto names = spooler->names();
-    ASSERT_EQ(names.size(), 2u);
-    EXPECT_NE(names[0], names[1]);
+    ASSERT_TRUE(when_created);
+    EXPECT_EQ(when_created->state, ReceiptState::AtSpooler);
+    EXPECT_EQ(when_created->spooler_job_id, std::optional<int64_t>(1));
+    {
+        std::lock_guard lock(mutex);
+        ASSERT_EQ(settled.size(), 1u);
+        EXPECT_EQ(settled[0].state, ReceiptState::AtSpooler);
+        EXPECT_EQ(settled[0].spooler_job_id, std::optional<int64_t>(1));
+    }
+    EXPECT_TRUE(row_becomes("TRX-1", ReceiptState::AtSpooler));
+    const auto followed = watch.jobs();
+    ASSERT_EQ(followed.size(), 1u);
+    EXPECT_EQ(followed[0].job_name, kept.job_name);
+    EXPECT_EQ(followed[0].receipt, "TRX-1");
+    followed[0].ended({JobEnd::Kind::Printed, ""});
+    EXPECT_TRUE(row_becomes("TRX-1", ReceiptState::Printed));
+    EXPECT_EQ(messages.all().size(), 1u) << said();  // the wait, said once
 }
 
-// Requests that come while a flush runs share the next one, and their
+// Requests that come while a commit runs share the next one, and their
 // acknowledgements keep the order of the requests.
-TEST_F(SpoolQueueOnDisk, ABurstSharesFlushesAndIsAcknowledgedInOrder) {
-    spooler->down = true;  // the jobs stay on disk meanwhile
-    start(spool);
+TEST_F(SpoolQueueInJournal, ABurstSharesCommitsAndIsAcknowledgedInOrder) {
+    spooler->down = true;  // the receipts stay in care meanwhile
+    start();
     std::mutex mutex;
     std::vector<int> acknowledged;
     constexpr int kRequests = 200;
@@ -445,77 +465,141 @@ TEST_F(SpoolQueueOnDisk, ABurstSharesFlushesAndIsAcknowledgedInOrder) {
     for (int i = 0; i < kRequests; ++i) in_order[i] = i;
     EXPECT_EQ(acknowledged, in_order);
     EXPECT_LT(queue->flush_count(), 50u);
-    EXPECT_EQ(files().size(), size_t{kRequests});
+    EXPECT_EQ(journal->in_care().size(), size_t{kRequests});
     // Nothing waits for the disk now: at once, on this thread.
     bool at_once = false;
     queue->after_kept([&] { at_once = true; });
     EXPECT_TRUE(at_once);
+    // While they wait their bytes are the journal's to hold; each prints whole, in order.
+    spooler->down = false;
+    ASSERT_TRUE(queue->wait_until_empty(10s));
+    std::vector<std::string> expected;
+    for (int i = 0; i < kRequests; ++i) expected.push_back("receipt:job " + std::to_string(i));
+    EXPECT_EQ(spooler->printed(), expected);
 }
 
-// What a crash or a power cut left: the recent jobs print first, in their
-// order; older ones are said once each with the sale's code and time; one
-// the spooler already has (printed just before the stop) is neither; a
-// damaged file is set aside and said.
-TEST_F(SpoolQueueOnDisk, JobsLeftByAnEarlierRunPrintFirstOrAreReportedWithTheirSale) {
-    const SpoolFolder folder(spool);
-    folder.make();
-    folder.write({
-        {"0000000000000001-0000000001.job", encode_spool_file({"receipt", "OLD-7", now_ms(10min), 1, "a-1", "old"})},
-        {"0000000000000001-0000000002.job", encode_spool_file({"receipt", "OLD-7", now_ms(10min), 2, "a-2", "kick"})},
-        {"0000000000000001-0000000003.job", encode_spool_file({"kitchen", "DONE-1", now_ms(9min), 3, "a-3", "x"})},
-        {"0000000000000002-0000000001.job", encode_spool_file({"receipt", "NEW-1", now_ms(20s), 1, "b-1", "left1"})},
-        {"0000000000000002-0000000002.job", encode_spool_file({"kitchen", "NEW-2", now_ms(10s), 2, "b-2", "left2"})},
-        {"0000000000000002-0000000003.job", "norvane-tunnel spool 1\nprinter: rec"},
-    });
-    spooler->already_holds("kitchen", "a-3");
-    start(spool, 2min);
-    queue->submit({"receipt", "now", "NOW-1"});
+// What a crash or a power cut left in care: kept receipts print first
+// while young, older ones are given up and told with their sale; one at the
+// spooler is asked for by its number and printed, followed, sent again or,
+// where the spooler cannot tell, unconfirmed and told, never sent.
+TEST_F(SpoolQueueInJournal, WhatAnEarlierRunLeftInCareIsTakenUpFirst) {
+    struct Left {
+        const char* kode;
+        ReceiptState state;
+        std::optional<int64_t> job_id;
+        std::chrono::milliseconds age;
+        std::optional<JobLookup> lookup;
+        ReceiptState becomes;
+    };
+    const JobLookup completed{true, JobReport{kJobCompleted, {}, {}}, "", false};
+    const JobLookup pending{true, JobReport{kJobPending, {}, {}}, "", false};
+    const JobLookup unknown{false, {}, "", true};
+    const JobLookup reused{true, JobReport{kJobPending, {}, {}}, "another-job", true};
+    const JobLookup canceled{true, JobReport{kJobCanceled, {}, {}}, "", false};
+    const std::vector<Left> left = {
+        {"NEW-1", ReceiptState::Kept, {}, 20s, {}, ReceiptState::AtSpooler},
+        {"OLD-7", ReceiptState::Kept, {}, 10min, {}, ReceiptState::GivenUp},
+        {"DONE-1", ReceiptState::Kept, {}, 9min, {}, ReceiptState::Printed},  // the spooler has it by name
+        {"AT-DONE", ReceiptState::AtSpooler, 11, 1min, completed, ReceiptState::Printed},
+        {"AT-WAIT", ReceiptState::AtSpooler, 12, 1min, pending, ReceiptState::AtSpooler},
+        {"AT-LOST", ReceiptState::AtSpooler, 13, 1min, unknown, ReceiptState::AtSpooler},
+        {"AT-REUSED", ReceiptState::AtSpooler, 14, 1min, reused, ReceiptState::AtSpooler},
+        {"AT-GONE", ReceiptState::AtSpooler, 15, 1min, canceled, ReceiptState::Failed},
+        {"AT-DOUBT", ReceiptState::AtSpooler, 16, 1min, {}, ReceiptState::Unconfirmed},
+    };
+    std::vector<JournalReceipt> rows;
+    for (const Left& l : left) {
+        JournalReceipt r = sale(l.kode, std::string("bytes of ") + l.kode, "kick");
+        r.job_name = std::string("earlier-") + l.kode;
+        r.received_ms = now_ms(l.age);
+        r.state = l.state;
+        r.spooler_job_id = l.job_id;
+        if (l.job_id) spooler->lookups[static_cast<int>(*l.job_id)] = l.lookup;
+        rows.push_back(r);
+    }
+    ASSERT_EQ(journal->keep(rows).commit->wait(), std::nullopt);
+    spooler->already_holds("receipt", "earlier-DONE-1");
+    start(2min);
+    queue->submit_receipt(sale("NOW-1", "now"));
     ASSERT_TRUE(queue->wait_until_empty(5s));
 
-    EXPECT_EQ(spooler->printed(), (std::vector<std::string>{"receipt:left1", "kitchen:left2", "receipt:now"}));
-    // A job sent before the stop is asked for first, under the name it had.
-    const auto names = spooler->names();
-    EXPECT_NE(std::find(names.begin(), names.end(), "receipt:b-1"), names.end());
+    // The young kept one with its kick; the lost ones without theirs, which went already.
+    EXPECT_EQ(spooler->printed(), (std::vector<std::string>{"receipt:bytes of NEW-1", "receipt:kick",
+                                                            "receipt:bytes of AT-LOST", "receipt:bytes of AT-REUSED",
+                                                            "receipt:now"}));
+    for (const Left& l : left) EXPECT_TRUE(row_becomes(l.kode, l.becomes)) << l.kode;
+    EXPECT_NE(row("AT-LOST").spooler_job_id, std::optional<int64_t>(13));
+    const auto followed = watch.jobs();
+    ASSERT_EQ(followed.size(), 5u);  // NEW-1, AT-WAIT, AT-LOST, AT-REUSED, NOW-1
+    EXPECT_EQ(followed[1].receipt, "AT-WAIT");
+    EXPECT_EQ(followed[1].job_id, 12);
+
     const std::string text = said();
-    EXPECT_EQ(messages.all().size(), 2u) << text;
+    EXPECT_EQ(text.find("DONE-1\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("AT-WAIT"), std::string::npos) << text;
+    EXPECT_EQ(text.find("AT-LOST"), std::string::npos) << text;
+    std::vector<std::string> offered;
+    for (const QueueNotice& n : notices_said())
+        if (n.offer_reprint) offered.push_back(n.kode);
+    EXPECT_EQ(offered, (std::vector<std::string>{"OLD-7", "AT-GONE", "AT-DOUBT"})) << text;
     EXPECT_NE(text.find("The receipt of sale \"OLD-7\" ("), std::string::npos) << text;
-    EXPECT_EQ(text.find("OLD-7"), text.rfind("OLD-7")) << text;  // once for the receipt and its drawer kick
     EXPECT_NE(text.find("print it again"), std::string::npos) << text;
-    EXPECT_EQ(text.find("DONE-1"), std::string::npos) << text;
-    EXPECT_NE(text.find("0000000000000002-0000000003.job"), std::string::npos) << text;
-    EXPECT_TRUE(eventually([&] { return files().empty(); })) << ::testing::PrintToString(files());
-    EXPECT_TRUE(std::filesystem::exists(spool + "/0000000000000002-0000000003.job.damaged"));
+    EXPECT_NE(text.find("sale \"AT-DOUBT\""), std::string::npos) << text;
+    EXPECT_NE(text.find("cannot say whether it printed"), std::string::npos) << text;
+    EXPECT_NE(row("OLD-7").reason.find("too old"), std::string::npos) << row("OLD-7").reason;
 }
 
 // The spooler took the job but the answer was lost: asked for it by name,
 // the spooler has it, so it is not sent again.
-TEST_F(SpoolQueueOnDisk, AJobWhoseAnswerWasLostIsNotSentTwice) {
+TEST_F(SpoolQueueInJournal, AJobWhoseAnswerWasLostIsNotSentTwice) {
     spooler->answers_to_lose = 1;
-    start(spool);
+    start();
     queue->submit({"receipt", "once", "TRX-9"});
     queue->submit({"receipt", "next", "TRX-10"});
     ASSERT_TRUE(queue->wait_until_empty(5s));
     EXPECT_EQ(spooler->printed(), (std::vector<std::string>{"receipt:once", "receipt:next"}));
     EXPECT_EQ(messages.all().size(), 1u) << said();  // the wait, said once
+    EXPECT_TRUE(row_becomes("TRX-9", ReceiptState::AtSpooler));
 }
 
-TEST_F(SpoolQueueOnDisk, ADiskThatTakesNothingIsSaidOnceAndJobsPrintFromMemory) {
-    std::ofstream(dir / "file") << "not a folder";
-    spooler->down = true;
-    start(dir / "file/spool");
-    std::atomic<int> kept{0};
-    for (const char* job : {"1", "2"}) {
-        queue->submit({"receipt", job, "TRX"});
-        queue->after_kept([&] { ++kept; });
-    }
-    ASSERT_TRUE(eventually([&] { return kept == 2; }));
-    spooler->down = false;
+// What the watch learns: a job the spooler lost is sent again, one it gave
+// up is failed with the reason.
+TEST_F(SpoolQueueInJournal, AJobTheSpoolerLostIsSentAgainAndOneItGaveUpFails) {
+    start();
+    queue->submit_receipt(sale("TRX-L", "lost once"));
+    queue->submit_receipt(sale("TRX-C", "canceled"));
     ASSERT_TRUE(queue->wait_until_empty(5s));
-    EXPECT_EQ(spooler->printed(), (std::vector<std::string>{"receipt:1", "receipt:2"}));
+    ASSERT_TRUE(eventually([&] { return watch.jobs().size() == 2; }));
+    watch.jobs()[0].ended({JobEnd::Kind::Lost, ""});
+    watch.jobs()[1].ended({JobEnd::Kind::NotPrinted, "the receipt \"TRX-C\" was canceled"});
+    ASSERT_TRUE(eventually([&] { return watch.jobs().size() == 3; }));
+    ASSERT_TRUE(queue->wait_until_empty(5s));
+    EXPECT_EQ(spooler->printed(),
+              (std::vector<std::string>{"receipt:lost once", "receipt:canceled", "receipt:lost once"}));
+    EXPECT_EQ(row("TRX-L").spooler_job_id, std::optional<int64_t>(3));
+    EXPECT_TRUE(row_becomes("TRX-C", ReceiptState::Failed));
+    EXPECT_EQ(row("TRX-C").reason, "the receipt \"TRX-C\" was canceled");
+}
+
+// A journal that cannot keep the receipt (another writer holds it): the
+// acknowledgement still goes, the receipt prints from memory and is named.
+TEST_F(SpoolQueueInJournal, AReceiptTheJournalCannotKeepPrintsFromMemoryAndIsNamed) {
+    start();
+    std::atomic<bool> acknowledged{false};
+    {
+        SqliteDb other(dir / "journal.sqlite", SqliteDb::Mode::ReadWriteCreate);
+        other.exec("BEGIN IMMEDIATE");
+        queue->submit_receipt(sale("TRX-M", "from memory"));
+        queue->after_kept([&] { acknowledged = true; });
+        ASSERT_TRUE(eventually([&] { return acknowledged.load(); }));
+        other.exec("ROLLBACK");
+    }
+    ASSERT_TRUE(queue->wait_until_empty(5s));
+    EXPECT_EQ(spooler->printed(), std::vector<std::string>{"receipt:from memory"});
+    ASSERT_TRUE(eventually([&] { return said().find("sale \"TRX-M\"") != std::string::npos; })) << said();
     const std::string text = said();
-    const std::string disk = "Receipts cannot be kept on disk (";
-    EXPECT_NE(text.find(disk + "cannot make the spool folder"), std::string::npos) << text;
-    EXPECT_EQ(text.find(disk), text.rfind(disk)) << text;
+    EXPECT_NE(text.find("printed from memory only"), std::string::npos) << text;
+    EXPECT_NE(text.find("receipts cannot be kept in the journal"), std::string::npos) << text;
 }
 
 // A job for the default printer learns its printer when it is sent, so an

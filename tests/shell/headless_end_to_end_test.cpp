@@ -6,6 +6,7 @@
 
 #include "demo_station.h"
 #include "tests/support/run_program.h"
+#include "tunnel/devices/journal_reader.h"
 #include "tunnel/devices/spool_file.h"
 #include "tunnel/devices/spool_folder.h"
 
@@ -264,21 +265,22 @@ TEST_F(StationEndToEnd, ReceiptsAcknowledgedBeforeACrashPrintOnceAfterTheRestart
     ASSERT_FALSE(url.empty()) << server->output();
     setenv("CUPS_SERVER", cupsd.socket_path().c_str(), 1);
     const nt::SpoolFolder spool(dir.file("spool"));
+    const std::string journal = dir.file("journal.sqlite");
     {
         Background first({station, "--headless", "--server=" + url}, dir.file("first.log"));
         const std::string ack = "station says: CETAK_NOTA_SUKSES";
         ASSERT_TRUE(eventually([&] { return occurrences(server->output(), ack) == 2; }, std::chrono::seconds(20)))
             << server->output() << first.output();
-        // Acknowledged means on disk. (The drawer opener of the default
-        // settings is missing here, so no kick job follows the receipts.)
-        EXPECT_EQ(spool.list().size(), 2u) << first.output() << ::testing::PrintToString(spool.list());
+        // Acknowledged means in the journal.
+        EXPECT_EQ(nt::JournalReader(journal).in_care().size(), 2u) << first.output();
         ::kill(first.pid(), SIGKILL);
         ::waitpid(first.pid(), nullptr, 0);
     }
-    ASSERT_EQ(spool.list().size(), 2u);
-    // Left by a run long ago: too old to print now.
+    ASSERT_EQ(nt::JournalReader(journal).in_care().size(), 2u);
+    // Left by an earlier version long ago, which may have printed it: told, never sent again.
     using namespace std::chrono;
     const long long long_ago = duration_cast<milliseconds>(system_clock::now().time_since_epoch() - minutes(30)).count();
+    spool.make();
     spool.write({{"0000000000000001-0000000001.job",
                   nt::encode_spool_file({"KASIR", "LAMA-1", long_ago, 1, "old-job", "OLD RECEIPT"})}});
 
@@ -294,6 +296,16 @@ TEST_F(StationEndToEnd, ReceiptsAcknowledgedBeforeACrashPrintOnceAfterTheRestart
     EXPECT_EQ(occurrences(second.output(), "LAMA-1"), 1u) << second.output();
     EXPECT_NE(second.output().find("print it again"), std::string::npos) << second.output();
     EXPECT_TRUE(eventually([&] { return spool.list().empty(); })) << second.output();
+    // Every receipt leaves the journal's care: the two on paper, the old one unconfirmed.
+    const auto in_state = [&](nt::ReceiptState state) {
+        nt::JournalQuery query;
+        query.state = state;
+        return nt::JournalReader(journal).latest(query);
+    };
+    EXPECT_TRUE(eventually([&] { return in_state(nt::ReceiptState::Printed).size() == 2; })) << second.output();
+    const auto left = in_state(nt::ReceiptState::Unconfirmed);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].kode, "LAMA-1");
 }
 
 // machinetag fails: the station says why and makes no link, so it never
@@ -330,4 +342,85 @@ TEST_F(StationEndToEnd, PrinterNamesTravelInUtf8AndOneHoldingTheListSeparatorIsL
     const auto jobs = printer.wait_for_jobs(1);
     ASSERT_EQ(jobs.size(), 1u) << run.err << cupsd.log_tail();
     EXPECT_NE(jobs[0].find("SABUN MANDI"), std::string::npos);
+}
+
+// The station is killed with a receipt at the spooler (its queue stopped, so
+// the job waits there), and the job prints while it is down. Started again,
+// it asks for the job by its number: a scheduler with job history says it
+// printed; one without cannot say, so the receipt is unconfirmed and told
+// with the offer to print it again. Neither is printed a second time.
+TEST_F(StationEndToEnd, AReceiptAtTheSpoolerWhenTheStationWasKilledIsNeverPrintedTwice) {
+    struct Case {
+        const char* name;
+        std::string conf;
+        nt::ReceiptState becomes;
+    };
+    const std::vector<Case> cases = {
+        {"with job history", "", nt::ReceiptState::Printed},
+        {"without job history", "PreserveJobHistory No\n", nt::ReceiptState::Unconfirmed},
+    };
+    const std::string journal = dir.file("journal.sqlite");
+    // No drawer kick: the receipt is the one job.
+    dir.write("setting_drawer2.ini", "False\r\nDEFAULT\r\n27,112,0,48,251\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* part : {"", "-wal", "-shm"}) std::filesystem::remove(journal + part);
+        PrivateCupsd scheduler(c.conf);
+        NT_REQUIRE_CUPSD(scheduler);
+        ReceiptPrinterEmulator paper;
+        scheduler.add_raw_queue("KASIR", paper.port());
+        const auto lp_command = [&](const std::string& command) {
+            const ProgramResult r = run_program({command, "KASIR"}, {{"CUPS_SERVER", scheduler.socket_path()}});
+            ASSERT_EQ(r.exit_code, 0) << r.err;
+        };
+        lp_command("cupsdisable");
+        const std::string url = start_demo_server({"--printer", "KASIR", "--exit-after-acks", "0"});
+        ASSERT_FALSE(url.empty()) << server->output();
+        setenv("CUPS_SERVER", scheduler.socket_path().c_str(), 1);
+        const auto at_spooler = [&] {
+            try {
+                const auto rows = nt::JournalReader(journal).in_care();
+                return rows.size() == 1 && rows[0].state == nt::ReceiptState::AtSpooler && rows[0].spooler_job_id;
+            } catch (const std::exception&) {
+                return false;  // not made yet
+            }
+        };
+        {
+            Background first({station, "--headless", "--server=" + url}, dir.file("first.log"));
+            ASSERT_TRUE(eventually(at_spooler, std::chrono::seconds(20))) << first.output() << scheduler.log_tail();
+            ::kill(first.pid(), SIGKILL);
+            ::waitpid(first.pid(), nullptr, 0);
+        }
+        lp_command("cupsenable");
+        ASSERT_EQ(paper.wait_for_jobs(1).size(), 1u) << scheduler.log_tail();
+
+        Background second({station, "--headless", "--server=ws://127.0.0.1:9/"}, dir.file("second.log"));
+        const auto state = [&] { return nt::JournalReader(journal).find("PJ-0001").at(0).state; };
+        ASSERT_TRUE(eventually([&] { return state() == c.becomes; }, std::chrono::seconds(20))) << second.output();
+        EXPECT_EQ(paper.wait_for_jobs(2, std::chrono::seconds(2)).size(), 1u) << second.output() << scheduler.log("error_log");
+        const bool told = second.output().find("print it again") != std::string::npos;
+        EXPECT_EQ(told, c.becomes == nt::ReceiptState::Unconfirmed) << second.output();
+        ::kill(second.pid(), SIGTERM);
+        ::waitpid(second.pid(), nullptr, 0);
+    }
+}
+
+// A journal file that is damaged is set aside and said; a new one keeps
+// the sale, which prints.
+TEST_F(StationEndToEnd, ADamagedJournalIsSetAsideAndANewOneKeepsTheSale) {
+    NT_REQUIRE_CUPSD(cupsd);
+    cupsd.add_raw_queue("KASIR", printer.port());
+    dir.write("journal.sqlite", std::string("SQLite format 3\0", 16) + std::string(4080, '\x5a'));
+    const std::string url = start_demo_server({"--printer", "KASIR"});
+    ASSERT_FALSE(url.empty()) << server->output();
+    ProgramResult run = run_program({station, "--headless", "--server=" + url},
+                                    {{"CUPS_SERVER", cupsd.socket_path()}}, std::chrono::seconds(60));
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_NE(run.err.find("The receipt journal " + dir.file("journal.sqlite") + " could not be read"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("it was set aside as " + dir.file("journal.sqlite") + ".damaged-"), std::string::npos)
+        << run.err;
+    ASSERT_EQ(printer.wait_for_jobs(1).size(), 1u) << run.err;
+    EXPECT_EQ(nt::JournalReader(dir.file("journal.sqlite")).latest({}).size(), 1u);
 }

@@ -74,8 +74,8 @@ TEST(JournalReprinterTest, AReprintPrintsOnceMarkedAsARowOfItsOwnPointingAtTheOr
     ReceiptJournal journal(place.path, place.options());
     journal.keep({printed_sale()}).commit->wait();
     MemorySpooler spooler{{"KASIR"}};
-    SpoolQueue queue(spooler);
-    QueueReceiptSubmitter submitter(queue, &journal);
+    SpoolQueue queue(spooler, journal, "STATION-1");
+    QueueReceiptSubmitter submitter(queue);
     JournalReprinter reprinter(&journal, submitter, "SALINAN", [&] { return place.now.load(); });
     Outcomes outcomes;
 
@@ -101,6 +101,8 @@ TEST(JournalReprinterTest, AReprintPrintsOnceMarkedAsARowOfItsOwnPointingAtTheOr
         EXPECT_EQ(job.kode, "S-0001");
     }
 
+    // Pruning nothing waits for a commit of its own, after the queue's changes.
+    EXPECT_EQ(journal.prune(std::chrono::hours(24 * 365)), 0u);
     const std::vector<JournalReceipt> rows = journal.find("S-0001");  // newest first
     ASSERT_EQ(rows.size(), 3u);
     const JournalReceipt& original = rows[2];

@@ -6,7 +6,7 @@
 
 #include "demo_station.h"
 #include "tests/support/run_program.h"
-#include "tunnel/devices/spool_folder.h"
+#include "tunnel/devices/journal_reader.h"
 
 using namespace nt::test;
 
@@ -31,10 +31,19 @@ TEST_F(OneStation, ASecondStartIsRefusedAndTheKeptReceiptPrintsOnce) {
     const std::string url = start_demo_server({"--printer", "KASIR", "--exit-after-acks", "0"});
     ASSERT_FALSE(url.empty()) << server->output();
     setenv("CUPS_SERVER", cupsd.socket_path().c_str(), 1);
-    const nt::SpoolFolder spool(dir.file("spool"));
+    const auto kept = [&] {
+        const std::string journal = dir.file("journal.sqlite");
+        try {
+            return nt::JournalReader(journal).in_care();
+        } catch (const std::exception&) {
+            return std::vector<nt::JournalReceipt>{};  // not made yet, or its tables not yet
+        }
+    };
     Background first({station, "--headless", "--server=" + url}, dir.file("first.log"));
-    ASSERT_TRUE(eventually([&] { return spool.list().size() == 2; }, std::chrono::seconds(20)))
+    // One row: the receipt with its kick.
+    ASSERT_TRUE(eventually([&] { return kept().size() == 1; }, std::chrono::seconds(20)))
         << first.output() << server->output();
+    EXPECT_EQ(kept()[0].drawer_kick, std::string("\x1b\x70\x00\x30\xfb", 5));
 
     const std::string running = "norvane_tunnel: the station is already running (pid " + std::to_string(first.pid()) + ")\n";
     struct Case {
@@ -58,7 +67,7 @@ TEST_F(OneStation, ASecondStartIsRefusedAndTheKeptReceiptPrintsOnce) {
         else EXPECT_EQ(second.err, c.err);
         EXPECT_EQ(second.out, "");
     }
-    EXPECT_EQ(spool.list().size(), 2u) << first.output();
+    EXPECT_EQ(kept().size(), 1u) << first.output();
 
     ASSERT_NO_THROW(cupsd.start());
     const auto jobs = printer.wait_for_jobs(2);

@@ -1,6 +1,6 @@
 // Files in a folder whose name holds a letter beyond ASCII ("josé", as a
 // user profile may): the station's log is written there and a receipt an
-// earlier run left in its spool folder is printed, with the paths held as
+// earlier version left in its spool folder is taken into the journal there, with the paths held as
 // UTF-8 and opened through wide calls.
 #include <windows.h>
 
@@ -12,11 +12,14 @@
 #include <iterator>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "tests/support/memory_spooler.h"
 #include "tunnel/devices/spool_file.h"
 #include "tunnel/devices/spool_folder.h"
+#include "tunnel/devices/receipt_journal.h"
 #include "tunnel/devices/spool_queue.h"
+#include "tunnel/devices/spool_takeover.h"
 #include "tunnel/platform/windows/wide_text.h"
 #include "tunnel/shell/station_log.h"
 
@@ -59,7 +62,10 @@ TEST_F(BeyondAsciiPaths, TheLogIsWrittenThere) {
     EXPECT_NE(bytes_of(L"station.log").find(" link up\n"), std::string::npos);
 }
 
-TEST_F(BeyondAsciiPaths, AReceiptLeftInTheSpoolFolderIsPrinted) {
+// The journal there keeps and prints a receipt; a spool file an earlier
+// version left there is taken in, and, as it may have printed, never sent
+// again by itself.
+TEST_F(BeyondAsciiPaths, TheJournalThereKeepsReceiptsAndTakesInTheSpoolFolder) {
     const std::string spool = folder + "\\spool";
     SpoolFolder(spool).make();
     const auto now_ms =
@@ -68,13 +74,24 @@ TEST_F(BeyondAsciiPaths, AReceiptLeftInTheSpoolFolderIsPrinted) {
     SpoolFolder(spool).write({{"0000000000000001-0000000001.job", encode_spool_file(left)}});
     MemorySpooler spooler(std::vector<std::string>{"KASIR"});
     {
-        SpoolQueue queue(spooler, SpoolDisk{spool, "RIV-TEST"});
+        ReceiptJournal journal(journal_file(folder));
+        EXPECT_EQ(take_in_left_spool(journal, SpoolFolder(spool)), std::vector<std::string>{});
+        SpoolQueue queue(spooler, journal, "RIV-TEST");
+        queue.submit({"KASIR", "new bytes", "NOTA-2"});
         ASSERT_TRUE(queue.wait_until_empty(30s));
         ASSERT_EQ(spooler.jobs().size(), 1u);
         EXPECT_EQ(spooler.jobs()[0].printer, "KASIR");
-        EXPECT_EQ(spooler.jobs()[0].bytes, "receipt bytes");
+        EXPECT_EQ(spooler.jobs()[0].bytes, "new bytes");
+        ASSERT_EQ(journal.find("NOTA-1").size(), 1u);
+        // Its new state is committed a moment after it left the queue.
+        const auto until = std::chrono::steady_clock::now() + 30s;
+        while (journal.find("NOTA-1")[0].state != ReceiptState::Unconfirmed && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(10ms);
+        EXPECT_EQ(journal.find("NOTA-1")[0].state, ReceiptState::Unconfirmed);
+        EXPECT_EQ(journal.find("NOTA-2").size(), 1u);
     }
     EXPECT_TRUE(std::filesystem::is_empty(folder_ / L"spool"));
+    EXPECT_TRUE(std::filesystem::exists(folder_ / L"journal.sqlite"));
 }
 
 }  // namespace

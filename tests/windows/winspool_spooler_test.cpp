@@ -7,9 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include "tests/support/temp_dir.h"
+#include "tunnel/devices/receipt_journal.h"
+#include "tunnel/devices/spool_queue.h"
 #include "tests/windows/file_printer.h"
 #include "tests/windows/windows_fixture.h"
 #include "tunnel/platform/windows/wide_text.h"
@@ -65,6 +71,52 @@ TEST_F(Winspool, APrinterRemovedAfterItWasChosenRefusesTheJob) {
     const std::string name = removed->name();
     removed.reset();
     EXPECT_THROW(spooler.submit({name, "x"}), PrinterError);
+}
+
+// A station killed with a receipt at the spooler: started again, it finds
+// that the spooler cannot say by the job's number whether it printed, so
+// the receipt is unconfirmed and told with the offer to print it again, and
+// nothing is sent again by itself.
+TEST_F(Winspool, AReceiptAtTheSpoolerWhenTheStationWasKilledIsUnconfirmedAndNotSentAgain) {
+    const std::string bytes = "\x1B@NOTA-9\r\n";
+    std::optional<int> id;
+    spooler.submit_in_steps({printer.name(), bytes, "NOTA-9", JobKind::Receipt, "RIV-TEST-1-1"},
+                            [&](int created) { id = created; });
+    ASSERT_TRUE(id);
+    ASSERT_EQ(test::wait_for_file(port_file), std::optional<std::string>(bytes));
+    std::filesystem::remove(port_file);
+    // What the killed station left: the row at the spooler with StartDocPrinter's id.
+    ReceiptJournal journal(dir.path() + "\\journal.sqlite");
+    JournalReceipt left;
+    left.kode = "NOTA-9";
+    left.printer = printer.name();
+    left.job = bytes;
+    left.job_name = "RIV-TEST-1-1";
+    left.received_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::system_clock::now().time_since_epoch()).count();
+    left.state = ReceiptState::AtSpooler;
+    left.spooler_job_id = *id;
+    ASSERT_EQ(journal.keep({left}).commit->wait(), std::nullopt);
+
+    std::mutex mutex;
+    std::vector<QueueNotice> told;
+    {
+        SpoolQueue queue(spooler, journal, "RIV-TEST");
+        queue.set_reporter([&](const QueueNotice& notice) {
+            std::lock_guard lock(mutex);
+            told.push_back(notice);
+        });
+        ASSERT_TRUE(queue.wait_until_empty(std::chrono::seconds(30)));
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (journal.find("NOTA-9")[0].state != ReceiptState::Unconfirmed && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(journal.find("NOTA-9")[0].state, ReceiptState::Unconfirmed);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].kode, "NOTA-9");
+    EXPECT_TRUE(told[0].offer_reprint);
+    EXPECT_NE(told[0].message.find("print it again"), std::string::npos) << told[0].message;
+    EXPECT_FALSE(std::filesystem::exists(port_file));
 }
 
 // Names are UTF-8 in the program and UTF-16 at the spooler: a printer whose

@@ -181,4 +181,48 @@ IppMessage queue_request(ipp_op_t operation, const QueueAddress& queue) {
     return request;
 }
 
+std::vector<std::string> strings(ipp_t* answer, const char* name) {
+    std::vector<std::string> values;
+    if (ipp_attribute_t* a = ippFindAttribute(answer, name, IPP_TAG_ZERO)) {
+        for (int i = 0; i < ippGetCount(a); ++i) {
+            const char* value = ippGetString(a, i, nullptr);
+            if (value) values.emplace_back(value);
+        }
+    }
+    return values;
+}
+
+std::optional<JobReport> ask_job(http_t* http, int job_id, std::chrono::milliseconds timeout) {
+    static const char* const wanted[] = {"job-state", "job-state-reasons", "job-printer-state-message", "job-name"};
+    IppMessage request(ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES));
+    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
+    ippAddInteger(request.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job_id);
+    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddStrings(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 4, nullptr, wanted);
+    const IppMessage answer = exchange(http, request.get(), "/jobs/", {}, timeout);
+    // A job the scheduler no longer knows (its history was cleared) is not followed further.
+    if (ippGetStatusCode(answer.get()) == IPP_STATUS_ERROR_NOT_FOUND) return JobReport{kJobCompleted, {}, {}, true, {}};
+    if (!successful(answer.get())) return std::nullopt;
+    JobReport report;
+    if (ipp_attribute_t* a = ippFindAttribute(answer.get(), "job-state", IPP_TAG_ENUM)) report.state = ippGetInteger(a, 0);
+    report.reasons = strings(answer.get(), "job-state-reasons");
+    const std::vector<std::string> message = strings(answer.get(), "job-printer-state-message");
+    if (!message.empty()) report.printer_message = message.front();
+    const std::vector<std::string> name = strings(answer.get(), "job-name");
+    if (!name.empty()) report.job_name = name.front();
+    return report;
+}
+
+bool keeps_history(http_t* http, std::chrono::milliseconds timeout) {
+    IppMessage request(ippNewRequest(IPP_OP_GET_JOBS));
+    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
+    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "completed");
+    ippAddBoolean(request.get(), IPP_TAG_OPERATION, "my-jobs", 1);
+    ippAddInteger(request.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "limit", 1);
+    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-id");
+    const IppMessage answer = exchange(http, request.get(), "/", {}, timeout);
+    return successful(answer.get()) && ippFindAttribute(answer.get(), "job-id", IPP_TAG_INTEGER) != nullptr;
+}
+
 }  // namespace nt::cups

@@ -6,10 +6,13 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tunnel/devices/printer_spooler.h"
+#include "tunnel/devices/spooler_words.h"
 
 namespace nt::cups {
 
@@ -50,5 +53,16 @@ QueueAddress queue_address(const std::string& printer);
 
 // A request about one queue, made by this user, as every call on a queue is.
 IppMessage queue_request(ipp_op_t operation, const QueueAddress& queue);
+
+// The values of an answer's attribute `name` that are text, in order.
+std::vector<std::string> strings(ipp_t* answer, const char* name);
+
+// A job by its number (Get-Job-Attributes): none when the scheduler cannot
+// say just now; one it does not know is `gone`, read as completed.
+std::optional<JobReport> ask_job(http_t* http, int job_id, std::chrono::milliseconds timeout);
+
+// Whether the scheduler keeps the jobs that ended (job history, its default):
+// it lists one of this user's completed jobs.
+bool keeps_history(http_t* http, std::chrono::milliseconds timeout);
 
 }  // namespace nt::cups

@@ -118,6 +118,85 @@ std::optional<bool> CupsSpooler::holds_job(const std::string& printer, const std
     return false;
 }
 
+namespace {
+
+// One request of a job's submission, its faults in the words of a print that failed.
+IppMessage job_exchange(const std::string& failed, std::chrono::milliseconds timeout, const QueueAddress& queue,
+                        IppMessage request, std::string_view document) {
+    IppMessage answer;
+    try {
+        Connection http = connect_to_scheduler(timeout);
+        answer = exchange(http.get(), request.get(), queue.resource, document, timeout);
+    } catch (const SpoolerUnavailable& e) {
+        throw SpoolerUnavailable(failed + e.what());
+    } catch (const PrinterError& e) {
+        throw PrinterError(failed + e.what());
+    }
+    if (successful(answer.get())) return answer;
+    const std::string message = failed + "the spooler did not accept the job: " + status_words(answer.get());
+    if (passing_status(ippGetStatusCode(answer.get()))) throw SpoolerUnavailable(message);
+    throw PrinterError(message);
+}
+
+void add_job_id(ipp_t* request, int job_id) {
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job_id);
+}
+
+}  // namespace
+
+std::optional<int> CupsSpooler::submit_in_steps(const PrinterJob& job, const std::function<void(int job_id)>& created) {
+    if (job.bytes.empty()) return std::nullopt;
+    const std::string failed = "Cannot print on \"" + job.printer + "\": ";
+    const QueueAddress queue = queue_address(job.printer);
+    IppMessage create = queue_request(IPP_OP_CREATE_JOB, queue);
+    if (!job.name.empty())
+        ippAddString(create.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, job.name.c_str());
+    const IppMessage answer = job_exchange(failed, timeout_, queue, std::move(create), {});
+    ipp_attribute_t* id_attribute = ippFindAttribute(answer.get(), "job-id", IPP_TAG_INTEGER);
+    if (!id_attribute) throw PrinterError(failed + "the spooler gave the job no number");
+    const int id = ippGetInteger(id_attribute, 0);
+    created(id);
+    IppMessage send = queue_request(IPP_OP_SEND_DOCUMENT, queue);
+    add_job_id(send.get(), id);
+    ippAddString(send.get(), IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, CUPS_FORMAT_RAW);
+    ippAddBoolean(send.get(), IPP_TAG_OPERATION, "last-document", 1);
+    try {
+        job_exchange(failed, timeout_, queue, std::move(send), job.bytes);
+    } catch (const SpoolerUnavailable&) {
+        // The answer may be all that was lost: asked for by its number, the job says.
+        throw;
+    } catch (const PrinterError&) {
+        // Refused: a job without its document would wait in the queue for good.
+        try {
+            IppMessage cancel = queue_request(IPP_OP_CANCEL_JOB, queue);
+            add_job_id(cancel.get(), id);
+            job_exchange(failed, timeout_, queue, std::move(cancel), {});
+        } catch (const PrinterError&) {
+        }
+        throw;
+    }
+    return id;
+}
+
+std::optional<JobLookup> CupsSpooler::find_job(const std::string& printer, int job_id) {
+    const std::string failed = "Cannot ask \"" + printer + "\" for its job " + std::to_string(job_id) + ": ";
+    try {
+        Connection http = connect_to_scheduler(timeout_);
+        const std::optional<JobReport> report = cups::ask_job(http.get(), job_id, timeout_);
+        if (!report) throw SpoolerUnavailable(failed + "the spooler did not say");
+        JobLookup found;
+        found.known = !report->gone;
+        found.name = report->job_name;
+        found.report = *report;
+        found.keeps_history = keeps_history(http.get(), timeout_);
+        return found;
+    } catch (const SpoolerUnavailable&) {
+        throw;
+    } catch (const PrinterError& e) {
+        throw SpoolerUnavailable(failed + e.what());
+    }
+}
+
 std::optional<int> CupsSpooler::submit(const PrinterJob& job) {
     // Nothing to print: the printer gets nothing, as it would from an empty
     // job, and the scheduler gets no job at all.

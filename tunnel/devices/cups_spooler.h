@@ -41,6 +41,13 @@ public:
     // One Print-Job request with the whole document: an empty job never
     // reaches the scheduler, and none is left half sent. Returns the job-id.
     std::optional<int> submit(const PrinterJob& job) override;
+    // Create-Job, `created`, then Send-Document; a job whose document the
+    // scheduler refused is canceled.
+    std::optional<int> submit_in_steps(const PrinterJob& job, const std::function<void(int job_id)>& created) override;
+    bool submits_in_steps() const override { return true; }
+    // Get-Job-Attributes, and whether the scheduler lists a completed job
+    // (keeps job history).
+    std::optional<JobLookup> find_job(const std::string& printer, int job_id) override;
 
     // Asks the scheduler (Get-Jobs) for the names of this user's jobs on the
     // queue, done ones included, as far as its job history reaches.

@@ -11,17 +11,6 @@ namespace {
 
 using namespace cups;
 
-std::vector<std::string> strings(ipp_t* answer, const char* name) {
-    std::vector<std::string> values;
-    if (ipp_attribute_t* a = ippFindAttribute(answer, name, IPP_TAG_ZERO)) {
-        for (int i = 0; i < ippGetCount(a); ++i) {
-            const char* value = ippGetString(a, i, nullptr);
-            if (value) values.emplace_back(value);
-        }
-    }
-    return values;
-}
-
 std::string text(ipp_t* answer, const char* name) {
     const std::vector<std::string> values = strings(answer, name);
     return values.empty() ? std::string() : values.front();
@@ -46,24 +35,6 @@ std::optional<PrinterReport> ask_printer(http_t* http, const std::string& printe
     return report;
 }
 
-std::optional<JobReport> ask_job(http_t* http, int job_id, std::chrono::milliseconds timeout) {
-    static const char* const wanted[] = {"job-state", "job-state-reasons", "job-printer-state-message"};
-    IppMessage request(ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES));
-    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
-    ippAddInteger(request.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job_id);
-    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    ippAddStrings(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
-    const IppMessage answer = exchange(http, request.get(), "/jobs/", {}, timeout);
-    // A job the scheduler no longer knows (its history was cleared) is not followed further.
-    if (ippGetStatusCode(answer.get()) == IPP_STATUS_ERROR_NOT_FOUND) return JobReport{kJobCompleted, {}, {}};
-    if (!successful(answer.get())) return std::nullopt;
-    JobReport report;
-    if (ipp_attribute_t* a = ippFindAttribute(answer.get(), "job-state", IPP_TAG_ENUM)) report.state = ippGetInteger(a, 0);
-    report.reasons = strings(answer.get(), "job-state-reasons");
-    report.printer_message = text(answer.get(), "job-printer-state-message");
-    return report;
-}
-
 // One connection to the scheduler carries a round's questions.
 class CupsRound : public SpoolerQuestions::Round {
 public:
@@ -72,6 +43,7 @@ public:
         return ask_printer(http_.get(), printer, timeout_);
     }
     std::optional<JobReport> job(const std::string&, int job_id) override { return ask_job(http_.get(), job_id, timeout_); }
+    bool keeps_history() override { return cups::keeps_history(http_.get(), timeout_); }
 
 private:
     std::chrono::milliseconds timeout_;

@@ -16,10 +16,10 @@ namespace nt {
 // A printer that cannot print just now by its own word: out of paper, its
 // cover open, offline or in error. It passes, so the queue keeps the receipt
 // and tries again; the message is the fault's sentence ("KASIR1 is out of paper").
-class DirectPrinterFault : public SpoolerUnavailable {
+class DirectPrinterFault : public PrinterHeld {
 public:
     DirectPrinterFault(const std::string& printer, const EscposStatus& status)
-        : SpoolerUnavailable(fault_sentence(printer, status)), status_(status) {}
+        : PrinterHeld(fault_sentence(printer, status)), status_(status) {}
     const EscposStatus& status() const { return status_; }
     PrinterFault fault() const { return fault_of(status_); }
 

@@ -108,6 +108,18 @@ std::optional<int> DirectSpooler::submit(const PrinterJob& job) {
     return id;
 }
 
+std::optional<int> DirectSpooler::submit_in_steps(const PrinterJob& job,
+                                                  const std::function<void(int job_id)>& created) {
+    if (direct(job.printer)) return submit(job);
+    return system_->submit_in_steps(job, created);
+}
+
+std::optional<JobLookup> DirectSpooler::find_job(const std::string& printer, int job_id) {
+    // A direct printer numbers no jobs.
+    if (direct(printer)) return std::nullopt;
+    return system_->find_job(printer, job_id);
+}
+
 void DirectSpooler::resume_queue(const std::string& printer) {
     if (direct(printer))
         throw PrinterError("\"" + printer + "\" is driven by the station itself and has no queue to start");

@@ -39,6 +39,12 @@ public:
     std::vector<std::string> printers() override;
     std::optional<std::string> default_printer() override { return system_->default_printer(); }
     std::optional<int> submit(const PrinterJob& job) override;
+    // The system's printers in two steps where it has them; a direct one in one.
+    std::optional<int> submit_in_steps(const PrinterJob& job, const std::function<void(int job_id)>& created) override;
+    bool submits_in_steps() const override { return system_->submits_in_steps(); }
+    std::optional<JobLookup> find_job(const std::string& printer, int job_id) override;
+    // A direct printer's job printed once submit() returned: the printer answered after it.
+    bool confirms_printed(const std::string& printer) override { return direct(printer) != nullptr; }
     void resume_queue(const std::string& printer) override;
     std::optional<bool> holds_job(const std::string& printer, const std::string& job_name) override;
 

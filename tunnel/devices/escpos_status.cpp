@@ -1,5 +1,7 @@
 #include "tunnel/devices/escpos_status.h"
 
+#include "tunnel/devices/spooler_words.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -44,15 +46,7 @@ std::string fault_sentence(const std::string& printer, const EscposStatus& statu
 
 std::string waiting_sentence(const std::string& printer, const EscposStatus& status,
                              const std::vector<std::string>& sale_codes) {
-    std::string sentence = fault_sentence(printer, status);
-    if (sentence.empty() || sale_codes.empty()) return sentence;
-    const size_t n = sale_codes.size();
-    sentence += ": " + std::to_string(n) + (n == 1 ? " receipt waits" : " receipts wait");
-    std::string named;
-    for (const std::string& code : sale_codes)
-        if (!code.empty()) named += (named.empty() ? "" : ", ") + code;
-    if (!named.empty()) sentence += " (" + named + ")";
-    return sentence;
+    return queue_words::held(fault_sentence(printer, status), sale_codes);
 }
 
 namespace {

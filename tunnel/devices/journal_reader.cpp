@@ -71,6 +71,13 @@ std::vector<JournalReceipt> JournalReader::in_care() {
     return all_rows(statement, true);
 }
 
+std::optional<JournalReceipt> JournalReader::receipt(int64_t id) {
+    SqliteStatement statement(db_, select_from(true) + " WHERE id = ?1");
+    statement.bind(1, id);
+    if (!statement.step()) return std::nullopt;
+    return read_row(statement, true);
+}
+
 std::vector<JournalReceipt> JournalReader::find(const std::string& code) {
     SqliteStatement statement(db_, select_from(true) + " WHERE kode = ?1 OR request_id = ?1 ORDER BY id DESC");
     statement.bind(1, code);

@@ -34,6 +34,8 @@ public:
     std::vector<JournalReceipt> latest(const JournalQuery& query);
     // Kept or at the spooler, with their bytes, oldest first: what is still to print or to follow.
     std::vector<JournalReceipt> in_care();
+    // The receipt of this id, with its bytes; none when there is none.
+    std::optional<JournalReceipt> receipt(int64_t id);
     // The receipts of a sale code or a request id, with their bytes, newest first.
     std::vector<JournalReceipt> find(const std::string& code);
 

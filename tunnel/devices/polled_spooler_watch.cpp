@@ -7,6 +7,11 @@
 #include "tunnel/devices/printer_spooler.h"
 
 namespace nt {
+namespace {
+
+constexpr std::chrono::seconds kHistoryUnknownWait{10};
+
+}  // namespace
 
 PolledSpoolerWatch::PolledSpoolerWatch(std::unique_ptr<SpoolerQuestions> questions, std::chrono::milliseconds poll,
                                        std::chrono::milliseconds stall_after)
@@ -27,13 +32,27 @@ void PolledSpoolerWatch::set_reporter(Reporter reporter) {
 }
 
 void PolledSpoolerWatch::follow(const std::string& printer, int job_id, const std::string& receipt) {
+    follow_job({printer, job_id, receipt, "", false, {}});
+}
+
+void PolledSpoolerWatch::follow_job(FollowedJob job) {
     {
         std::lock_guard lock(mutex_);
-        jobs_.push_back({printer, job_id, receipt, ""});
-        trouble_.try_emplace(printer);
+        trouble_.try_emplace(job.printer);
+        jobs_.push_back({std::move(job.printer), job.job_id, std::move(job.receipt), "", std::move(job.job_name),
+                         std::move(job.ended), job.in_doubt});
     }
     changed_.notify_all();
 }
+
+namespace {
+
+// Another job under the number: a scheduler that lost the job gave it again.
+bool another_job(const std::string& expected, const JobReport& report) {
+    return !expected.empty() && !report.gone && !report.job_name.empty() && report.job_name != expected;
+}
+
+}  // namespace
 
 void PolledSpoolerWatch::run() {
     std::unique_lock lock(mutex_);
@@ -47,6 +66,10 @@ void PolledSpoolerWatch::run() {
 
 // One question per printer and per job followed, asked without the lock.
 void PolledSpoolerWatch::round(std::unique_lock<std::mutex>& lock) {
+    // One job followed, though a scheduler that lost jobs gives their numbers again.
+    const auto same = [](const Job& a, const Job& b) {
+        return a.printer == b.printer && a.id == b.id && a.job_name == b.job_name;
+    };
     const std::vector<Job> jobs = jobs_;
     std::vector<std::string> printers;
     for (const auto& [printer, trouble] : trouble_) printers.push_back(printer);
@@ -54,6 +77,7 @@ void PolledSpoolerWatch::round(std::unique_lock<std::mutex>& lock) {
 
     std::map<std::string, std::optional<PrinterReport>> printer_reports;
     std::map<std::pair<std::string, int>, std::optional<JobReport>> job_reports;
+    bool history = false;
     try {
         const std::unique_ptr<SpoolerQuestions::Round> asking = questions_->begin_round();
         // At the end, a spooler slow to answer holds it up by one question at most.
@@ -65,30 +89,66 @@ void PolledSpoolerWatch::round(std::unique_lock<std::mutex>& lock) {
             if (stopping_) break;
             job_reports[{job.printer, job.id}] = asking->job(job.printer, job.id);
         }
+        for (const auto& [key, report] : job_reports)
+            if (report && report->state == kJobCompleted && !report->gone) history = true;
+        for (const Job& job : jobs) {
+            const auto& report = job_reports[{job.printer, job.id}];
+            if (stopping_ || history || history_seen_ || !job.ended || !report || !report->gone) continue;
+            history = asking->keeps_history();
+            break;
+        }
     } catch (const PrinterError&) {
         // Not answered this round: the print queue says why jobs wait.
     }
     lock.lock();
+    history_seen_ = history_seen_ || history;
 
     std::set<std::string> progressed;  // printers that finished a job this round
     for (const Job& job : jobs) {
         const auto found = job_reports.find({job.printer, job.id});
         if (found == job_reports.end() || !found->second) continue;
-        if (!job_finished(*found->second)) {
+        const bool other = another_job(job.job_name, *found->second);
+        if (!job_finished(*found->second) && !other) {
             // Held back to be tried again in a while: said once, not at every round.
             const std::string delay = job_delay(job.printer, job.name, *found->second).value_or("");
-            const auto kept = std::find_if(jobs_.begin(), jobs_.end(),
-                                           [&](const Job& j) { return j.printer == job.printer && j.id == job.id; });
+            const auto kept = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return same(j, job); });
             if (kept == jobs_.end() || kept->delay == delay) continue;
             kept->delay = delay;
             if (!delay.empty()) report(lock, {job.printer, job.name, delay, false});
             continue;
         }
+        // Gone while it is not known whether the spooler keeps ended jobs (a
+        // restart that lost them lists none): followed a while longer, until
+        // a job completes or the time is up, so a lost one is not read as printed.
+        if (job.ended && found->second->gone && !history_seen_) {
+            const auto kept = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return same(j, job); });
+            if (kept == jobs_.end()) continue;
+            if (!kept->gone_since) kept->gone_since = std::chrono::steady_clock::now();
+            if (std::chrono::steady_clock::now() - *kept->gone_since < kHistoryUnknownWait) continue;
+        }
         // A job followed twice over is told once.
-        if (std::erase_if(jobs_, [&](const Job& j) { return j.printer == job.printer && j.id == job.id; }) == 0)
-            continue;
+        if (std::erase_if(jobs_, [&](const Job& j) { return same(j, job); }) == 0) continue;
         progressed.insert(job.printer);
+        if (job.ended && (other || (found->second->gone && history_seen_))) {
+            // Lost by the spooler: the queue sends it again, and it is told once it prints.
+            lock.unlock();
+            job.ended({JobEnd::Kind::Lost, ""});
+            lock.lock();
+            continue;
+        }
+        if (job.ended && job.in_doubt && found->second->gone) {
+            lock.unlock();
+            job.ended({JobEnd::Kind::Unknown, "", false});
+            lock.lock();
+            continue;
+        }
         const auto failure = job_failure(job.printer, job.name, *found->second);
+        if (job.ended) {
+            lock.unlock();
+            job.ended(failure ? JobEnd{JobEnd::Kind::NotPrinted, *failure, false}
+                              : JobEnd{JobEnd::Kind::Printed, "", !found->second->gone});
+            lock.lock();
+        }
         report(lock, {job.printer, job.name, failure.value_or(""), false});
     }
     const auto now = std::chrono::steady_clock::now();

@@ -29,6 +29,10 @@ public:
         // A job the spooler no longer knows has ended (state 9): it printed
         // and its record was cleared, as spoolers do once a job is done.
         virtual std::optional<JobReport> job(const std::string& printer, int job_id) = 0;
+        // Whether the spooler keeps the jobs that ended, so that one it no
+        // longer knows was lost rather than printed; asked only when a job
+        // is gone. False when it cannot tell.
+        virtual bool keeps_history() { return false; }
     };
     virtual ~SpoolerQuestions() = default;
     // Throws PrinterError when the spooler cannot be reached this round.
@@ -53,6 +57,7 @@ public:
 
     void set_reporter(Reporter reporter) override;
     void follow(const std::string& printer, int job_id, const std::string& receipt) override;
+    void follow_job(FollowedJob job) override;
 
 private:
     struct Job {
@@ -60,6 +65,10 @@ private:
         int id;
         std::string name;
         std::string delay;  // why the spooler holds it back, as last said
+        std::string job_name;  // in the spooler's list; "": not checked
+        std::function<void(const JobEnd&)> ended;
+        bool in_doubt = false;
+        std::optional<std::chrono::steady_clock::time_point> gone_since{};
     };
     struct Busy {
         std::string message;
@@ -78,6 +87,9 @@ private:
     std::map<std::string, std::string> trouble_;  // printer -> its fault as last said ("" none)
     std::map<std::string, Busy> busy_;            // printer -> since when it says the same
     Reporter reporter_;
+    // A job answered as completed by its number: the spooler keeps ended jobs,
+    // even where a restart that lost them leaves it none to list.
+    bool history_seen_ = false;
     std::atomic<bool> stopping_{false};  // also read by a round, without the lock
     std::thread thread_;  // last: started once all above is ready
 };

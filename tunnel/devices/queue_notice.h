@@ -3,9 +3,9 @@
 
 namespace nt {
 
-// What the print queue tells the cashier about one receipt: said once, and
-// where the station cannot know whether it printed (given up, unconfirmed)
-// with the offer to print that sale again.
+// What the print queue tells the cashier: the words, the sale they are
+// about, and whether a window should offer to print that receipt again
+// (given up, failed or unconfirmed).
 struct QueueNotice {
     std::string message;
     std::string kode;  // the sale's code ("": none)

@@ -40,7 +40,7 @@ int64_t one_integer(SqliteDb& db, const char* sql) {
 
 // Checks the file is a journal (or empty) before changing anything in it;
 // then WAL with every commit flushed: a commit is one write of the log and one flush.
-void prepare(SqliteDb& db) {
+void prepare(SqliteDb& db, bool flush) {
     const int64_t application = one_integer(db, "PRAGMA application_id");
     const int64_t version = one_integer(db, "PRAGMA user_version");
     const bool empty = application == 0 && version == 0;
@@ -55,7 +55,7 @@ void prepare(SqliteDb& db) {
         if (!mode.step() || mode.text(0) != "wal")
             throw SqliteError(SQLITE_ERROR, "cannot keep " + db.path() + " in WAL mode (a network folder?)");
     }
-    db.exec("PRAGMA synchronous = FULL");
+    db.exec(flush ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = OFF");
     if (empty) {
         db.exec("BEGIN IMMEDIATE");
         db.exec(journal_schema::kCreate);
@@ -99,6 +99,11 @@ JournalCommit::Outcome JournalCommit::wait() const {
     std::unique_lock lock(mutex_);
     done_changed_.wait(lock, [this] { return done_; });
     return outcome_;
+}
+
+bool JournalCommit::done() const {
+    std::lock_guard lock(mutex_);
+    return done_;
 }
 
 void JournalCommit::then(std::function<void(const Outcome&)> then) {
@@ -150,7 +155,7 @@ ReceiptJournal::~ReceiptJournal() {
 void ReceiptJournal::open() {
     try {
         writer_db_ = std::make_unique<SqliteDb>(path_, SqliteDb::Mode::ReadWriteCreate);
-        prepare(*writer_db_);
+        prepare(*writer_db_, options_.flush);
     } catch (const SqliteError& e) {
         // A busy or unwritable journal is not damaged: it stays as it is.
         const bool unreadable = e.code() == SQLITE_CANTOPEN && exists(path_);
@@ -158,7 +163,7 @@ void ReceiptJournal::open() {
         writer_db_.reset();
         set_aside_ = JournalSetAside{move_aside(path_, options_.clock()), e.what()};
         writer_db_ = std::make_unique<SqliteDb>(path_, SqliteDb::Mode::ReadWriteCreate);
-        prepare(*writer_db_);
+        prepare(*writer_db_, options_.flush);
     }
     next_id_ = one_integer(*writer_db_, "SELECT coalesce(max(id), 0) FROM receipt") + 1;
     reader_db_ = std::make_unique<SqliteDb>(path_, SqliteDb::Mode::ReadOnly);
@@ -232,6 +237,25 @@ std::vector<JournalReceipt> ReceiptJournal::find(const std::string& code) {
     return reader_->find(code);
 }
 
+void ReceiptJournal::set_reporter(std::function<void(const std::string& message)> reporter) {
+    std::lock_guard lock(reporter_mutex_);
+    options_.reporter = std::move(reporter);
+}
+
+void ReceiptJournal::tell(const std::string& message) {
+    std::function<void(const std::string&)> reporter;
+    {
+        std::lock_guard lock(reporter_mutex_);
+        reporter = options_.reporter;
+    }
+    if (reporter) reporter(message);
+}
+
+std::optional<JournalReceipt> ReceiptJournal::receipt(int64_t id) {
+    std::lock_guard lock(reader_mutex_);
+    return reader_->receipt(id);
+}
+
 uint64_t ReceiptJournal::commit_count() const {
     std::lock_guard lock(mutex_);
     return commits_;
@@ -273,14 +297,13 @@ JournalCommit::Outcome ReceiptJournal::commit(std::vector<Op>& ops) {
             }
             if (e.disk_full() && !reserve_given && reserve_.give_back()) {
                 reserve_given = true;
-                if (options_.reporter)
-                    options_.reporter("The disk of the receipt journal " + path_ + " is full; its reserve of " +
+                tell("The disk of the receipt journal " + path_ + " is full; its reserve of " +
                                       mebibytes(reserve_.bytes()) +
                                       " was given back so that receipts are still kept: make room on the disk");
                 continue;
             }
             const std::string failure = std::string("receipts cannot be kept in the journal: ") + e.what();
-            if (options_.reporter) options_.reporter(failure);
+            tell(failure);
             return failure;
         }
     }

@@ -29,6 +29,7 @@ public:
     using Outcome = std::optional<std::string>;
     // Waits until the commit is done.
     Outcome wait() const;
+    bool done() const;
     // Runs `then` once the commit is done: at once on this thread when it
     // is, else on the journal's writer thread. It must not block for long.
     void then(std::function<void(const Outcome&)> then);
@@ -61,6 +62,9 @@ struct JournalOptions {
     std::function<void(const std::string& message)> reporter;
     // Room held beside the journal for a full disk (0: none).
     uint64_t reserve_bytes = 4 * 1024 * 1024;
+    // Each commit flushed to the disk (synchronous=FULL); false, for
+    // measuring what the flush costs only, leaves it to the system (OFF).
+    bool flush = true;
     // Runs on the writer thread as each commit begins (tests hold it there).
     std::function<void()> before_commit;
 };
@@ -96,6 +100,8 @@ public:
 
     const std::string& path() const { return path_; }
     const std::optional<JournalSetAside>& set_aside() const { return set_aside_; }
+    // In place of the options' reporter (none: nobody is told).
+    void set_reporter(std::function<void(const std::string& message)> reporter);
 
     // Queues receipts for the next commit, all in it or none: their ids and
     // kept time are set here, the rest kept as given (a new receipt is Kept).
@@ -109,6 +115,7 @@ public:
     std::vector<JournalReceipt> latest(const JournalQuery& query);
     std::vector<JournalReceipt> in_care();
     std::vector<JournalReceipt> find(const std::string& code);
+    std::optional<JournalReceipt> receipt(int64_t id);
 
     // Commits so far that wrote anything: each is one flush of the disk.
     uint64_t commit_count() const;
@@ -120,9 +127,11 @@ private:
     JournalCommit::Outcome commit(std::vector<Op>& ops);
     void apply(std::vector<Op>& ops);
     std::shared_ptr<JournalCommit> queue(std::vector<Op> ops);
+    void tell(const std::string& message);
 
     const std::string path_;
     JournalOptions options_;
+    std::mutex reporter_mutex_;  // options_.reporter, which set_reporter() changes
     SpaceReserve reserve_;
     std::optional<JournalSetAside> set_aside_;
     std::unique_ptr<SqliteDb> writer_db_;  // the writer thread's alone once it runs

@@ -56,21 +56,39 @@ ReceiptOutput::ReceiptOutput(SpoolQueue& queue, PrinterChoice& printers, DeviceS
       folders_(std::move(folders)),
       image_library_(image_library_path(folders_.program)) {}
 
-void ReceiptOutput::output_receipt(const RenderedJob& job, OutputView& view) {
+void ReceiptOutput::output_receipt(const RenderedJob& job, OutputView& view, const std::string& request_id) {
     cycle_.advance();
     std::string not_rendered;
+    // The receipt and its drawer kick are one row of the journal, with the sale's code.
+    JournalReceipt receipt;
+    receipt.request_id = request_id;
+    receipt.kode = job.logo.kode;
+    receipt.template_name = job.template_name;
     if (job.template_name == kLogoTemplate) {
-        not_rendered = print_with_image_library(job, view);
+        not_rendered = print_with_image_library(job, view, receipt);
     } else {
-        // The receipt and its drawer kick carry the sale's code.
-        queue_.submit({printers_.choose(job.printer), printer_output(job), job.logo.kode, JobKind::Receipt});
+        receipt.printer = printers_.choose(job.printer);
+        receipt.job = printer_output(job);
     }
-    open_drawer(job, view);
+    std::string kick_printer;
+    std::string kick = open_drawer(job, view, kick_printer);
+    if (!kick.empty() && (receipt.job.empty() || kick_printer != receipt.printer)) {
+        // Its own row where it goes elsewhere, or where the library printed the receipt itself.
+        JournalReceipt alone = receipt;
+        alone.job.clear();
+        alone.printer = kick_printer;
+        alone.drawer_kick = std::move(kick);
+        queue_.submit_receipt(std::move(receipt));
+        queue_.submit_receipt(std::move(alone));
+    } else {
+        receipt.drawer_kick = std::move(kick);
+        queue_.submit_receipt(std::move(receipt));
+    }
     // Said after the drawer, which a sale opens whatever the paper does.
     if (!not_rendered.empty()) throw PrinterError("The logo invoice was not printed: " + not_rendered);
 }
 
-std::string ReceiptOutput::print_with_image_library(const RenderedJob& job, OutputView& view) {
+std::string ReceiptOutput::print_with_image_library(const RenderedJob& job, OutputView& view, JournalReceipt& receipt) {
     std::string not_rendered;
     // A missing library prints nothing and says nothing; the rollback and
     // the drawer still follow.
@@ -92,8 +110,10 @@ std::string ReceiptOutput::print_with_image_library(const RenderedJob& job, Outp
             std::free(result);
             std::free(printer);
             std::free(bytes);
-            if (rendered && !job_bytes.empty())
-                queue_.submit({std::move(printer_name), std::move(job_bytes), job.logo.kode, JobKind::Receipt});
+            if (rendered && !job_bytes.empty()) {
+                receipt.printer = std::move(printer_name);
+                receipt.job = std::move(job_bytes);
+            }
         } else {
             // An older library prints by itself, through its own spooler:
             // held in line with the receipts, and never on the caller's thread.
@@ -113,7 +133,8 @@ std::string ReceiptOutput::print_with_image_library(const RenderedJob& job, Outp
     return not_rendered;
 }
 
-void ReceiptOutput::open_drawer(const RenderedJob& job, OutputView& view) noexcept {
+std::string ReceiptOutput::open_drawer(const RenderedJob& job, OutputView& view, std::string& printer) noexcept {
+    std::string kick;
     // One guard for both: a drawer that fails never fails the sale.
     try {
         if (settings_.drawer_program_enabled) {
@@ -124,12 +145,13 @@ void ReceiptOutput::open_drawer(const RenderedJob& job, OutputView& view) noexce
         }
         if (settings_.drawer_command_enabled) {
             note_once(view, open_cash_drawer(settings_, [&](std::string bytes) {
-                          queue_.submit(
-                              {printers_.choose(job.printer), std::move(bytes), job.logo.kode, JobKind::DrawerKick});
+                          printer = printers_.choose(job.printer);
+                          kick = std::move(bytes);
                       }));
         }
     } catch (...) {
     }
+    return kick;
 }
 
 void ReceiptOutput::note_once(OutputView& view, const std::string& trouble) {

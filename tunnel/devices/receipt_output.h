@@ -42,15 +42,18 @@ public:
     // the drawer command of the "DEFAULT" port, whatever the route. Printer
     // errors leave by exception before the drawer step; drawer errors are
     // ignored.
-    void output_receipt(const RenderedJob& job, OutputView& view);
+    // The receipt is queued as one journal row with its kick and `request_id`.
+    void output_receipt(const RenderedJob& job, OutputView& view, const std::string& request_id = "");
 
     PrintCycle& print_cycle() { return cycle_; }
     PrinterChoice& printers() { return printers_; }
 
 private:
     // What went wrong when the library could not render the invoice; "" when nothing did.
-    std::string print_with_image_library(const RenderedJob& job, OutputView& view);
-    void open_drawer(const RenderedJob& job, OutputView& view) noexcept;
+    // The rendered invoice's printer and bytes go into `receipt`.
+    std::string print_with_image_library(const RenderedJob& job, OutputView& view, JournalReceipt& receipt);
+    // The drawer kick's bytes for the queue ("" for none) and, in `printer`, where they go.
+    std::string open_drawer(const RenderedJob& job, OutputView& view, std::string& printer) noexcept;
     // Each fault of the drawer step once a run, not at every sale.
     void note_once(OutputView& view, const std::string& trouble);
 

@@ -90,7 +90,7 @@ std::optional<std::string> job_delay(const std::string& printer, const std::stri
 std::string spooler_notice_text(const SpoolerNotice& notice) {
     if (notice.message.empty() && !notice.receipt.empty())
         return "the receipt \"" + notice.receipt + "\" printed on " + notice.printer;
-    if (notice.message.empty()) return notice.printer + " is ready again";
+    if (notice.message.empty()) return queue_words::ready_again(notice.printer);
     if (!notice.queue_stopped) return notice.message;
     return notice.message + "; " + stopped_queue_hint(notice.printer);
 }
@@ -132,6 +132,21 @@ std::string too_old(const std::vector<std::string>& sales) {
 
 std::string waiting(const std::string& reason) {
     return reason + "; the receipt is kept and printed when the spooler takes jobs again";
+}
+
+std::string held(const std::string& fault, const std::vector<std::string>& sale_codes) {
+    if (fault.empty() || sale_codes.empty()) return fault;
+    const size_t n = sale_codes.size();
+    std::string sentence = fault + ": " + std::to_string(n) + (n == 1 ? " receipt waits" : " receipts wait");
+    std::string named;
+    for (const std::string& code : sale_codes)
+        if (!code.empty()) named += (named.empty() ? "" : ", ") + code;
+    if (!named.empty()) sentence += " (" + named + ")";
+    return sentence;
+}
+
+std::string ready_again(const std::string& printer) {
+    return (printer.empty() ? std::string("The default printer") : printer) + " is ready again";
 }
 
 std::string given_up(const std::string& printer, const std::string& reason, std::chrono::milliseconds tried,

@@ -30,6 +30,8 @@ struct JobReport {
     int state = kJobPending;  // finished from kJobCanceled on
     std::vector<std::string> reasons;  // job-state-reasons
     std::string printer_message;       // job-printer-state-message
+    bool gone = false;     // the spooler no longer knows the job (read as ended)
+    std::string job_name{};  // as the spooler names it; "" when it does not say
 };
 
 // Whether the job has reached its end.
@@ -66,6 +68,11 @@ std::string sale_text(const std::string& kode, long long time_ms, const std::str
 std::string too_old(const std::vector<std::string>& sales);
 // A fault that passes, said once while it lasts.
 std::string waiting(const std::string& reason);
+// A printer's own fault while receipts wait for it, with their sales:
+// "KASIR1 is out of paper: 2 receipts wait (S-0001, S-0002)".
+std::string held(const std::string& fault, const std::vector<std::string>& sale_codes);
+// Its end, once the receipts print again.
+std::string ready_again(const std::string& printer);
 // A receipt given up after `tried` of faults that pass; `sale` from sale_text, "" for none.
 std::string given_up(const std::string& printer, const std::string& reason, std::chrono::milliseconds tried,
                      const std::string& sale);

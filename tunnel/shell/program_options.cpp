@@ -106,6 +106,8 @@ const std::vector<SettingHelp>& program_settings() {
          "a receipt printer the station drives itself, listed after the spooler's: socket://HOST[:PORT] (port 9100 "
          "when none), usb:/dev/usb/lpN (Linux), serial:DEVICE[?baud=N] (default 9600); one line each"},
         {"at", "\"YYYY-MM-DD HH:MM:SS\"", "render only: the job's reading time (default: now)"},
+        {"journal-days", "N", "days the receipt journal keeps ended receipts (default 30)"},
+        {"journal-sync", "on|off", "off only to measure what the journal's flush costs (default on)"},
     };
     return settings;
 }

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "tunnel/devices/spool_folder.h"
+#include "tunnel/devices/spool_takeover.h"
 #include "tunnel/link/protocol/messages.h"
 #include "tunnel/receipt/template_names.h"
 #include "tunnel/shell/app_dir.h"
@@ -28,6 +30,29 @@ auto with_origin(const ProgramOptions& options, const std::string& key, Make&& m
     }
 }
 
+// How long ended receipts stay in the journal: "journal-days", 30 unless set.
+std::chrono::hours journal_days(const ProgramOptions& options) {
+    const std::string text = options.get("journal-days", "30");
+    size_t used = 0;
+    int days = 0;
+    try {
+        days = std::stoi(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || days < 1 || days > 36500)
+        throw std::invalid_argument("setting \"journal-days\" needs a whole number of days from 1, got \"" + text + "\"");
+    return std::chrono::hours(24 * days);
+}
+
+// "journal-sync=off" is for measuring what the flush costs, never for a shop.
+bool journal_sync(const ProgramOptions& options) {
+    const std::string text = options.get("journal-sync", "on");
+    if (text != "on" && text != "off")
+        throw std::invalid_argument("setting \"journal-sync\" is \"on\" or \"off\", got \"" + text + "\"");
+    return text == "on";
+}
+
 }  // namespace
 
 Station::Station(const ProgramOptions& options)
@@ -49,22 +74,36 @@ Station::Station(const ProgramOptions& options)
     take_folder_locks(options.flags.count("headless") > 0);
     // The receipt output is new, so its print cycle starts at 81 with both counters at 0.
     identity_ = read_station_id(folders_.program);
+    const std::chrono::hours keep_for = with_origin(options, "journal-days", [&] { return journal_days(options); });
+    JournalOptions journal_options;
+    journal_options.flush = with_origin(options, "journal-sync", [&] { return journal_sync(options); });
     try {
-        journal_ = std::make_unique<ReceiptJournal>(journal_file(state_dir(folders_.program)));
+        journal_ = std::make_unique<ReceiptJournal>(journal_file(state_dir(folders_.program)), journal_options);
         if (journal_->set_aside()) notes_.push_back(set_aside_message(journal_->path(), *journal_->set_aside()));
     } catch (const std::exception& e) {
         notes_.push_back("receipts are not kept in the journal: " + std::string(e.what()));
     }
-    // Receipts wait on disk until the spooler has them; those an earlier run
-    // left there are printed first.
-    try {
-        queue_ = std::make_unique<SpoolQueue>(*spooler_, SpoolDisk{spool_dir(folders_.program), identity_.station_id});
-    } catch (const std::exception& e) {
-        notes_.push_back(std::string("receipts are kept in memory only: ") + e.what());
+    if (journal_) {
+        try {
+            // The spool files an earlier version left, taken in once.
+            for (const std::string& said : take_in_left_spool(*journal_, SpoolFolder(spool_dir(folders_.program))))
+                notes_.push_back(said);
+        } catch (const std::exception& e) {
+            notes_.push_back(e.what());
+        }
+        try {
+            journal_->prune(keep_for);
+        } catch (const std::exception& e) {
+            notes_.push_back("old receipts could not be removed from the journal: " + std::string(e.what()));
+        }
+        // Receipts are kept in the journal until the spooler printed them;
+        // those an earlier run left in its care are taken up first.
+        queue_ = std::make_unique<SpoolQueue>(*spooler_, *journal_, identity_.station_id);
+    } else {
         queue_ = std::make_unique<SpoolQueue>(*spooler_);
     }
     queue_->set_watch(watch_.get());
-    receipt_submitter_ = std::make_unique<QueueReceiptSubmitter>(*queue_, journal_.get());
+    receipt_submitter_ = std::make_unique<QueueReceiptSubmitter>(*queue_);
     reprinter_ = std::make_unique<JournalReprinter>(
         journal_.get(), *receipt_submitter_, reprint_mark_from_options(options), [] {
             return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -135,8 +174,8 @@ RunningStation::RunningStation(Station& station, EventLoop& loop, StationView& v
                }),
       link_(loop, station.client(), view, printer_, station.identity()) {
     // A job the spooler took late or never is said once, on the main thread.
-    station_.print_queue().set_reporter([&loop, &view](const std::string& message) {
-        loop.post([&view, message] { view.show_error(message); });
+    station_.print_queue().set_reporter([&loop, &view](const QueueNotice& notice) {
+        loop.post([&view, notice] { view.show_queue_notice(notice); });
     });
     station_.spooler_devices().set_main_thread([&loop](std::function<void()> task) { loop.post(std::move(task)); },
                                                [&view](const std::string& message) { view.show_error(message); });

@@ -70,7 +70,7 @@ void StationPrinter::print_request(const std::string& request_id, const std::str
         return with_sale(e.what(), kode, request_id);
     };
     try {
-        print_sale(document, std::move(acknowledge), kode);
+        print_sale(request_id, document, std::move(acknowledge), kode);
     } catch (const JobFailure& failure) {
         throw JobFailure(named(failure), failure.template_name, failure.lines);
     } catch (const JobError& e) {
@@ -82,7 +82,8 @@ void StationPrinter::print_request(const std::string& request_id, const std::str
     }
 }
 
-void StationPrinter::print_sale(const std::string& document, Acknowledge acknowledge, std::string& kode) {
+void StationPrinter::print_sale(const std::string& request_id, const std::string& document, Acknowledge acknowledge,
+                                std::string& kode) {
     PendingAcknowledgement pending(std::move(acknowledge), keep_then_);
     std::optional<RenderedJob> job;
     try {
@@ -101,7 +102,7 @@ void StationPrinter::print_sale(const std::string& document, Acknowledge acknowl
     view_.show_receipt(buffer_lines(*job), code_page_);
     view_.show_sale_notices(job->notices);
     AcknowledgeBeforeRollback output_view(view_, pending);
-    output_.output_receipt(*job, output_view);
+    output_.output_receipt(*job, output_view, request_id);
     pending.release();
     // Printed as the name says, but the cashier should know: a misspelt name lands here.
     if (!find_template(job->template_name)) {

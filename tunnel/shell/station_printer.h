@@ -51,7 +51,8 @@ public:
     void print_request(const std::string& request_id, const std::string& document, Acknowledge acknowledge) override;
 
 private:
-    void print_sale(const std::string& document, Acknowledge acknowledge, std::string& kode);
+    void print_sale(const std::string& request_id, const std::string& document, Acknowledge acknowledge,
+                    std::string& kode);
 
     KeepThen keep_then_;
     ReceiptOutput& output_;

@@ -4,7 +4,7 @@
 # the profile's application data are read (norvane_tunnel.ini names the
 # server; logo.ini a bitmap in that folder), LibImage2.ini beside the
 # library names the printer PRINTER, and the receipt is kept in the
-# profile's spool folder before it prints: the printer gets the logo invoice
+# profile's receipt journal before it prints: the printer gets the logo invoice
 # the Linux build's library sent for the same bitmap and sale.
 source "$(dirname "$0")/wine.sh"
 export LC_ALL=C.UTF-8  # the names below reach Wine as UTF-8
@@ -53,7 +53,7 @@ timeout 120 wine "$app/norvane_tunnel.exe" --headless >"$WORK/station.out" 2>"$W
   { cat "$WORK/station.out" "$WORK/station.err" "$WORK/server.log" >&2; fail "the station failed"; }
 said() { cat "$WORK/station.err" >&2; fail "$@"; }
 grep -q '^LINKED: ' "$WORK/station.out" || said "the station did not link with the server its ini names"
-! grep -q 'memory only' "$WORK/station.err" || said "the receipt was not kept in $state/spool"
-[ -d "$state/spool" ] || said "no spool folder in $state"
+! grep -q 'not kept in the journal\|memory only' "$WORK/station.err" || said "the receipt was not kept in $state/journal.sqlite"
+[ -f "$state/journal.sqlite" ] || said "no receipt journal in $state"
 [ -f "$settings/setting_drawer.ini" ] || said "the drawer settings were not written in $settings"
 cmp "$(printer_file "$printer")" "$WORK/expected.prn" || said "the printer's bytes differ from the Linux build's"

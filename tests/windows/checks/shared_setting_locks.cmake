@@ -8,6 +8,7 @@ set_tests_properties(SettingsDir.PortableCopyKeepsItsSettingsAndAnInstalledOneUs
 set_tests_properties(LibImage2Dll.PrintsOneRawJobOnThePrinterItsSettingsName
                      Winspool.RawJobsReachThePortByteForByte
                      Winspool.APrinterRemovedAfterItWasChosenRefusesTheJob
+                     Winspool.AReceiptAtTheSpoolerWhenTheStationWasKilledIsUnconfirmedAndNotSentAgain
                      WinspoolNames.ANameOutsideAsciiIsListedChosenAndPrintedOnAsUtf8
                      WinspoolWatchTest.AJobThatReachedThePrinterIsToldOnceAsPrinted
                      PROPERTIES RESOURCE_LOCK wine_spooler)

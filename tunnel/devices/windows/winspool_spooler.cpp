@@ -131,6 +131,7 @@ public:
         if (id_ == 0) fail("the spooler refused the job");
         if (!StartPagePrinter(handle_)) fail("the spooler refused the job");
     }
+    int id() const { return static_cast<int>(id_); }
     void write(std::string_view bytes) {
         while (!bytes.empty()) {
             DWORD written = 0;
@@ -162,9 +163,12 @@ private:
 
 }  // namespace
 
-std::optional<int> WinspoolSpooler::submit(const PrinterJob& job) {
+std::optional<int> WinspoolSpooler::submit(const PrinterJob& job) { return submit_in_steps(job, [](int) {}); }
+
+std::optional<int> WinspoolSpooler::submit_in_steps(const PrinterJob& job, const std::function<void(int job_id)>& created) {
     OpenJob open(job.printer);
     open.start(job.name);
+    created(open.id());
     open.write(job.bytes);
     return open.end();
 }

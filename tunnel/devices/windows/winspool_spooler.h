@@ -31,6 +31,10 @@ public:
     // in the spooler. An empty job is still begun and ended. Returns the
     // spooler's job id.
     std::optional<int> submit(const PrinterJob& job) override;
+    // The job's id is StartDocPrinter's, given to `created` before its bytes
+    // are written. A job that fails part-way is deleted, so a failed call
+    // leaves none behind to ask for.
+    std::optional<int> submit_in_steps(const PrinterJob& job, const std::function<void(int job_id)>& created) override;
 };
 
 }  // namespace nt
