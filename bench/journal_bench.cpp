@@ -1,8 +1,10 @@
 // The receipt journal: listing the latest 50 of 100 000 receipts as the
 // journal command does (opening the file included), and one commit of a
 // 1.5 KB receipt, which is one flush of the disk where the journal lies
-// (NT_BENCH_DIR, else the temporary folder).
+// (NT_BENCH_DIR, else the temporary folder), beside that flush alone.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -74,5 +76,26 @@ void BM_JournalCommitOneReceipt(benchmark::State& state) {
     state.counters["commits"] = static_cast<double>(journal.commit_count());
 }
 BENCHMARK(BM_JournalCommitOneReceipt)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// What a commit cannot go below: a receipt's bytes written over a file that
+// already exists, and flushed.
+void BM_BareFlushOfOneReceipt(benchmark::State& state) {
+    BenchJournal place("flush");
+    const int fd = ::open(place.path().c_str(), O_WRONLY | O_CREAT, 0600);
+    const std::string bytes(1500, 'x');
+    if (fd < 0 || ::pwrite(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()) ||
+        ::fsync(fd) != 0) {
+        state.SkipWithError("the flush file cannot be written");
+    } else {
+        for (auto _ : state) {
+            if (::pwrite(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()) || ::fsync(fd) != 0) {
+                state.SkipWithError("the flush file cannot be written");
+                break;
+            }
+        }
+    }
+    if (fd >= 0) ::close(fd);
+}
+BENCHMARK(BM_BareFlushOfOneReceipt)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
