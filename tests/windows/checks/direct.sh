@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # direct.sh: the headless station drives a direct printer itself, through
 # Winsock: the Linux build's demo printer, out of paper, holds the sale (said
-# on standard error, the receipt kept); with paper put in (SIGUSR1) it prints
+# on standard error with the sale that waits, the receipt kept); with paper put in (SIGUSR1) it prints
 # exactly the Linux build's render of that sale at the second it was read.
 source "$(dirname "${BASH_SOURCE[0]}")/wine.sh"
 
@@ -22,12 +22,14 @@ direct_printer_holds_and_prints() {
     >"$WORK/station.out" 2>"$WORK/station.err" &
   station=$!
   at_exit "kill $station 2>/dev/null; wait $station 2>/dev/null"
-  wait_for_match "$WORK/station.err" 'WINE-DIRECT is out of paper; the receipt is kept' "$station" >/dev/null ||
+  wait_for_match "$WORK/station.err" 'WINE-DIRECT is out of paper: 1 receipt waits (PJ-0001)' "$station" >/dev/null ||
     { cat "$WORK/station.out" "$WORK/station.err" "$WORK/server.log" >&2; fail "the station did not hold the sale"; }
   [ ! -e "$WORK/jobs/job-1.bin" ] || fail "a job printed while the paper was out"
   kill -USR1 "$printer"
   wait_for_match "$WORK/printer.log" 'receipt printer: job 1,' "$printer" >/dev/null ||
     { cat "$WORK/station.err" "$WORK/printer.log" >&2; fail "the held sale did not print once paper was in"; }
+  wait_for_match "$WORK/station.err" 'WINE-DIRECT is ready again' "$station" >/dev/null ||
+    { cat "$WORK/station.err" >&2; fail "the end of the printer's fault was not said"; }
   last=$(date +%s)
   for ((t = first; t <= last; t++)); do
     cmp -s "$WORK/jobs/job-1.bin" <("$linux" render --at="$(date -d "@$t" '+%F %T')" examples/sale.json) && return 0
