@@ -183,3 +183,47 @@ TEST(DirectSpooler, AnIdlePrintersFaultIsToldOnceAndAgainWhenItIsOver) {
     emulator.change([](auto& s) { s.cover_open = false, s.offline = true; });
     EXPECT_EQ(ask_until_said(3).back(), "KASIR1 is offline");
 }
+
+// The drawer's state is read with every status, the ping's and a job's, and
+// told only when it changes; a drawer that opens low is set so.
+TEST(DirectSpooler, ADrawersStateIsToldOncePerChange) {
+    ReceiptPrinterEmulator emulator;
+    DirectSpooler spooler(std::make_unique<RecordingSpooler>(),
+                          {{"KASIR1", parse_direct_uri(emulator.uri()), DrawerOpenLevel::Low}}, roomy_limits());
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::string> said;
+    spooler.set_reporter([](const std::string& m) { ADD_FAILURE() << m; }, [](const SpoolerNotice&) {},
+                         [&](const DrawerNotice& notice) {
+                             std::lock_guard lock(mutex);
+                             said.push_back(drawer_sentence(notice.printer, notice.state));
+                             changed.notify_all();
+                         });
+    const auto said_when = [&](size_t count) {
+        std::unique_lock lock(mutex);
+        changed.wait_for(lock, std::chrono::seconds(30), [&] { return said.size() >= count; });
+        return said;
+    };
+    emulator.change([](auto& s) { s.drawer_signal = true; });
+    spooler.ask_idle_printers();
+    EXPECT_EQ(said_when(1), std::vector<std::string>{"the cash drawer of KASIR1 is closed"});
+    // Asked again and printed on, unchanged: nothing more is said.
+    size_t asked = emulator.wait_for_status_requests(4);
+    spooler.ask_idle_printers();
+    asked = emulator.wait_for_status_requests(asked + 4);
+    spooler.submit({"KASIR1", kReceipt, "S-0001", JobKind::Receipt});
+    emulator.change([](auto& s) { s.drawer_signal = false; });
+    spooler.ask_idle_printers();
+    EXPECT_EQ(said_when(2), (std::vector<std::string>{"the cash drawer of KASIR1 is closed",
+                                                      "the cash drawer of KASIR1 is open"}));
+    // A job's status reading tells it as well, the closing here.
+    emulator.change([](auto& s) { s.drawer_signal = true; });
+    spooler.submit({"KASIR1", kReceipt, "S-0002", JobKind::Receipt});
+    EXPECT_EQ(said_when(3).size(), 3u);
+    // A printer that stops answering leaves its drawer unseen.
+    emulator.change([](auto& s) { s.answers_status = false; });
+    spooler.ask_idle_printers();
+    EXPECT_EQ(said_when(4), (std::vector<std::string>{
+                                "the cash drawer of KASIR1 is closed", "the cash drawer of KASIR1 is open",
+                                "the cash drawer of KASIR1 is closed", "the cash drawer of KASIR1 cannot be seen"}));
+}

@@ -39,6 +39,19 @@ TEST(DirectPrinterSettings, AreTheFilesLinesInOrderThenTheCommandLines) {
     EXPECT_EQ(settings[2].uri.device, "/dev/usb/lp1");
 }
 
+TEST(DirectPrinterSettings, EachPrintersDrawerOpensHighUnlessSetLow) {
+    ScratchDir dir;
+    const ProgramOptions options = options_of(
+        dir, "printer.KASIR1=socket://10.0.0.2\nprinter.kasir1.drawer-open=low\nprinter.KASIR2=socket://10.0.0.3\n",
+        {"--printer.DAPUR.drawer-open=HIGH", "--printer.DAPUR=socket://10.0.0.4"});
+    const std::vector<DirectPrinterSetting> settings = direct_printer_settings(options);
+    ASSERT_EQ(settings.size(), 3u);  // the level is no printer of its own
+    EXPECT_EQ(settings[0].drawer_open, DrawerOpenLevel::Low);
+    EXPECT_EQ(settings[1].drawer_open, DrawerOpenLevel::High);
+    EXPECT_EQ(settings[2].name, "DAPUR");
+    EXPECT_EQ(settings[2].drawer_open, DrawerOpenLevel::High);
+}
+
 TEST(DirectPrinterSettings, AnAddressThatDoesNotParseOrANameSetTwiceIsSaidWithWhereItWasSet) {
     ScratchDir dir;
     const std::string ini = dir.file("norvane_tunnel.ini");
@@ -54,6 +67,10 @@ TEST(DirectPrinterSettings, AnAddressThatDoesNotParseOrANameSetTwiceIsSaidWithWh
          ini + " line 2: setting \"printer.KASIR1\": \"socket://10.0.0.2:99999\" is not a printer address: the port"},
         {"printer.KASIR1=socket://10.0.0.2\nprinter.kasir1=socket://10.0.0.3\n", {},
          ini + " line 2: setting \"printer.kasir1\": the printer \"KASIR1\" is set already"},
+        {"printer.KASIR1=socket://10.0.0.2\nprinter.KASIR1.drawer-open=open\n", {},
+         ini + " line 2: setting \"printer.KASIR1.drawer-open\": \"open\" is not a drawer level: say high or low"},
+        {"printer.KASIR1=socket://10.0.0.2\nprinter.KASIR2.drawer-open=low\n", {},
+         ini + " line 2: setting \"printer.KASIR2.drawer-open\": no printer \"KASIR2\" is set"},
         {"", {"--printer.KASIR1=serial:/dev/ttyS0?baud=7"},
          "the command line: setting \"printer.KASIR1\": \"serial:/dev/ttyS0?baud=7\" is not a printer address: the "
          "baud rate"},
@@ -133,4 +150,24 @@ TEST_F(DirectStation, AnIdlePrinterOutOfPaperIsToldAtThePing) {
                            std::chrono::seconds(90)))
         << run.output();
     EXPECT_EQ(occurrences(run.output(), "KASIR2 is out of paper"), 1u) << run.output();
+}
+
+// The drawer switched on a linked printer's connector is logged as it
+// changes, read at the ping; the drawer here opens with the pin low.
+TEST_F(DirectStation, ADrawerOpenedAndClosedIsLoggedOnceEach) {
+    direct.change([](auto& s) { s.drawer_signal = true; });
+    Background run({station, "--headless", "--server=ws://127.0.0.1:9/", "--printer.KASIR2=" + direct.uri(),
+                    "--printer.KASIR2.drawer-open=low"},
+                   dir.file("station.err"));
+    const auto logged = [&](const std::string& line) {
+        return eventually([&] { return run.output().find(line) != std::string::npos; }, std::chrono::seconds(90));
+    };
+    ASSERT_TRUE(logged("the cash drawer of KASIR2 is closed")) << run.output();
+    direct.change([](auto& s) { s.drawer_signal = false; });
+    ASSERT_TRUE(logged("the cash drawer of KASIR2 is open")) << run.output();
+    direct.change([](auto& s) { s.drawer_signal = true; });
+    ASSERT_TRUE(eventually([&] { return occurrences(run.output(), "the cash drawer of KASIR2 is closed") == 2u; },
+                           std::chrono::seconds(90)))
+        << run.output();
+    EXPECT_EQ(occurrences(run.output(), "the cash drawer of KASIR2 is open"), 1u) << run.output();
 }

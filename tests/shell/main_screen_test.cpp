@@ -162,6 +162,22 @@ TEST(MainScreenTest, TheFootSaysItsLinesInOneOrderUntilEachPasses) {
     EXPECT_EQ(screen.foot_text("\n"), "KASIR is offline\nNo printer is installed");
 }
 
+// An open drawer is a foot line after the printers' faults, and in the
+// tooltip; a state that shows nothing new changes nothing.
+TEST(MainScreenTest, AnOpenDrawerIsInTheFootAndTheGlanceOncePerChange) {
+    MainScreen screen;
+    screen.add_note("No printer is installed");
+    screen.take_spooler_notice({"KASIR", "", "KASIR is offline", false});
+    const MainScreen::Changes shown = MainScreen::kFoot | MainScreen::kGlance;
+    EXPECT_EQ(screen.show_drawer_state("KASIR1", DrawerState::Closed), 0u);
+    EXPECT_EQ(screen.show_drawer_state("KASIR1", DrawerState::Open), shown);
+    EXPECT_EQ(screen.show_drawer_state("KASIR1", DrawerState::Open), 0u);
+    EXPECT_EQ(screen.foot_text("\n"), "KASIR is offline\nthe cash drawer of KASIR1 is open\nNo printer is installed");
+    EXPECT_NE(screen.glance().tooltip().find("\nthe cash drawer of KASIR1 is open"), std::string::npos);
+    EXPECT_EQ(screen.show_drawer_state("KASIR1", DrawerState::Closed), shown);
+    EXPECT_EQ(screen.foot_text("\n"), "KASIR is offline\nNo printer is installed");
+}
+
 TEST(MainScreenTest, ANoticeSaysWhetherAndWhatToAskInABox) {
     struct Case {
         SpoolerNotice notice;

@@ -73,7 +73,8 @@ TEST(ProgramOptions, HelpAndTheSettingsExampleNameEveryKeyTheProgramTakes) {
         if (line.starts_with("# ") && eq != std::string::npos && line.find(' ', 2) > eq) {
             const std::string key = line.substr(2, eq - 2);
             // The example's printer.KASIR1 and its like stand for printer.NAME.
-            shown.insert(is_direct_printer_key(key) ? "printer.NAME" : key);
+            if (!is_direct_printer_key(key)) shown.insert(key);
+            else shown.insert(key.ends_with(kDrawerOpenSuffix) ? "printer.NAME.drawer-open" : "printer.NAME");
         }
     }
     std::set<std::string> settings = program_setting_keys();

@@ -49,6 +49,36 @@ TEST(StationGlanceTest, APrintersFaultStaysUntilItIsWellAgain) {
     EXPECT_EQ(glance.fault_colour(), std::nullopt);
 }
 
+// An open cash drawer is listed in the tooltip until it closes or can no
+// longer be seen; only a change is taken as one.
+TEST(StationGlanceTest, AnOpenDrawerIsListedUntilItClosesAndOnlyChangesCount) {
+    StationGlance glance;
+    glance.set_link_state(LinkState::Connected);
+    const std::string base = "Norvane Retail Printer Tunnel\nlinked to the tunnel server";
+    struct Step {
+        std::string printer;
+        DrawerState state;
+        bool changed;
+        std::string tooltip;
+    };
+    const std::vector<Step> steps = {
+        {"KASIR1", DrawerState::Closed, false, base},
+        {"KASIR1", DrawerState::Open, true, base + "\nthe cash drawer of KASIR1 is open"},
+        {"KASIR1", DrawerState::Open, false, base + "\nthe cash drawer of KASIR1 is open"},
+        {"DAPUR", DrawerState::Open, true,
+         base + "\nthe cash drawer of DAPUR is open\nthe cash drawer of KASIR1 is open"},
+        {"KASIR1", DrawerState::Closed, true, base + "\nthe cash drawer of DAPUR is open"},
+        {"DAPUR", DrawerState::Unknown, true, base},
+        {"DAPUR", DrawerState::Unknown, false, base},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.tooltip);
+        EXPECT_EQ(glance.take_drawer_state(s.printer, s.state), s.changed);
+        EXPECT_EQ(glance.tooltip(), s.tooltip);
+    }
+    EXPECT_EQ(glance.fault_colour(), std::nullopt);  // a drawer is no fault
+}
+
 TEST(RepeatedMessagesTest, AMessageOnScreenCountsItsRepeatsUntilClosed) {
     RepeatedMessages messages;
     EXPECT_TRUE(messages.arrived("Printer \"KASIR\" is not installed"));

@@ -348,6 +348,22 @@ TEST_F(MainWindowTest, TheFootSaysTroubleFaultsNotesAndTheMissingLogoInThatOrder
     EXPECT_EQ(foot->toolTip(), foot->text());
 }
 
+// An open cash drawer stands at the foot and in the tray's tooltip, with no box, until it closes.
+TEST_F(MainWindowTest, AnOpenDrawerIsAtTheFootAndInTheTrayUntilItCloses) {
+    auto* foot = child<QLabel>(window, "startupNote");
+    auto* tray = window.findChild<QSystemTrayIcon*>(QStringLiteral("TrayIcon1"));
+    ASSERT_NE(tray, nullptr);
+    window.show_drawer_state("KASIR1", DrawerState::Open);
+    EXPECT_FALSE(foot->isHidden());
+    EXPECT_EQ(foot->text(), "the cash drawer of KASIR1 is open");
+    EXPECT_EQ(tray->toolTip(), "Norvane Retail Printer Tunnel\nnot linked to the tunnel server\n"
+                               "the cash drawer of KASIR1 is open");
+    EXPECT_TRUE(messages.errors.empty());
+    window.show_drawer_state("KASIR1", DrawerState::Closed);
+    EXPECT_TRUE(foot->isHidden());
+    EXPECT_EQ(tray->toolTip(), "Norvane Retail Printer Tunnel\nnot linked to the tunnel server");
+}
+
 TEST_F(MainWindowTest, AStoppedQueueIsOfferedToStartAgainAndStaysAtTheFootUntilReady) {
     auto* foot = child<QLabel>(window, "startupNote");
     auto* tray = window.findChild<QSystemTrayIcon*>(QStringLiteral("TrayIcon1"));

@@ -9,8 +9,11 @@ namespace nt {
 DirectSpooler::DirectSpooler(std::unique_ptr<PrinterSpooler> system, const std::vector<DirectPrinterSetting>& direct,
                              DirectTimeLimits limits)
     : system_(std::move(system)) {
-    for (const DirectPrinterSetting& setting : direct)
+    for (const DirectPrinterSetting& setting : direct) {
         direct_.push_back(std::make_unique<DirectPrinter>(setting.name, setting.uri, limits));
+        drawer_open_.push_back(setting.drawer_open);
+    }
+    drawer_told_.assign(direct_.size(), DrawerState::Unknown);
 }
 
 DirectSpooler::~DirectSpooler() {
@@ -39,11 +42,14 @@ void DirectSpooler::ask_in_turn() {
         if (stopping_) return;
         ask_ = false;
         lock.unlock();
-        for (const auto& printer : direct_) {
-            const DirectPrinter::IdleAnswer answer = printer->ask_when_idle();
+        for (size_t i = 0; i < direct_.size(); ++i) {
+            DirectPrinter& printer = *direct_[i];
+            const DirectPrinter::IdleAnswer answer = printer.ask_when_idle();
             using Kind = DirectPrinter::IdleAnswer::Kind;
-            if (answer.kind == Kind::Status) tell(printer->name(), fault_sentence(printer->name(), answer.status));
-            else if (answer.kind == Kind::Unreachable) tell(printer->name(), answer.trouble);
+            if (answer.kind == Kind::Status) tell(printer.name(), fault_sentence(printer.name(), answer.status));
+            else if (answer.kind == Kind::Unreachable) tell(printer.name(), answer.trouble);
+            if (answer.kind == Kind::Status) tell_drawer(i, drawer_state(answer.status, drawer_open_[i]));
+            else if (answer.kind != Kind::Printing) tell_drawer(i, DrawerState::Unknown);
         }
         lock.lock();
     }
@@ -60,6 +66,15 @@ void DirectSpooler::tell(const std::string& printer, const std::string& trouble,
     }
     if (said_elsewhere) return;
     if (!trouble.empty() || !before.empty()) say(SpoolerNotice{printer, "", trouble});
+}
+
+void DirectSpooler::tell_drawer(size_t printer, DrawerState state) {
+    {
+        std::lock_guard lock(mutex_);
+        if (drawer_told_[printer] == state) return;
+        drawer_told_[printer] = state;
+    }
+    say(DrawerNotice{direct_[printer]->name(), state});
 }
 
 DirectPrinter* DirectSpooler::direct(const std::string& name) {
@@ -88,12 +103,22 @@ std::vector<std::string> DirectSpooler::printers() {
 
 std::optional<int> DirectSpooler::submit(const PrinterJob& job) {
     if (DirectPrinter* printer = direct(job.printer)) {
+        size_t index = 0;
+        while (direct_[index].get() != printer) ++index;
         try {
             printer->print(job, [this](const std::string& message) { say(message); });
         } catch (const DirectPrinterFault& e) {
             tell(printer->name(), e.what(), true);  // the queue says it
+            tell_drawer(index, drawer_state(e.status(), drawer_open_[index]));
+            throw;
+        } catch (const SpoolerUnavailable&) {
+            tell_drawer(index, DrawerState::Unknown);  // not reached: its drawer is not seen
+            throw;
+        } catch (const PrinterError&) {
+            tell_drawer(index, drawer_state(printer->last_status(), drawer_open_[index]));
             throw;
         }
+        tell_drawer(index, drawer_state(printer->last_status(), drawer_open_[index]));
         // Well: a fault said before is over, which the queue says as it prints on.
         if (job.kind == JobKind::Receipt) tell(printer->name(), "", true);
         return std::nullopt;  // nothing for a spooler's watch to follow: the printer said it printed
@@ -132,12 +157,13 @@ std::optional<bool> DirectSpooler::holds_job(const std::string& printer, const s
     return system_->holds_job(printer, job_name);
 }
 
-void DirectSpooler::set_reporter(Reporter reporter, NoticeReporter notices) {
+void DirectSpooler::set_reporter(Reporter reporter, NoticeReporter notices, DrawerReporter drawers) {
     std::vector<Word> unsaid;
     {
         std::lock_guard lock(mutex_);
         reporter_ = std::move(reporter);
         notices_ = std::move(notices);
+        drawers_ = std::move(drawers);
         if (reporter_ && notices_) unsaid.swap(unsaid_);
     }
     for (const Word& word : unsaid) say(word);
@@ -146,6 +172,7 @@ void DirectSpooler::set_reporter(Reporter reporter, NoticeReporter notices) {
 void DirectSpooler::say(const Word& word) {
     Reporter reporter;
     NoticeReporter notices;
+    DrawerReporter drawers;
     {
         std::lock_guard lock(mutex_);
         if (!reporter_ || !notices_) {
@@ -154,9 +181,11 @@ void DirectSpooler::say(const Word& word) {
         }
         reporter = reporter_;
         notices = notices_;
+        drawers = drawers_;
     }
     if (const auto* message = std::get_if<std::string>(&word)) reporter(*message);
-    else notices(std::get<SpoolerNotice>(word));
+    else if (const auto* notice = std::get_if<SpoolerNotice>(&word)) notices(*notice);
+    else if (drawers) drawers(std::get<DrawerNotice>(word));
 }
 
 void check_direct_names(const std::vector<DirectPrinterSetting>& direct, const std::vector<std::string>& spooler_printers) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tunnel/devices/direct_printer.h"
+#include "tunnel/devices/drawer_state.h"
 #include "tunnel/devices/printer_spooler.h"
 #include "tunnel/devices/spooler_watch.h"
 
@@ -20,6 +21,7 @@ namespace nt {
 struct DirectPrinterSetting {
     std::string name;
     DirectUri uri;
+    DrawerOpenLevel drawer_open = DrawerOpenLevel::High;
 };
 
 // The system's spooler joined by the printers the station drives itself: a
@@ -29,6 +31,7 @@ class DirectSpooler : public PrinterSpooler {
 public:
     using Reporter = std::function<void(const std::string& message)>;
     using NoticeReporter = SpoolerWatch::Reporter;
+    using DrawerReporter = std::function<void(const DrawerNotice& notice)>;
 
     DirectSpooler(std::unique_ptr<PrinterSpooler> system, const std::vector<DirectPrinterSetting>& direct,
                   DirectTimeLimits limits = {});
@@ -51,8 +54,8 @@ public:
     // What a direct printer says once (one that gives no status), and the
     // faults of idle printers and their ends (as a spooler's watch tells
     // them), from the printing and the asking threads; said later when none
-    // is set yet.
-    void set_reporter(Reporter reporter, NoticeReporter notices);
+    // is set yet. A drawer's change, read with any status, goes to `drawers`.
+    void set_reporter(Reporter reporter, NoticeReporter notices, DrawerReporter drawers = {});
 
     // Any thread, for the link's ping: asks every direct printer that is
     // not printing for its status, on a thread of its own, and says a
@@ -67,20 +70,25 @@ public:
     PrinterSpooler& system() { return *system_; }
 
 private:
-    using Word = std::variant<std::string, SpoolerNotice>;
+    using Word = std::variant<std::string, SpoolerNotice, DrawerNotice>;
     void say(const Word& word);
     void ask_in_turn();
     // Says `trouble` ("" when well) for the printer when it is not what was said last.
     void tell(const std::string& printer, const std::string& trouble, bool said_elsewhere = false);
+    // Says the drawer's state when it is not what was said last.
+    void tell_drawer(size_t printer, DrawerState state);
 
     std::unique_ptr<PrinterSpooler> system_;
     std::vector<std::unique_ptr<DirectPrinter>> direct_;
     std::mutex mutex_;
     Reporter reporter_;
     NoticeReporter notices_;
+    DrawerReporter drawers_;
     std::vector<Word> unsaid_;
     std::optional<std::vector<std::string>> system_printers_;  // the last list the spooler gave
     std::map<std::string, std::string> told_;  // by printer: the trouble said last
+    std::vector<DrawerOpenLevel> drawer_open_;   // by direct printer
+    std::vector<DrawerState> drawer_told_;      // by direct printer: the state said last
 
     std::condition_variable asked_;
     bool ask_ = false, stopping_ = false;

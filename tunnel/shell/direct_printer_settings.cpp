@@ -1,5 +1,6 @@
 #include "tunnel/shell/direct_printer_settings.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "tunnel/common/ascii_text.h"
@@ -19,7 +20,7 @@ namespace {
 std::vector<DirectPrinterSetting> direct_printer_settings(const ProgramOptions& options) {
     std::vector<DirectPrinterSetting> settings;
     for (const std::string& key : options.order) {
-        if (!is_direct_printer_key(key)) continue;
+        if (!is_direct_printer_key(key) || key.ends_with(kDrawerOpenSuffix)) continue;
         const std::string name = key.substr(kDirectPrinterPrefix.size());
         for (const DirectPrinterSetting& earlier : settings)
             if (same_ignoring_case(earlier.name, name))
@@ -28,6 +29,19 @@ std::vector<DirectPrinterSetting> direct_printer_settings(const ProgramOptions& 
             DirectUri uri = parse_direct_uri(options.get(key));
             check_direct_uri_here(uri);
             settings.push_back({name, std::move(uri)});
+        } catch (const std::invalid_argument& e) {
+            refuse(options, key, e.what());
+        }
+    }
+    for (const std::string& key : options.order) {
+        if (!is_direct_printer_key(key) || !key.ends_with(kDrawerOpenSuffix)) continue;
+        const std::string name =
+            key.substr(kDirectPrinterPrefix.size(), key.size() - kDirectPrinterPrefix.size() - kDrawerOpenSuffix.size());
+        auto setting = std::find_if(settings.begin(), settings.end(),
+                                    [&](const DirectPrinterSetting& s) { return same_ignoring_case(s.name, name); });
+        if (setting == settings.end()) refuse(options, key, "no printer \"" + name + "\" is set");
+        try {
+            setting->drawer_open = parse_drawer_open_level(options.get(key));
         } catch (const std::invalid_argument& e) {
             refuse(options, key, e.what());
         }

@@ -30,6 +30,9 @@ public:
     void show_sale_notices(const std::vector<std::string>& notices) override { view_.show_sale_notices(notices); }
     void show_queue_notice(const QueueNotice& notice) override { view_.show_queue_notice(notice); }
     void show_reprint_outcome(const ReprintOutcome& outcome) override { view_.show_reprint_outcome(outcome); }
+    void show_drawer_state(const std::string& printer, DrawerState state) override {
+        view_.show_drawer_state(printer, state);
+    }
 
 protected:
     StationView& view_;

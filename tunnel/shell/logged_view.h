@@ -25,6 +25,10 @@ public:
     // Passed on as they are, so the window can offer and show a copy.
     void show_queue_notice(const QueueNotice& notice) override;
     void show_reprint_outcome(const ReprintOutcome& outcome) override;
+    void show_drawer_state(const std::string& printer, DrawerState state) override {
+        log_.write(drawer_sentence(printer, state));
+        view_.show_drawer_state(printer, state);
+    }
 
 private:
     StationLog& log_;

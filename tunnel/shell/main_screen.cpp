@@ -235,6 +235,10 @@ MainScreen::QueueNoticeBox MainScreen::take_queue_notice(const QueueNotice& noti
     return box;
 }
 
+MainScreen::Changes MainScreen::show_drawer_state(const std::string& printer, DrawerState state) {
+    return glance_.take_drawer_state(printer, state) ? kFoot | kGlance : 0;
+}
+
 std::string MainScreen::receipt_text(std::string_view line_break) const { return joined(receipt_, line_break); }
 
 std::vector<std::string> MainScreen::foot_lines() const {
@@ -243,6 +247,7 @@ std::vector<std::string> MainScreen::foot_lines() const {
     // The printer last in the list first, as the foot has always said them.
     const auto& faults = glance_.printer_faults();
     for (auto f = faults.rbegin(); f != faults.rend(); ++f) lines.push_back(f->second);
+    for (std::string& line : glance_.open_drawer_lines()) lines.push_back(std::move(line));
     lines.insert(lines.end(), notes_.begin(), notes_.end());
     lines.insert(lines.end(), sale_notices_.begin(), sale_notices_.end());
     if (logo_missing_) lines.emplace_back(kLogoMissingNote);

@@ -87,6 +87,8 @@ public:
     Changes show_pairing_code(const std::string& code);
     Changes show_linked(const std::string& link_text);
     NoticeBox take_spooler_notice(const SpoolerNotice& notice);
+    // Nothing changes when the drawer's state changes nothing shown (only an open one is).
+    Changes show_drawer_state(const std::string& printer, DrawerState state);
     // The template and printer of the job in hand; an empty printer keeps the last one.
     Changes show_job_selection(const std::string& template_name, const std::string& printer);
     Changes show_receipt(const std::vector<std::string>& lines, const CodePage& code_page);
@@ -134,8 +136,8 @@ public:
     bool logo_panel_shown() const { return logo_panel_shown_; }
     // The receipt as UTF-8, its lines joined by `line_break`.
     std::string receipt_text(std::string_view line_break) const;
-    // The link's trouble, the printers' faults, the start-up notes, the last
-    // sale's notices and the missing logo, in that order; and them joined by
+    // The link's trouble, the printers' faults, the open cash drawers, the
+    // start-up notes, the last sale's notices and the missing logo, in that order; and them joined by
     // `line_break`.
     std::vector<std::string> foot_lines() const;
     std::string foot_text(std::string_view line_break) const;

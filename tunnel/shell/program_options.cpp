@@ -105,6 +105,8 @@ const std::vector<SettingHelp>& program_settings() {
         {"printer.NAME", "URI",
          "a receipt printer the station drives itself, listed after the spooler's: socket://HOST[:PORT] (port 9100 "
          "when none), usb:/dev/usb/lpN (Linux), serial:DEVICE[?baud=N] (default 9600); one line each"},
+        {"printer.NAME.drawer-open", "high|low",
+         "the drawer connector's level while that printer's cash drawer is open (default high)"},
         {"at", "\"YYYY-MM-DD HH:MM:SS\"", "render only: the job's reading time (default: now)"},
         {"journal-days", "N", "days the receipt journal keeps ended receipts (default 30)"},
         {"journal-sync", "on|off", "off only to measure what the journal's flush costs (default on)"},

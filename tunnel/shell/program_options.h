@@ -55,6 +55,8 @@ const std::set<std::string>& program_setting_keys();
 
 // "printer.": the keys of the printers the station drives itself.
 inline constexpr std::string_view kDirectPrinterPrefix = "printer.";
+// printer.NAME.drawer-open=high|low: the drawer connector's level while that printer's drawer is open.
+inline constexpr std::string_view kDrawerOpenSuffix = ".drawer-open";
 // Whether `key` is one of them (a name after the prefix).
 bool is_direct_printer_key(const std::string& key);
 

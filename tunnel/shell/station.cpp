@@ -188,6 +188,9 @@ RunningStation::RunningStation(Station& station, EventLoop& loop, StationView& v
             [&loop, &view](const std::string& message) { loop.post([&view, message] { view.show_error(message); }); },
             [&loop, &view](const SpoolerNotice& notice) {
                 loop.post([&view, notice] { view.show_spooler_notice(notice); });
+            },
+            [&loop, &view](const DrawerNotice& drawer) {
+                loop.post([&view, drawer] { view.show_drawer_state(drawer.printer, drawer.state); });
             });
         // An idle printer's fault is told before the next sale.
         link_.set_ping_listener([direct] { direct->ask_idle_printers(); });

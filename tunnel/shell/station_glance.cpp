@@ -19,6 +19,17 @@ bool StationGlance::take_spooler_notice(const SpoolerNotice& notice) {
     return true;
 }
 
+bool StationGlance::take_drawer_state(const std::string& printer, DrawerState state) {
+    if (state == DrawerState::Open) return open_drawers_.insert(printer).second;
+    return open_drawers_.erase(printer) > 0;
+}
+
+std::vector<std::string> StationGlance::open_drawer_lines() const {
+    std::vector<std::string> lines;
+    for (const std::string& printer : open_drawers_) lines.push_back(drawer_sentence(printer, DrawerState::Open));
+    return lines;
+}
+
 unsigned StationGlance::colour() const { return link_state_look(state_).colour; }
 
 std::optional<unsigned> StationGlance::fault_colour() const {
@@ -35,6 +46,7 @@ std::string StationGlance::tooltip() const {
     }
     if (const std::string trouble = link_trouble(); !trouble.empty()) tip += "\n" + link_trouble_text(trouble);
     for (const auto& [printer, fault] : printer_faults_) tip += "\n" + fault;
+    for (const std::string& line : open_drawer_lines()) tip += "\n" + line;
     return tip;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "tunnel/devices/drawer_state.h"
 #include "tunnel/devices/spooler_watch.h"
 #include "tunnel/link/protocol/link_view.h"
 
@@ -23,12 +26,16 @@ public:
     // whether the notice is one for a message box (a receipt that printed
     // and a printer well again are not).
     bool take_spooler_notice(const SpoolerNotice& notice);
+    // Keeps which printers' cash drawers stand open; whether that changed.
+    bool take_drawer_state(const std::string& printer, DrawerState state);
 
     unsigned colour() const;  // 0xRRGGBB
     // The fault mark's colour; none while every printer is well.
     std::optional<unsigned> fault_colour() const;
     std::string tooltip() const;
     const std::map<std::string, std::string>& printer_faults() const { return printer_faults_; }
+    // "the cash drawer of KASIR1 is open", one for each open drawer.
+    std::vector<std::string> open_drawer_lines() const;
     LinkState link_state() const { return state_; }
     // Why no link could be made; a trouble said before the link came up is over once it is up.
     std::string link_trouble() const { return state_ == LinkState::Connected ? std::string() : trouble_; }
@@ -37,6 +44,7 @@ private:
     LinkState state_ = LinkState::Disconnected;
     std::string trouble_;
     std::map<std::string, std::string> printer_faults_;  // printer -> its fault as said
+    std::set<std::string> open_drawers_;                 // printers whose drawer is open
 };
 
 }  // namespace nt

@@ -1,4 +1,5 @@
 #pragma once
+#include "tunnel/devices/drawer_state.h"
 #include "tunnel/devices/queue_notice.h"
 #include "tunnel/link/protocol/link_view.h"
 #include "tunnel/shell/reprinter.h"
@@ -16,6 +17,11 @@ public:
     // What became of a receipt this view asked to print again.
     virtual void show_reprint_outcome(const ReprintOutcome& outcome) {
         if (!outcome.printed) show_error(outcome.message);
+    }
+    // A direct printer's cash drawer as its connector tells it, once per change.
+    virtual void show_drawer_state(const std::string& printer, DrawerState state) {
+        (void)printer;
+        (void)state;
     }
 };
 

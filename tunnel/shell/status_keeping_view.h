@@ -24,6 +24,11 @@ public:
         view_.show_spooler_notice(notice);
     }
 
+    void show_drawer_state(const std::string& printer, DrawerState state) override {
+        glance_.take_drawer_state(printer, state);
+        view_.show_drawer_state(printer, state);
+    }
+
     const StationGlance& glance() const { return glance_; }
 
 private:

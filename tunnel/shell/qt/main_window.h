@@ -69,6 +69,9 @@ public:
     void show_receipt(const std::vector<std::string>& lines, const CodePage& code_page) override;
     // A fault in a message box and at the foot until the printer is well again.
     void show_spooler_notice(const SpoolerNotice& notice) override;
+    void show_drawer_state(const std::string& printer, DrawerState state) override {
+        show_changes(screen_.show_drawer_state(printer, state));
+    }
     // At the foot until the next sale.
     void show_sale_notices(const std::vector<std::string>& notices) override;
 

@@ -67,6 +67,9 @@ public:
     void show_link_trouble(const std::string& trouble) override;
     // A fault in a message box and at the foot until the printer is well again.
     void show_spooler_notice(const SpoolerNotice& notice) override;
+    void show_drawer_state(const std::string& printer, DrawerState state) override {
+        show_changes(screen_.show_drawer_state(printer, state));
+    }
     void end_program() override;
     LinkState shown_link_state() const;
 
