@@ -605,6 +605,7 @@ void SpoolQueue::run() {
         const bool shed = job->bytes_shed;
         lock.unlock();
         std::string reason;
+        const auto tried = std::chrono::steady_clock::now();
         const Outcome outcome = shed && !take_bytes_back(*job, reason) ? Outcome::Failed : send(*job, reason);
         const auto now = std::chrono::steady_clock::now();
         if (outcome == Outcome::Passing && !job->deadline) job->deadline = now + retry_.give_up_after;
@@ -618,7 +619,8 @@ void SpoolQueue::run() {
                 held_said_ = reason;
                 report(lock, {held(reason, waiting_sales(job->row.printer)), "", false});
             }
-            changed_.wait_for(lock, retry_.held_wait, [this] { return stopping_; });
+            // Every held_wait from the last ask's start, however long that ask took.
+            changed_.wait_until(lock, tried + retry_.held_wait, [this] { return stopping_; });
             continue;
         }
         if (!held_said_.empty() && outcome != Outcome::Passing) {
