@@ -614,7 +614,7 @@ void SpoolQueue::run() {
             lock.lock();
             sending_ = false;
             changed_.notify_all();
-            job->maybe_taken = true;
+            // Refused before any of it was sent: nothing to ask the spooler for.
             if (held_said_ != reason) {
                 held_said_ = reason;
                 report(lock, {held(reason, waiting_sales(job->row.printer)), "", false});
