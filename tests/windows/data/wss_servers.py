@@ -23,6 +23,7 @@ import warnings
 
 import websockets
 from cryptography import x509
+from cryptography.hazmat.primitives.asymmetric.utils import decode_dss_signature
 from cryptography.hazmat.primitives import hashes, serialization
 from cryptography.hazmat.primitives.asymmetric import ec
 from cryptography.x509.oid import ExtendedKeyUsageOID, NameOID
@@ -44,19 +45,29 @@ def write_pem(path, cert=None, key=None):
                                       serialization.NoEncryption()))
 
 
+def signed(builder, issuer_key):
+    """Signed again until both halves of the ECDSA signature are 32 bytes
+    long: now and then one is shorter, and Wine's check of the chain then
+    fails ("its signature does not verify"), which Windows does not."""
+    while True:
+        cert = builder.sign(issuer_key, hashes.SHA256())
+        r, s = decode_dss_signature(cert.signature)
+        if r.bit_length() > 248 and s.bit_length() > 248:
+            return cert
+
+
 def authority(common_name, issuer=None):
     """A certificate authority; self-signed unless issuer is given."""
     key = ec.generate_private_key(ec.SECP256R1())
     now = datetime.datetime.now(datetime.timezone.utc)
     issuer_cert, issuer_key = issuer if issuer else (None, key)
-    cert = (x509.CertificateBuilder().subject_name(name(common_name))
-            .issuer_name(issuer_cert.subject if issuer_cert else name(common_name))
-            .public_key(key.public_key()).serial_number(x509.random_serial_number())
-            .not_valid_before(now - DAY).not_valid_after(now + 30 * DAY)
-            .add_extension(x509.BasicConstraints(ca=True, path_length=None), critical=True)
-            .add_extension(x509.KeyUsage(False, False, False, False, False, True, True, False, False), critical=True)
-            .sign(issuer_key, hashes.SHA256()))
-    return cert, key
+    builder = (x509.CertificateBuilder().subject_name(name(common_name))
+               .issuer_name(issuer_cert.subject if issuer_cert else name(common_name))
+               .public_key(key.public_key()).serial_number(x509.random_serial_number())
+               .not_valid_before(now - DAY).not_valid_after(now + 30 * DAY)
+               .add_extension(x509.BasicConstraints(ca=True, path_length=None), critical=True)
+               .add_extension(x509.KeyUsage(False, False, False, False, False, True, True, False, False), critical=True))
+    return signed(builder, issuer_key), key
 
 
 def server(common_name, issuer, alt_names, days=(-1, 30), usage=ExtendedKeyUsageOID.SERVER_AUTH):
@@ -66,15 +77,14 @@ def server(common_name, issuer, alt_names, days=(-1, 30), usage=ExtendedKeyUsage
     issuer_cert, issuer_key = issuer if issuer else (None, key)
     names = [x509.IPAddress(ipaddress.ip_address(a[3:])) if a.startswith("IP:") else x509.DNSName(a[4:])
              for a in alt_names]
-    cert = (x509.CertificateBuilder().subject_name(name(common_name))
-            .issuer_name(issuer_cert.subject if issuer_cert else name(common_name))
-            .public_key(key.public_key()).serial_number(x509.random_serial_number())
-            .not_valid_before(now + days[0] * DAY).not_valid_after(now + days[1] * DAY)
-            .add_extension(x509.BasicConstraints(ca=False, path_length=None), critical=True)
-            .add_extension(x509.ExtendedKeyUsage([usage]), critical=False)
-            .add_extension(x509.SubjectAlternativeName(names), critical=False)
-            .sign(issuer_key, hashes.SHA256()))
-    return cert, key
+    builder = (x509.CertificateBuilder().subject_name(name(common_name))
+               .issuer_name(issuer_cert.subject if issuer_cert else name(common_name))
+               .public_key(key.public_key()).serial_number(x509.random_serial_number())
+               .not_valid_before(now + days[0] * DAY).not_valid_after(now + days[1] * DAY)
+               .add_extension(x509.BasicConstraints(ca=False, path_length=None), critical=True)
+               .add_extension(x509.ExtendedKeyUsage([usage]), critical=False)
+               .add_extension(x509.SubjectAlternativeName(names), critical=False))
+    return signed(builder, issuer_key), key
 
 
 async def main(folder):
